@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the normal build, then the sanitizer build.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+jobs="$(nproc)"
+for flavour in release sanitize; do
+  echo "== $flavour build"
+  "$root/scripts/build.sh" "$flavour"
+  dir="$root/build"; [ "$flavour" = sanitize ] && dir="$root/build-sanitize"
+  echo "== $flavour tests"
+  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 300
+done
