@@ -1,0 +1,38 @@
+#include "engine/base/SettingsStoreMemory.h"
+
+namespace eng {
+
+template <typename T>
+void MemorySettingsStore::put(Map<T>& map, std::string_view key, T value) {
+    auto it = map.find(key);
+    if (it != map.end()) {
+        it->second = std::move(value);
+    } else {
+        map.emplace(std::string(key), std::move(value));
+    }
+}
+
+int MemorySettingsStore::getIntegerForKey(std::string_view key, int defaultValue) {
+    auto it = integers_.find(key);
+    return it != integers_.end() ? it->second : defaultValue;
+}
+
+float MemorySettingsStore::getFloatForKey(std::string_view key, float defaultValue) {
+    auto it = floats_.find(key);
+    return it != floats_.end() ? it->second : defaultValue;
+}
+
+std::string MemorySettingsStore::getStringForKey(std::string_view key, std::string_view defaultValue) {
+    auto it = strings_.find(key);
+    return it != strings_.end() ? it->second : std::string(defaultValue);
+}
+
+void MemorySettingsStore::setIntegerForKey(std::string_view key, int value) { put(integers_, key, value); }
+
+void MemorySettingsStore::setFloatForKey(std::string_view key, float value) { put(floats_, key, value); }
+
+void MemorySettingsStore::setStringForKey(std::string_view key, std::string_view value) {
+    put(strings_, key, std::string(value));
+}
+
+} // namespace eng

@@ -1,0 +1,20 @@
+// Where the game keeps its settings file.
+//
+// In order: the folder set with setDataDirOverride() (the --data-dir option),
+// $SLOTGAME_DATA_DIR, $XDG_DATA_HOME/slotgame, ~/.local/share/slotgame.
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+// The folder given on the command line; an empty text removes the override.
+void setDataDirOverride(std::string const& folder);
+
+// The folder of the game's saved data (not created here).
+std::string dataDirectory();
+
+// The settings file inside dataDirectory().
+std::string settingsFilePath();
+
+} // namespace eng

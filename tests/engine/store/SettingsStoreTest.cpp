@@ -1,0 +1,300 @@
+// The settings store: both implementations, the file's recovery and its path.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/base/SettingsStoreMemory.h"
+#include "engine/base/SettingsStorePaths.h"
+#include "engine/base/SettingsStoreSqlite.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "slotgame-store-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        path_ = mkdtemp(buffer.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    fs::path const& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Collects what is logged while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        eng::setLogSink([this](std::string const& line) { lines.push_back(line); });
+    }
+    ~LogCapture() { eng::setLogSink({}); }
+    std::vector<std::string> lines;
+};
+
+std::string readFile(fs::path const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<fs::path> brokenCopies(fs::path const& folder) {
+    std::vector<fs::path> found;
+    for (auto const& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("settings.sqlite.broken-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// ---- Both implementations behave alike --------------------------------------
+
+enum class Kind { Memory, Sqlite };
+
+class StoreContract : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Kind::Memory) {
+            store_ = std::make_unique<eng::MemorySettingsStore>();
+        } else {
+            store_ = eng::SqliteSettingsStore::open((folder_.path() / "settings.sqlite").string());
+            ASSERT_NE(store_, nullptr);
+        }
+    }
+    TempFolder folder_;
+    std::unique_ptr<eng::SettingsStore> store_;
+};
+
+TEST_P(StoreContract, AbsentKeysAnswerTheDefault) {
+    EXPECT_EQ(store_->getIntegerForKey("Player:lvl", 1), 1);
+    EXPECT_EQ(store_->getFloatForKey("LCfg3f1", 0.33f), 0.33f);
+    EXPECT_EQ(store_->getStringForKey("Player:ID", "none"), "none");
+}
+
+TEST_P(StoreContract, ValuesRoundTripExactly) {
+    store_->setIntegerForKey("i", -2147483647 - 1);
+    store_->setFloatForKey("f", 0.1f);
+    std::string bytes("a\0b\xff", 4);
+    store_->setStringForKey("s", bytes);
+    store_->setStringForKey("empty", "");
+    EXPECT_EQ(store_->getIntegerForKey("i", 0), -2147483647 - 1);
+    EXPECT_EQ(store_->getFloatForKey("f", 0.0f), 0.1f);
+    EXPECT_EQ(store_->getStringForKey("s", ""), bytes);
+    EXPECT_EQ(store_->getStringForKey("empty", "default"), "");
+}
+
+TEST_P(StoreContract, LaterWriteReplacesEarlier) {
+    store_->setIntegerForKey("k", 1);
+    store_->setIntegerForKey("k", 2);
+    EXPECT_EQ(store_->getIntegerForKey("k", 0), 2);
+}
+
+TEST_P(StoreContract, TypesAreKeptApart) {
+    store_->setIntegerForKey("key", 42);
+    EXPECT_EQ(store_->getFloatForKey("key", 1.5f), 1.5f);
+    EXPECT_EQ(store_->getStringForKey("key", "d"), "d");
+    store_->setStringForKey("key", "text");
+    EXPECT_EQ(store_->getIntegerForKey("key", 0), 42);
+    EXPECT_EQ(store_->getStringForKey("key", ""), "text");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(Kind::Memory, Kind::Sqlite),
+                         [](auto const& info) { return info.param == Kind::Memory ? "Memory" : "Sqlite"; });
+
+// ---- The file -----------------------------------------------------------------
+
+TEST(SqliteStore, ValueSurvivesProcessEndWithoutFlush) {
+    TempFolder folder;
+    std::string path = (folder.path() / "settings.sqlite").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child writes and dies at once: no flush, no close, no destructors.
+        auto store = eng::SqliteSettingsStore::open(path);
+        if (!store) {
+            _exit(3);
+        }
+        store->setIntegerForKey("Player:c1", 123456);
+        store->setFloatForKey("f", 2.5f);
+        store->setStringForKey("Player:ID", "abc");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    auto reopened = eng::SqliteSettingsStore::open(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->getIntegerForKey("Player:c1", 0), 123456);
+    EXPECT_EQ(reopened->getFloatForKey("f", 0.0f), 2.5f);
+    EXPECT_EQ(reopened->getStringForKey("Player:ID", ""), "abc");
+}
+
+TEST(SqliteStore, FlushedValuesAreInTheDatabaseFileItself) {
+    TempFolder folder;
+    fs::path path = folder.path() / "settings.sqlite";
+    {
+        auto store = eng::SqliteSettingsStore::open(path.string());
+        ASSERT_NE(store, nullptr);
+        store->setStringForKey("marker", "checkpointed-value");
+        store->flush();
+        // Read while the connection is still open: the WAL must have been copied in.
+        EXPECT_NE(readFile(path).find("checkpointed-value"), std::string::npos);
+    }
+}
+
+TEST(SqliteStore, MissingFoldersAreCreated) {
+    TempFolder folder;
+    fs::path path = folder.path() / "a" / "b" / "settings.sqlite";
+    {
+        auto store = eng::openSettingsStoreFile(path.string());
+        store->setIntegerForKey("k", 7);
+    }
+    EXPECT_TRUE(fs::exists(path));
+    auto reopened = eng::openSettingsStoreFile(path.string());
+    EXPECT_EQ(reopened->getIntegerForKey("k", 0), 7);
+}
+
+TEST(SqliteStore, DamagedFileIsMovedAsideWithAWarning) {
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    std::string damagedHeader = std::string("SQLite format 3") + '\0' + std::string(200, '\x7f');
+    std::vector<Case> cases = {
+        {"garbage", "this is not a database, it is a text file\n"},
+        {"damaged header", damagedHeader},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        fs::path path = folder.path() / "settings.sqlite";
+        std::ofstream(path, std::ios::binary) << c.content;
+
+        LogCapture log;
+        auto store = eng::openSettingsStoreFile(path.string());
+        EXPECT_EQ(store->getIntegerForKey("Player:lvl", 1), 1);
+
+        auto copies = brokenCopies(folder.path());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(readFile(copies[0]), c.content);
+        bool warned = false;
+        for (auto const& line : log.lines) {
+            warned = warned || (line.rfind("STORE: ", 0) == 0 && line.find(copies[0].string()) != std::string::npos);
+        }
+        EXPECT_TRUE(warned);
+
+        // The fresh file is a working database again.
+        store->setIntegerForKey("Player:lvl", 4);
+        store.reset();
+        auto reopened = eng::SqliteSettingsStore::open(path.string());
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->getIntegerForKey("Player:lvl", 1), 4);
+    }
+}
+
+TEST(SqliteStore, UnusableFolderFallsBackToMemory) {
+    TempFolder folder;
+    fs::path blocker = folder.path() / "file";
+    std::ofstream(blocker) << "x";
+    LogCapture log;
+    // A folder below a plain file can never be created.
+    auto store = eng::openSettingsStoreFile((blocker / "sub" / "settings.sqlite").string());
+    ASSERT_NE(store, nullptr);
+    store->setIntegerForKey("k", 3);
+    EXPECT_EQ(store->getIntegerForKey("k", 0), 3);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.front().rfind("STORE: ", 0), 0u);
+}
+
+TEST(SqliteStore, ValuesOfAnotherShapeReadAsTheDefault) {
+    TempFolder folder;
+    std::string path = (folder.path() / "settings.sqlite").string();
+    auto store = eng::SqliteSettingsStore::open(path);
+    ASSERT_NE(store, nullptr);
+    // An integer beyond 32 bits cannot be written by the game, only by editing the file.
+    store->setStringForKey("s", "12");
+    EXPECT_EQ(store->getIntegerForKey("s", -1), -1);
+    store->setFloatForKey("nan", std::nanf(""));
+    EXPECT_EQ(store->getFloatForKey("nan", 0.5f), 0.5f);
+}
+
+// ---- Where the file lives ----------------------------------------------------------
+
+class DataDirectory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"SLOTGAME_DATA_DIR", "XDG_DATA_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+    }
+    void TearDown() override {
+        for (auto const& [name, value] : saved_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+        eng::setDataDirOverride("");
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(DataDirectory, ChoosesTheFirstSetSource) {
+    struct Case {
+        const char* override;
+        const char* env;
+        const char* xdg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/opt/override", "/env/dir", "/xdg", "/opt/override"},
+        {"", "/env/dir", "/xdg", "/env/dir"},
+        {"", "", "/xdg", "/xdg/slotgame"},
+        {"", "", "relative/xdg", "/home/player/.local/share/slotgame"},
+        {"", "", "", "/home/player/.local/share/slotgame"},
+    };
+    setenv("HOME", "/home/player", 1);
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.expected);
+        eng::setDataDirOverride(c.override);
+        setenv("SLOTGAME_DATA_DIR", c.env, 1);
+        setenv("XDG_DATA_HOME", c.xdg, 1);
+        EXPECT_EQ(eng::dataDirectory(), c.expected);
+        EXPECT_EQ(eng::settingsFilePath(), std::string(c.expected) + "/settings.sqlite");
+    }
+}
+
+TEST(ProcessStore, DefaultsToMemoryAndCanBeReplaced) {
+    eng::setSettingsStore(nullptr);
+    eng::settingsStore().setIntegerForKey("k", 9);
+    EXPECT_EQ(eng::settingsStore().getIntegerForKey("k", 0), 9);
+    eng::setSettingsStore(std::make_unique<eng::MemorySettingsStore>());
+    EXPECT_EQ(eng::settingsStore().getIntegerForKey("k", 0), 0);
+}
+
+} // namespace
