@@ -1,0 +1,147 @@
+// Builds the flat form of a machine's rules.
+#include "core/CompiledMachine.h"
+
+#include <algorithm>
+
+#include "core/ModelLevel.h"
+
+namespace {
+
+int singleChar(std::string const& text) { return text.size() == 1 ? static_cast<unsigned char>(text[0]) : -1; }
+
+} // namespace
+
+bool CompiledMachine::isCurrentFor(ModelLevel const& m) const {
+    return built && rulesVersion == m.logic_rulesVersion && winRulesCount == m.logic_winRules.size() &&
+           specialRulesCount == m.logic_specialRules.size() && symbolsCount == m.logic_symbolsParams.size() &&
+           poolLength == m.logic_symbolsPool.size() && columns == m.logic_slotColsCount && wild == m.logic_symbolWild &&
+           scatter == m.logic_symbolScatter && bonus == m.logic_symbolBonus && any == m.logic_symbolAny &&
+           zeroState == m.logic_symbolZeroState && video == m.logic_symbolRewardedVideo;
+}
+
+void CompiledMachine::build(ModelLevel const& m) {
+    *this = CompiledMachine();
+    built = true;
+    rulesVersion = m.logic_rulesVersion;
+    winRulesCount = m.logic_winRules.size();
+    specialRulesCount = m.logic_specialRules.size();
+    symbolsCount = m.logic_symbolsParams.size();
+    poolLength = m.logic_symbolsPool.size();
+    columns = m.logic_slotColsCount;
+    wild = m.logic_symbolWild;
+    scatter = m.logic_symbolScatter;
+    bonus = m.logic_symbolBonus;
+    any = m.logic_symbolAny;
+    zeroState = m.logic_symbolZeroState;
+    video = m.logic_symbolRewardedVideo;
+
+    int anyChar = singleChar(any);
+    wildChar = singleChar(wild);
+    scatterChar = singleChar(scatter);
+    bonusChar = singleChar(bonus);
+    videoChar = singleChar(video);
+
+    // Dense codes for every character a pattern names, and the wild.
+    auto addCode = [this](int c) {
+        if (c > 2 && codeOf[c] == kCodeOther) {
+            codeOf[c] = static_cast<uint8_t>(codeCount++);
+        }
+    };
+    std::fill(std::begin(codeOf), std::end(codeOf), kCodeOther);
+    codeOf[0] = kCodeEmpty;
+    codeOf[1] = kCodeEmpty;
+    codeOf[2] = kCodeOther; // a longer value, kept in the grid's map
+    for (auto const& rule : m.logic_winRules) {
+        for (char p : rule.pattern) {
+            int c = static_cast<unsigned char>(p);
+            if (c != anyChar) {
+                addCode(c);
+            }
+        }
+    }
+    if (wildChar >= 0) {
+        addCode(wildChar);
+    }
+    if (zeroState.empty()) {
+        zeroStateCode = kCodeEmpty;
+    } else {
+        int z = singleChar(zeroState);
+        zeroStateCode = z > 2 ? codeOf[z] : kCodeOther;
+    }
+
+    for (int c : {scatterChar, bonusChar, videoChar}) {
+        if (c >= 0) {
+            drawBlocked[c] = true;
+        }
+    }
+    for (auto const& [id, params] : m.logic_symbolsParams) {
+        int c = singleChar(id);
+        if (c >= 0) {
+            maxCountInGrid[c] = params.maxCountInGrid;
+        }
+    }
+    auto maxCountOf = [&m](std::string const& id) {
+        auto found = m.logic_symbolsParams.find(id);
+        return found == m.logic_symbolsParams.end() ? 0 : found->second.maxCountInGrid;
+    };
+    scatterMaxCount = maxCountOf(scatter);
+    bonusMaxCount = maxCountOf(bonus);
+
+    // Pay rules: the outcome of every code at every evaluated position.
+    int cols = std::clamp(m.logic_slotColsCount, 0, kColumns);
+    uint8_t wildCode = wildChar >= 0 ? codeOf[wildChar] : 0xFF;
+    for (auto const& source : m.logic_winRules) {
+        Rule rule;
+        rule.length = std::min(static_cast<int>(source.pattern.size()), cols);
+        rule.multiplier = source.multiplier;
+        rule.outcomesOffset = static_cast<uint32_t>(outcomes.size());
+        outcomes.resize(outcomes.size() + static_cast<size_t>(kColumns * codeCount), kFail);
+        for (int k = 0; k < rule.length; ++k) {
+            int p = static_cast<unsigned char>(source.pattern[static_cast<size_t>(k)]);
+            uint8_t* row = &outcomes[rule.outcomesOffset + static_cast<uint32_t>(k * codeCount)];
+            for (int code = 0; code < codeCount; ++code) {
+                if (p == anyChar) {
+                    row[code] = kAny;
+                } else if (code == codeOf[p] && code > kCodeOther) {
+                    row[code] = kMatch;
+                } else if (source.wildAllowed && code == wildCode) {
+                    row[code] = kWild;
+                }
+            }
+        }
+        rules.push_back(rule);
+    }
+
+    // Candidate rules by the codes of the first two columns, in rule order.
+    candidateStart.assign(static_cast<size_t>(codeCount * codeCount) + 1, 0);
+    for (int a = 0; a < codeCount; ++a) {
+        for (int b = 0; b < codeCount; ++b) {
+            candidateStart[static_cast<size_t>(a * codeCount + b)] = static_cast<uint32_t>(candidates.size());
+            for (size_t r = 0; r < rules.size(); ++r) {
+                Rule const& rule = rules[r];
+                if (rule.length == 0) {
+                    continue; // nothing to match: never pays
+                }
+                if (outcome(rule, 0, static_cast<uint8_t>(a)) == kFail) {
+                    continue;
+                }
+                if (rule.length > 1 && outcome(rule, 1, static_cast<uint8_t>(b)) == kFail) {
+                    continue;
+                }
+                candidates.push_back(static_cast<uint32_t>(r));
+            }
+        }
+    }
+    candidateStart.back() = static_cast<uint32_t>(candidates.size());
+
+    for (size_t r = 0; r < m.logic_specialRules.size(); ++r) {
+        auto const& source = m.logic_specialRules[r];
+        Special special;
+        special.ruleIndex = static_cast<int>(r);
+        special.symbolsCount = source.symbolsCount;
+        int c = singleChar(source.symbolId);
+        special.singleChar = c > 2;
+        special.symbol = c;
+        specials.push_back(special);
+    }
+}

@@ -1,0 +1,68 @@
+// A machine's rules in flat form, for the spin generator and the win evaluation.
+//
+// Symbols are single characters. Characters that take part in pay patterns
+// (and the wild) get small dense codes so the evaluation can look up, for each
+// pay rule and column, whether a symbol matches, is wild, or fails; candidate
+// rules are indexed by the first two symbols of a line, so a line that cannot
+// pay costs a few reads. Built by ModelLevel::compiledMachine().
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ModelLevel;
+
+struct CompiledMachine {
+    static constexpr int kColumns = 5;
+    // Dense codes: 0 is an empty cell, 1 any symbol no pattern names.
+    static constexpr uint8_t kCodeEmpty = 0;
+    static constexpr uint8_t kCodeOther = 1;
+    // What a pattern position does with a symbol.
+    enum Outcome : uint8_t { kFail = 0, kAny = 1, kMatch = 2, kWild = 3 };
+
+    struct Rule {
+        int length = 0; // pattern positions evaluated: min(pattern length, columns)
+        int multiplier = 0;
+        uint32_t outcomesOffset = 0; // into outcomes: [position][code]
+    };
+    struct Special {
+        int ruleIndex = 0;
+        int symbolsCount = 0;
+        int symbol = 0;          // the character counted, when singleChar
+        bool singleChar = true;  // otherwise counted through the model's strings
+    };
+
+    bool built = false;
+    // What the form was built from; a mismatch rebuilds it.
+    int rulesVersion = -1;
+    size_t winRulesCount = 0, specialRulesCount = 0, symbolsCount = 0, poolLength = 0;
+    int columns = -1;
+    std::string wild, scatter, bonus, any, zeroState, video;
+
+    int codeCount = 2;
+    uint8_t codeOf[256] = {};
+    uint8_t zeroStateCode = kCodeOther;
+
+    // Generator filters per character.
+    bool drawBlocked[256] = {}; // rewarded video, scatter and bonus never come from the draw
+    int wildChar = -1;          // -1 when the wild is not a single character
+    int maxCountInGrid[256] = {};
+    int scatterMaxCount = 0, bonusMaxCount = 0;
+    int scatterChar = -1, bonusChar = -1, videoChar = -1;
+
+    std::vector<Rule> rules;
+    std::vector<uint8_t> outcomes;
+    // Rules (in rule order) that pass columns 0 and 1 for codes a, b:
+    // candidates[candidateStart[a * codeCount + b] .. candidateStart[a * codeCount + b + 1]).
+    std::vector<uint32_t> candidateStart;
+    std::vector<uint32_t> candidates;
+    std::vector<Special> specials;
+
+    bool isCurrentFor(ModelLevel const& model) const;
+    void build(ModelLevel const& model);
+
+    uint8_t outcome(Rule const& rule, int position, uint8_t code) const {
+        return outcomes[rule.outcomesOffset + static_cast<uint32_t>(position * codeCount + code)];
+    }
+};

@@ -1,0 +1,103 @@
+// The complete state of one slot machine: grid size, symbols, pay and special
+// rules, bets and lines, the symbols on the reels and the last spin's outcome.
+//
+// Grid positions are keyed col + row * 1000; row 0 is the bottom row of the
+// window and row logic_slotRowsCount is a hidden row above it. The symbols on
+// the reels and the held symbols live in flat grids (SymbolGrid) that the
+// spin generator reads directly; use the accessors below.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/CompiledMachine.h"
+#include "core/ModelRecords.h"
+#include "core/SymbolGrid.h"
+#include "core/UserMoney.h"
+
+class ModelLevel {
+public:
+    static constexpr int kMaxColumns = 5;
+
+    ModelLevel() = default;
+
+    // Grid access.
+    std::string getSymbolIdAtPosition(int col, int row, bool considerZeroState);
+    void setSymbolIdAtPosition(int col, int row, std::string const& symbolId);
+    bool hasSymbolAtPosition(int col, int row) const { return logic_symbolsAtPositions.has(col, row); }
+    void cleanSlotMachineSymbols();
+    void setSlotMachineColumnInZeroState(int col, bool inZeroState);
+    bool isSlotMachineColumnInZeroState(int col) const;
+
+    // Symbols held in place for the next generation step.
+    void setFixedSymbolState(int col, int row);
+    std::string getFixedSymbolState(int col, int row) const;
+    bool isFixedSymbolState(int col, int row) const { return logic_fixedSymbols.has(col, row); }
+    bool isFixedSymbolStateExists() const { return !logic_fixedSymbols.empty(); }
+    void releaseAllFixedSymbols() { logic_fixedSymbols.clear(); }
+
+    // Bets and lines within the player's level limits.
+    UserMoney getTotalBet() const;
+    UserMoney betValue_getMax();
+    UserMoney betValue_getMin() const;
+    UserMoney betValue_getPrev(UserMoney const& bet) const;
+    UserMoney betValue_getNext(UserMoney const& bet);
+    void betValue_add(UserMoney const& bet);
+    int linesCount_getMax();
+    int linesCount_getMin() const;
+    int linesCount_getPrev(int lines) const;
+    int linesCount_getNext(int lines);
+    void linesCount_add(int lines);
+
+    // The rules in the flat form the generator and the evaluation use. Rebuilt
+    // when the rules visibly changed (sizes, special symbols, or
+    // markRulesChanged() after editing a rule, symbol or pool in place).
+    CompiledMachine const& compiledMachine();
+    void markRulesChanged() { ++logic_rulesVersion; }
+
+    SymbolGrid logic_symbolsAtPositions;
+    bool logic_columnsInZeroState[kMaxColumns] = {false, false, false, false, false};
+    SymbolGrid logic_fixedSymbols;
+    std::vector<UserMoney> logic_betsList;
+    std::vector<int> logic_linesCountsList;
+    int logic_spinsCount = 0;
+    int logic_spinStepsCount = 0;
+    UserMoney logic_betValue = UserMoney::ZERO;
+    int logic_linesCount = 0;
+    LastSpinEventParamsStruct logic_lastSpin;
+    UserMoney logic_lastWin = UserMoney::ZERO;
+    bool logic_lastWinCredited = false;
+    int logic_gameplayType = 1;     // 1 classic, 2 push right on win, 3 cascading
+    int logic_doubleGameType = 51; // 51: the card-guess double-up
+    int logic_slotColsCount = 0;
+    int logic_slotRowsCount = 0;
+    int logic_linesTableSize = 0;
+    bool logic_symbolsRepeatAllowed = false;
+    std::vector<SlotWinRuleStruct> logic_winRules;
+    std::vector<SlotSpecialRuleStruct> logic_specialRules;
+    std::map<std::string, SlotSymbolParamsStruct> logic_symbolsParams;
+    std::string logic_symbolsPool;
+    std::string logic_symbolWild;
+    std::string logic_symbolScatter;
+    std::string logic_symbolBonus;
+    std::string logic_symbolAny;
+    std::string logic_symbolZeroState = "Z";
+    std::string logic_symbolRewardedVideo;
+    int logic_betMultiplier = 1;
+    int logic_bonusSymbolsMaxTease = 0;
+    int logic_scatterSymbolsMaxTease = 0;
+    float logic_columnZeroStateChance[kMaxColumns] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float logic_columnWildChance[kMaxColumns] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    bool logic_columnWildExpands[kMaxColumns] = {false, false, false, false, false};
+    int logic_wildsCountMultiplier[kMaxColumns + 1] = {1, 1, 1, 1, 1, 1};
+    SymbolAnimation logic_wildSymbolAnimation = [] {
+        SymbolAnimation notSet;
+        notSet.animationType = 999;
+        return notSet;
+    }();
+    int logic_rulesVersion = 0;
+
+private:
+    CompiledMachine compiled_;
+};
