@@ -1,0 +1,148 @@
+// Parsing of slotgame-sim's arguments.
+#include "tools/slotgame-sim/SimOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace sim {
+
+namespace {
+
+bool parseUnsigned(std::string const& text, uint64_t min, uint64_t max, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+} // namespace
+
+std::string usageText() {
+    return "usage: slotgame-sim [options]\n"
+           "Plays the game's spin cycle headless and reports what the machine pays.\n"
+           "\n"
+           "Machine mode (default): one level and stake, the balance held constant.\n"
+           "  --level L        player level (default 1)\n"
+           "  --bet B          bet per line (default: the level's largest)\n"
+           "  --lines N        paylines (default: the level's most)\n"
+           "  --balance C      balance held before every spin (default: 25000, or the total bet if larger)\n"
+           "  --spins N        paid spins of the whole run (default 1000000)\n"
+           "  --blocks M       also check blocks of M spins against the normal band\n"
+           "\n"
+           "Player mode:\n"
+           "  --players K      K fresh players, each playing until broke or --spins spins (default 100000)\n"
+           "\n"
+           "Common:\n"
+           "  --seed S         seed of the run (default 1); workers' seeds derive from it\n"
+           "  --jobs J         worker processes (default: every core)\n"
+           "  --tuning FILE    spin-generator overrides: \"level name value\" per line\n"
+           "  --write-store    also write the overrides into the player's settings store\n"
+           "  --data-dir DIR   folder of that store (default $SLOTGAME_DATA_DIR or ~/.local/share/slotgame)\n"
+           "  --json           print the figures as JSON\n"
+           "  --plot DIR       write PNG charts (win histogram, RTP convergence) into DIR\n"
+           "  --progress, --no-progress   progress bar on standard error (default: when it is a terminal)\n"
+           "  --help           this text\n";
+}
+
+ParsedOptions parseOptions(std::vector<std::string> const& args) {
+    ParsedOptions parsed;
+    SimOptions& o = parsed.options;
+    bool machineOnly = false;
+    bool playersGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string const& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                parsed.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](uint64_t min, uint64_t max, uint64_t& out) {
+            std::string text;
+            if (!value(text)) {
+                return false;
+            }
+            if (!parseUnsigned(text, min, max, out)) {
+                parsed.error = a + " needs a whole number from " + std::to_string(min) + " to " +
+                               std::to_string(max) + ", not '" + text + "'";
+                return false;
+            }
+            return true;
+        };
+        uint64_t n = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--seed") {
+            if (!number(0, uint64_t(INT64_MAX), o.seed)) return parsed;
+        } else if (a == "--spins") {
+            if (!number(1, uint64_t(1) << 50, o.spins)) return parsed;
+            o.spinsGiven = true;
+        } else if (a == "--level") {
+            if (!number(1, 10000, n)) return parsed;
+            o.level = int(n);
+            machineOnly = true;
+        } else if (a == "--bet") {
+            if (!number(1, uint64_t(INT32_MAX), n)) return parsed;
+            o.bet = int64_t(n);
+            machineOnly = true;
+        } else if (a == "--lines") {
+            if (!number(1, 50, n)) return parsed;
+            o.lines = int(n);
+            machineOnly = true;
+        } else if (a == "--balance") {
+            if (!number(1, uint64_t(1) << 62, n)) return parsed;
+            o.balance = int64_t(n);
+            machineOnly = true;
+        } else if (a == "--blocks") {
+            if (!number(2, uint64_t(1) << 50, o.blockSize)) return parsed;
+            machineOnly = true;
+        } else if (a == "--players") {
+            if (!number(1, 100000000, o.players)) return parsed;
+            playersGiven = true;
+        } else if (a == "--jobs") {
+            if (!number(1, 1024, n)) return parsed;
+            o.jobs = int(n);
+        } else if (a == "--json") {
+            o.json = true;
+        } else if (a == "--plot") {
+            if (!value(o.plotDir)) return parsed;
+        } else if (a == "--tuning") {
+            if (!value(o.tuningFile)) return parsed;
+        } else if (a == "--write-store") {
+            o.writeStore = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return parsed;
+        } else if (a == "--progress") {
+            o.progress = ProgressMode::On;
+        } else if (a == "--no-progress") {
+            o.progress = ProgressMode::Off;
+        } else {
+            parsed.error = "unknown argument '" + a + "'";
+            return parsed;
+        }
+    }
+    if (playersGiven && machineOnly) {
+        parsed.error = "--level, --bet, --lines, --balance and --blocks belong to machine mode, not --players";
+    } else if (o.writeStore && o.tuningFile.empty()) {
+        parsed.error = "--write-store needs --tuning FILE";
+    } else if (!o.dataDir.empty() && !o.writeStore) {
+        parsed.error = "--data-dir is only used with --write-store";
+    } else if (playersGiven && !o.spinsGiven) {
+        o.spins = 100000;
+    }
+    if (o.blockSize > 0 && o.blockSize > o.spins) {
+        parsed.error = "--blocks M needs M no larger than --spins";
+    }
+    return parsed;
+}
+
+} // namespace sim
