@@ -1,0 +1,222 @@
+// The director: scene stack, fade transitions and the frame loop.
+#include "engine/base/Director.h"
+
+#include <algorithm>
+
+#include "engine/base/Action.h"
+#include "engine/base/Log.h"
+#include "engine/base/Renderer.h"
+#include "engine/base/Scene.h"
+
+namespace eng {
+
+Director& Director::instance() {
+    static Director* director = new Director(); // never destroyed: nodes may die at exit and ask for it
+    return *director;
+}
+
+// --- Scene stack ---
+
+Scene* Director::runningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
+
+bool Director::onStack(Scene* scene) const {
+    return std::any_of(stack_.begin(), stack_.end(), [scene](RefPtr<Scene> const& s) { return s.get() == scene; });
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("DIRECTOR: runWithScene with a null scene");
+        return;
+    }
+    if (!stack_.empty()) {
+        log("DIRECTOR: runWithScene with a scene already running; replacing it");
+        replaceScene(scene);
+        return;
+    }
+    stack_.emplace_back(scene);
+    stage_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene, std::optional<FadeTransition> fade) {
+    if (!scene) {
+        log("DIRECTOR: replaceScene with a null scene");
+        return;
+    }
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    RefPtr<Scene> replaced = stack_.back();
+    stack_.back() = scene;
+    // A scene that never reached the stage leaves no trace.
+    if (replaced != stage_ && !onStack(replaced.get())) replaced->cleanup();
+    pendingFade_ = fade;
+}
+
+void Director::pushScene(Scene* scene, std::optional<FadeTransition> fade) {
+    if (!scene) {
+        log("DIRECTOR: pushScene with a null scene");
+        return;
+    }
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    if (onStack(scene)) {
+        log("DIRECTOR: pushScene of a scene already on the stack");
+        return;
+    }
+    stack_.emplace_back(scene);
+    pendingFade_ = fade;
+}
+
+void Director::popScene(std::optional<FadeTransition> fade) {
+    if (stack_.size() <= 1) {
+        log("DIRECTOR: popScene with no scene below the top; nothing popped");
+        return;
+    }
+    RefPtr<Scene> popped = stack_.back();
+    stack_.pop_back();
+    if (popped != stage_) popped->cleanup();
+    pendingFade_ = fade;
+}
+
+void Director::popToRootScene(std::optional<FadeTransition> fade) {
+    while (stack_.size() > 1) {
+        RefPtr<Scene> popped = stack_.back();
+        stack_.pop_back();
+        if (popped != stage_) popped->cleanup();
+    }
+    pendingFade_ = fade;
+}
+
+void Director::leave(Scene* scene, bool leftStack) {
+    scene->onExit();
+    if (leftStack) scene->cleanup();
+}
+
+void Director::applySceneChange() {
+    if (fade_) return; // the change waits for the fade in progress
+    Scene* top = runningScene();
+    if (top == stage_.get()) {
+        pendingFade_.reset();
+        return;
+    }
+    RefPtr<Scene> outgoing = stage_;
+    RefPtr<Scene> incoming = top;
+    std::optional<FadeTransition> fade = pendingFade_;
+    pendingFade_.reset();
+    stage_ = incoming;
+
+    bool outgoingLeftStack = outgoing && !onStack(outgoing.get());
+    if (fade && fade->duration > 0 && outgoing) {
+        outgoing->onExitTransitionDidStart();
+        if (incoming) incoming->onEnter();
+        fade_ = Fade{*fade, outgoing, outgoingLeftStack};
+        return;
+    }
+    if (outgoing) {
+        outgoing->onExitTransitionDidStart();
+        leave(outgoing.get(), outgoingLeftStack);
+    }
+    if (incoming) {
+        incoming->onEnter();
+        incoming->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::finishFade() {
+    Fade fade = std::move(*fade_);
+    fade_.reset();
+    leave(fade.outgoing.get(), fade.outgoingLeftStack && !onStack(fade.outgoing.get()));
+    if (stage_) stage_->onEnterTransitionDidFinish();
+}
+
+// --- Frame loop ---
+
+void Director::mainLoop(float dt) {
+    if (!animating_) return;
+    ++frames_;
+    actions_.update(dt);
+    scheduler_.update(dt);
+    if (fade_) {
+        fade_->elapsed += dt;
+        if (fade_->elapsed >= fade_->look.duration - kActionTimeEpsilon) finishFade();
+    }
+    applySceneChange();
+    if (renderer_) draw();
+    AutoreleasePool::drain();
+}
+
+void Director::draw() {
+    renderer_->beginFrame();
+    Node* shown = stage_.get();
+    uint8_t overlay = 0;
+    if (fade_) {
+        double half = fade_->look.duration / 2;
+        double t = fade_->elapsed;
+        if (t < half) {
+            shown = fade_->outgoing.get();
+            overlay = uint8_t(std::clamp(t / half, 0.0, 1.0) * 255 + 0.5);
+        } else {
+            overlay = uint8_t(std::clamp(1.0 - (t - half) / half, 0.0, 1.0) * 255 + 0.5);
+        }
+    }
+    if (shown) shown->visit(*renderer_, AffineTransform::identity(), 255, Color3B::WHITE);
+    if (fade_) {
+        Color3B c = fade_->look.color;
+        renderer_->fillQuad(AffineTransform::identity(), frameSize_, {c.r, c.g, c.b, overlay});
+    }
+    renderer_->endFrame();
+}
+
+// --- Input ---
+
+void Director::handleTouchBegan(Vec2 screenPoint) {
+    if (fade_) return;
+    events_.touchBegan(stage_.get(), screenToWorld(screenPoint));
+}
+
+void Director::handleTouchMoved(Vec2 screenPoint) { events_.touchMoved(screenToWorld(screenPoint)); }
+
+void Director::handleTouchEnded(Vec2 screenPoint) { events_.touchEnded(screenToWorld(screenPoint)); }
+
+void Director::handleTouchCancelled(Vec2 screenPoint) { events_.touchCancelled(screenToWorld(screenPoint)); }
+
+void Director::handleKeyPressed(KeyCode key) {
+    if (fade_) return;
+    events_.keyPressed(stage_.get(), key);
+}
+
+void Director::handleKeyReleased(KeyCode key) {
+    if (fade_) return;
+    events_.keyReleased(stage_.get(), key);
+}
+
+// --- Reset ---
+
+void Director::reset() {
+    if (fade_) {
+        Fade fade = std::move(*fade_);
+        fade_.reset();
+        if (fade.outgoing->isRunning()) fade.outgoing->onExit();
+        fade.outgoing->cleanup();
+    }
+    if (stage_ && stage_->isRunning()) stage_->onExit();
+    for (auto& scene : stack_) scene->cleanup();
+    stack_.clear();
+    stage_ = nullptr;
+    pendingFade_.reset();
+    events_.removeAll();
+    scheduler_.unscheduleEverything();
+    AutoreleasePool::drain();
+    frameSize_ = Size(1136, 640);
+    renderer_ = nullptr;
+    animating_ = true;
+    animationInterval_ = 1.0 / 60.0;
+    frames_ = 0;
+}
+
+} // namespace eng

@@ -1,0 +1,140 @@
+// The director: the scene stack and the frame loop of the game.
+//
+// The frame loop. The platform layer (the SDL window, or a test or headless
+// driver) calls mainLoop(dt) once per frame with the frame time in seconds.
+// One frame is:
+//   1. the actions of every running node step by dt (ActionManager);
+//   2. the scheduled callbacks run (Scheduler);
+//   3. a fade transition in progress advances;
+//   4. a scene change asked for during the frame takes effect (below);
+//   5. the scene on the stage is drawn through the renderer, if one is set;
+//   6. the end-of-frame pool releases the objects nobody retained.
+// stopAnimation() (the game entering the background) makes mainLoop do
+// nothing at all until startAnimation(). Input arrives between frames through
+// the handle…() functions, in screen points (origin top-left, y down); the
+// listeners receive world coordinates (y up).
+//
+// The scene stack. runWithScene() puts the first scene on the stage at once.
+// replaceScene, pushScene, popScene and popToRootScene change the stack at
+// once, and the stage follows at step 4 of the frame: the scene on top enters
+// and the one that was on the stage leaves (a scene that stays on the stack
+// below keeps its state and re-enters when it is uncovered). Several changes in
+// one frame end in one switch to the final top. Scenes that leave the stack
+// are cleaned up and released.
+//
+// Notification order of a switch from scene A (outgoing) to B (incoming):
+//   without a transition, all within step 4:
+//     A.onExitTransitionDidStart, A.onExit, [A.cleanup if A left the stack],
+//     B.onEnter, B.onEnterTransitionDidFinish
+//   with a fade of duration d:
+//     at the start:   A.onExitTransitionDidStart, B.onEnter
+//     for d seconds:  both scenes run; A is drawn fading to the colour over the
+//                     first half, B fading in from it over the second half;
+//                     touches are ignored
+//     at the end:     A.onExit, [A.cleanup if A left the stack],
+//                     B.onEnterTransitionDidFinish
+//   runWithScene(B): B.onEnter, B.onEnterTransitionDidFinish.
+// A change asked for during a fade waits for the fade to end.
+#pragma once
+
+#include <optional>
+
+#include "engine/base/ActionManager.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Scheduler.h"
+
+namespace eng {
+
+class Node;
+class Renderer;
+class Scene;
+
+struct FadeTransition {
+    float duration = 0.25f;
+    Color3B color = Color3B::BLACK;
+};
+
+class Director {
+public:
+    static Director& instance();
+
+    // --- The stage ---
+    // The size of the frame in world units (pixels), default 1136 × 640.
+    void setFrameSize(Size size) { frameSize_ = size; }
+    Size frameSize() const { return frameSize_; }
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
+
+    // --- Scene stack ---
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene, std::optional<FadeTransition> fade = std::nullopt);
+    void pushScene(Scene* scene, std::optional<FadeTransition> fade = std::nullopt);
+    void popScene(std::optional<FadeTransition> fade = std::nullopt);
+    void popToRootScene(std::optional<FadeTransition> fade = std::nullopt);
+    // The top of the stack: the scene on the stage, or the one entering it.
+    Scene* runningScene() const;
+    size_t sceneCount() const { return stack_.size(); }
+    bool isInTransition() const { return fade_.has_value(); }
+
+    // --- Frame loop ---
+    void mainLoop(float dt);
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // The frame interval the platform layer paces the loop at.
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double animationInterval() const { return animationInterval_; }
+    uint64_t frameCount() const { return frames_; }
+
+    // --- Services ---
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actionManager() { return actions_; }
+    EventDispatcher& eventDispatcher() { return events_; }
+
+    // --- Input, in screen points ---
+    void handleTouchBegan(Vec2 screenPoint);
+    void handleTouchMoved(Vec2 screenPoint);
+    void handleTouchEnded(Vec2 screenPoint);
+    void handleTouchCancelled(Vec2 screenPoint);
+    void handleKeyPressed(KeyCode key);
+    void handleKeyReleased(KeyCode key);
+    Vec2 screenToWorld(Vec2 screenPoint) const { return {screenPoint.x, frameSize_.height - screenPoint.y}; }
+
+    // Takes every scene off the stage and the stack, drops every callback,
+    // listener and pooled object, and restores the defaults (tests, shutdown).
+    void reset();
+
+private:
+    Director() = default;
+
+    struct Fade {
+        FadeTransition look;
+        RefPtr<Scene> outgoing;
+        bool outgoingLeftStack;
+        double elapsed = 0;
+    };
+
+    void applySceneChange();
+    void finishFade();
+    void leave(Scene* scene, bool leftStack);
+    void draw();
+    bool onStack(Scene* scene) const;
+
+    Size frameSize_{1136, 640};
+    Renderer* renderer_ = nullptr;
+    std::vector<RefPtr<Scene>> stack_;
+    RefPtr<Scene> stage_; // the scene that is on the stage (entered)
+    std::optional<Fade> fade_;
+    std::optional<FadeTransition> pendingFade_;
+    bool animating_ = true;
+    double animationInterval_ = 1.0 / 60.0;
+    uint64_t frames_ = 0;
+
+    Scheduler scheduler_;
+    ActionManager actions_;
+    EventDispatcher events_;
+};
+
+} // namespace eng
