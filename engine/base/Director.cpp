@@ -169,12 +169,17 @@ void Director::draw() {
         Color3B c = fade_->look.color;
         renderer_->fillQuad(AffineTransform::identity(), frameSize_, {c.r, c.g, c.b, overlay});
     }
+    if (notification_) notification_->visit(*renderer_, AffineTransform::identity(), 255, Color3B::WHITE);
     renderer_->endFrame();
 }
 
 // --- Input ---
 
 void Director::handleTouchBegan(Vec2 screenPoint) {
+    if (notification_ && notificationTakesInput_) {
+        events_.touchBegan(notification_.get(), screenToWorld(screenPoint));
+        return;
+    }
     if (fade_) return;
     events_.touchBegan(stage_.get(), screenToWorld(screenPoint));
 }
@@ -186,13 +191,35 @@ void Director::handleTouchEnded(Vec2 screenPoint) { events_.touchEnded(screenToW
 void Director::handleTouchCancelled(Vec2 screenPoint) { events_.touchCancelled(screenToWorld(screenPoint)); }
 
 void Director::handleKeyPressed(KeyCode key) {
+    if (notification_ && notificationTakesInput_) {
+        events_.keyPressed(notification_.get(), key);
+        return;
+    }
     if (fade_) return;
     events_.keyPressed(stage_.get(), key);
 }
 
 void Director::handleKeyReleased(KeyCode key) {
+    if (notification_ && notificationTakesInput_) {
+        events_.keyReleased(notification_.get(), key);
+        return;
+    }
     if (fade_) return;
     events_.keyReleased(stage_.get(), key);
+}
+
+// --- Notification node ---
+
+void Director::setNotificationNode(Node* node) {
+    if (node == notification_.get()) return;
+    RefPtr<Node> old = notification_;
+    notification_ = node;
+    notificationTakesInput_ = false;
+    if (old && old->isRunning()) old->onExit();
+    if (notification_) {
+        notification_->onEnter();
+        notification_->onEnterTransitionDidFinish();
+    }
 }
 
 // --- Reset ---
@@ -206,6 +233,7 @@ void Director::reset() {
     }
     if (stage_ && stage_->isRunning()) stage_->onExit();
     for (auto& scene : stack_) scene->cleanup();
+    setNotificationNode(nullptr);
     stack_.clear();
     stage_ = nullptr;
     pendingFade_.reset();

@@ -102,6 +102,16 @@ public:
     void handleKeyReleased(KeyCode key);
     Vec2 screenToWorld(Vec2 screenPoint) const { return {screenPoint.x, frameSize_.height - screenPoint.y}; }
 
+    // --- Notification node ---
+    // A node drawn over every scene (toasts, dialogs): it enters the stage when
+    // set, keeps running through scene changes and is drawn after the scene and
+    // any fade. While it takes input, touches and keys go to it instead of the
+    // scene (a modal dialog); otherwise it sees no input. Null removes it.
+    void setNotificationNode(Node* node);
+    Node* notificationNode() const { return notification_.get(); }
+    void setNotificationNodeTakesInput(bool takes) { notificationTakesInput_ = takes; }
+    bool notificationNodeTakesInput() const { return notificationTakesInput_; }
+
     // Takes every scene off the stage and the stack, drops every callback,
     // listener and pooled object, and restores the defaults (tests, shutdown).
     void reset();
@@ -131,6 +141,9 @@ private:
     bool animating_ = true;
     double animationInterval_ = 1.0 / 60.0;
     uint64_t frames_ = 0;
+
+    RefPtr<Node> notification_;
+    bool notificationTakesInput_ = false;
 
     Scheduler scheduler_;
     ActionManager actions_;
