@@ -59,6 +59,7 @@ void LinesManager::pushLine(std::string const& text) {
     line.rowsText = text;
     FlatLine flat;
     flat.lineNumber = line.lineNumber;
+    flat.length = static_cast<int>(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         int row = text[i] - '0';
         line.rows.push_back(row);

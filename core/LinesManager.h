@@ -26,6 +26,7 @@ public:
     // A line's rows for the evaluation; columns past the line's text are -1.
     struct FlatLine {
         int lineNumber = 0;
+        int length = 0; // characters in the line's text
         int rows[kFlatColumns] = {-1, -1, -1, -1, -1};
     };
 

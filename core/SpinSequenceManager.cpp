@@ -1,0 +1,552 @@
+// Spin outcome generation: the win decision, the grid draw with its scatter,
+// bonus and video placements, and the accept-or-retry loop.
+#include "core/SpinSequenceManager.h"
+
+#include <climits>
+#include <cstring>
+
+#include "core/CompiledMachine.h"
+#include "core/ConsoleReports.h"
+#include "core/GameplayUI.h"
+#include "core/Helper.h"
+#include "core/ModelLevel.h"
+#include "core/RulesContext.h"
+
+using trevok::Helper;
+
+namespace {
+
+// Free-spin awards presented since the process started.
+int& freeSpinAwards() {
+    static int count = 0;
+    return count;
+}
+
+// Counters that a very long simulation could push past the int range.
+void saturatingIncrement(int& counter) {
+    if (counter < INT_MAX) {
+        ++counter;
+    }
+}
+
+// After this many rejected draws for one cell the definition cannot be met;
+// the last draw is taken so a broken machine cannot hang the game.
+constexpr int kMaxFilteredDraws = 100000;
+
+char storedCell(char symbol) { return symbol ? symbol : SymbolGrid::kEmpty; }
+
+} // namespace
+
+SpinSequenceManager& SpinSequenceManager::manager() {
+    static SpinSequenceManager instance;
+    return instance;
+}
+
+SpinSequenceManager::SpinSequenceManager() {
+    genParams = SequenceGenParams::forLevel(0);
+    init();
+}
+
+void SpinSequenceManager::init() {
+    totalSpinsCount = 0;
+    spinsSinceLongSpin = 0;
+    longSpinPending = false;
+    consecutiveWins = 0;
+    consecutiveLosses = 0;
+    newGameplayLaunched(nullptr);
+}
+
+void SpinSequenceManager::newGameplayLaunched(ModelLevel* model) {
+    spinsSinceLaunch = 0;
+    nextVerboseSequence.clear();
+    lastMegaWinTime = 0;
+    megaWinTimeThisStep = 0;
+    if (model) {
+        generateNextState(model, true);
+    }
+}
+
+bool SpinSequenceManager::isShouldExecLongSpin() {
+    if (!longSpinPending) {
+        return false;
+    }
+    int roll = Helper::getRandInt(0, 5);
+    if (roll != 0) {
+        return false;
+    }
+    spinsSinceLongSpin = 0;
+    longSpinPending = false;
+    return true;
+}
+
+void SpinSequenceManager::fixUserDidWinCoins(UserMoney const& win) {
+    if (win > UserMoney::ZERO) {
+        saturatingIncrement(consecutiveWins);
+        consecutiveLosses = 0;
+    } else {
+        saturatingIncrement(consecutiveLosses);
+        consecutiveWins = 0;
+    }
+}
+
+bool SpinSequenceManager::isUserDidWinFreeSpins() const { return freeSpinAwards() > 0; }
+void SpinSequenceManager::fixUserDiWinFreeSpins() { saturatingIncrement(freeSpinAwards()); }
+void SpinSequenceManager::resetFreeSpinAwards() { freeSpinAwards() = 0; }
+
+int SpinSequenceManager::getSymbolCountInGrid(std::string const& symbolId) const {
+    return symbolId.size() == 1 ? countInGrid_[static_cast<unsigned char>(symbolId[0])] : 0;
+}
+
+int SpinSequenceManager::getSymbolCountInColumn(std::string const& symbolId) const {
+    return symbolId.size() == 1 ? countInColumn_[static_cast<unsigned char>(symbolId[0])] : 0;
+}
+
+SpinSequenceManager::Step SpinSequenceManager::beginStep(ModelLevel* model) {
+    Step step;
+    step.model = model;
+    step.machine = &model->compiledMachine();
+    step.cols = model->logic_slotColsCount;
+    step.rows = model->logic_slotRowsCount;
+    PlayerInfo& player = RulesContext::player();
+    step.freeSpinsLeft = player.getFreeSpinsCount();
+    step.lineFactor = step.freeSpinsLeft > 0 ? player.getFreeSpinsMultiplier() : 1;
+    return step;
+}
+
+void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
+    if (!model) {
+        return;
+    }
+    int cols = model->logic_slotColsCount;
+    int rows = model->logic_slotRowsCount;
+    if (cols < 1 || cols > SymbolGrid::kCols || rows < 1 || rows + 1 > SymbolGrid::kRows) {
+        WARNING("SpinSequenceManager::generateNextState()", "The machine's grid size is not supported");
+        return;
+    }
+
+    // 1-2. Reset the last spin and count the step.
+    LastSpinEventParamsStruct& last = model->logic_lastSpin;
+    last.winLines.clear();
+    last.winLinesToShow.clear();
+    last.specialWins.clear();
+    last.stepWin = UserMoney::ZERO;
+    if (isNewSpin) {
+        last.totalBet = model->getTotalBet();
+        last.totalWin = UserMoney::ZERO;
+        if (spinsSinceLaunch > 0) {
+            saturatingIncrement(model->logic_spinsCount);
+            model->logic_spinStepsCount = 1;
+        }
+        model->releaseAllFixedSymbols();
+    } else {
+        saturatingIncrement(model->logic_spinStepsCount);
+    }
+
+    // 3-6. Tuning, the win decision, the video symbol and the number of tries.
+    generateSequenceGenParams(model);
+    generateSequenceWinParams(model);
+    Step step = beginStep(model);
+    bool videoSymbol = videoRequired(step);
+    int maxTries = spinsSinceLaunch == 0 ? 1 : kMaxTries;
+    bool hasFixed = model->isFixedSymbolStateExists();
+    CompiledMachine const& machine = *step.machine;
+    SymbolGrid& grid = model->logic_symbolsAtPositions;
+    SymbolGrid const& fixed = model->logic_fixedSymbols;
+
+    // 7. Generate until a grid matches the decision.
+    for (int tryNumber = 1;; ++tryNumber) {
+        model->cleanSlotMachineSymbols();
+        prepareForNewStateGeneration(model, tryNumber);
+        for (int c = 0; c < cols; ++c) {
+            prepareForNewStateGeneration_newRow(model);
+            for (int r = 0; r < rows; ++r) {
+                char held = hasFixed ? fixed.cell(c, r) : SymbolGrid::kAbsent;
+                if (held == SymbolGrid::kAbsent) {
+                    char drawn = drawFilteredSymbol(step, c);
+                    grid.setCell(c, r, storedCell(drawn));
+                } else if (held == SymbolGrid::kInMap) {
+                    grid.set(c, r, fixed.peek(c, r));
+                } else {
+                    grid.setCell(c, r, held);
+                }
+            }
+            char hidden = drawRandomSymbol(step);
+            grid.setCell(c, rows, storedCell(hidden));
+        }
+        if (isNewSpin) {
+            if (spinsSinceLaunch > 1) {
+                generateNextState_columnsInZeroState(model);
+            }
+            placeScatters(step);
+            placeBonuses(step);
+            if (videoSymbol) {
+                placeSymbol(step, model->logic_symbolRewardedVideo, machine.videoChar);
+            }
+            generateNextState_wildSymbolsPostProcessing(model);
+        }
+        generateNextState_applyVerboseStatePostProcessing(model);
+
+        evaluate(step, isNewSpin, outcome_);
+        bool accepted = shouldWin ? outcome_.stepWin > UserMoney::ZERO &&
+                                        (!(maxWin > UserMoney::ZERO) || outcome_.stepWin <= maxWin)
+                                  : outcome_.stepWin == UserMoney::ZERO;
+        if (nextVerboseSequence.empty() && !accepted && tryNumber < maxTries) {
+            continue;
+        }
+        break;
+    }
+
+    // 8-9. Commit.
+    if (spinsSinceLaunch == 1) {
+        model->logic_lastWin = UserMoney::ZERO;
+    } else {
+        buildResult(step, outcome_, model->logic_lastSpin);
+    }
+    model->logic_lastWinCredited = false;
+    if (megaWinTimeThisStep != 0) {
+        lastMegaWinTime = megaWinTimeThisStep;
+        megaWinTimeThisStep = 0;
+    }
+    nextVerboseSequence.clear();
+}
+
+void SpinSequenceManager::generateSequenceGenParams(ModelLevel*) {
+    int level = RulesContext::player().getLevel();
+    if (genParams.level != level || genParams.buildVersion != SequenceGenParams::getBuildVersion()) {
+        genParams = SequenceGenParams::forLevel(level);
+    }
+}
+
+void SpinSequenceManager::generateSequenceWinParams(ModelLevel* model) {
+    SequenceGenParams const& g = genParams;
+    float chance = g.baseWinChance + (winChance - 0.5f) * g.feedbackWeight;
+
+    UserMoney balance = RulesContext::player().getCoinsAmount();
+    int poor = (g.poorBalanceLimit > UserMoney::ZERO && balance < g.poorBalanceLimit) ? 1 : 0;
+    UserMoney cap = UserMoney::ZERO;
+    if (g.richBalanceLimit > UserMoney::ZERO && balance > g.richBalanceLimit) {
+        cap = model->logic_lastSpin.totalBet * g.richMaxWinFactor;
+        poor -= 1;
+    }
+    chance += static_cast<float>(poor) * g.balanceAdjust;
+
+    // Bets and lines are taken as 32-bit values; the differences are formed in 64 bits.
+    int64_t maxBet = static_cast<int32_t>(model->betValue_getMax().amount);
+    if (maxBet - 1 > 0) {
+        int64_t bet = static_cast<int32_t>(model->logic_betValue.amount);
+        float position = static_cast<float>(bet - 1) / static_cast<float>(maxBet - 1);
+        chance += 2.0f * ((1.0f - position) - 0.5f) * g.betWeight;
+    }
+    int64_t maxLines = model->linesCount_getMax();
+    if (maxLines - 1 > 0) {
+        int64_t lines = model->logic_linesCount;
+        float position = static_cast<float>(lines - 1) / static_cast<float>(maxLines - 1);
+        chance += 2.0f * (position - 0.5f) * g.linesWeight;
+    }
+    chance -= static_cast<float>(static_cast<int64_t>(consecutiveWins) - consecutiveLosses) * g.streakWeight;
+
+    if (!(chance > 0.0f)) {
+        chance = 0.0f;
+    } else if (!(chance < 1.0f)) {
+        chance = 1.0f;
+    }
+
+    // A continuing spin that already paid a lot is less likely to pay again.
+    LastSpinEventParamsStruct const& last = model->logic_lastSpin;
+    if (last.totalWin > UserMoney::ZERO) {
+        UserMoney const& bet = last.totalBet;
+        if (last.totalWin >= bet * 30.0f) {
+            chance *= 0.33f;
+        } else if (last.totalWin >= bet * 20.0f) {
+            chance *= 0.5f;
+        } else if (last.totalWin >= bet * 10.0f) {
+            chance *= 0.66f;
+        } else if (last.totalWin >= bet * 5.0f) {
+            chance *= 0.9f;
+        }
+    }
+
+    winRoll = Helper::getRandFloat(0.0f, 1.0f);
+    shouldWin = winRoll <= chance;
+    winChance = chance;
+    maxWin = cap;
+}
+
+void SpinSequenceManager::prepareForNewStateGeneration(ModelLevel*, int tryNumber) {
+    if (tryNumber == 1) {
+        saturatingIncrement(totalSpinsCount);
+        saturatingIncrement(spinsSinceLaunch);
+        if (spinsSinceLongSpin < 30) {
+            ++spinsSinceLongSpin;
+        } else {
+            longSpinPending = true;
+        }
+    }
+    symbolsDrawnCount = 0;
+    std::memset(countInGrid_, 0, sizeof countInGrid_);
+    repeatSymbol = 0;
+    repeatsLeft = 0;
+}
+
+void SpinSequenceManager::prepareForNewStateGeneration_newRow(ModelLevel*) {
+    std::memset(countInColumn_, 0, sizeof countInColumn_);
+}
+
+char SpinSequenceManager::drawRandomSymbol(Step const& step) {
+    ModelLevel const& model = *step.model;
+    bool repeats = model.logic_symbolsRepeatAllowed;
+    if (repeats && repeatsLeft > 0) {
+        --repeatsLeft;
+        return repeatSymbol;
+    }
+    std::string const& pool = model.logic_symbolsPool;
+    int length = static_cast<int>(pool.size());
+    if (length == 0) {
+        return 0; // nothing to draw: the cell stays empty
+    }
+    // Position 0 is never drawn; a one-symbol pool still answers its symbol.
+    int index = Helper::getRandInt(1, length - 1);
+    char symbol = pool[static_cast<size_t>(index < length ? index : 0)];
+    if (repeats) {
+        repeatSymbol = symbol;
+        int maxCount = step.machine->maxCountInGrid[static_cast<unsigned char>(symbol)];
+        if (maxCount <= 3) {
+            repeatsLeft = Helper::getRandInt(1, 3);
+        } else {
+            repeatsLeft = Helper::getRandInt(1, static_cast<int>(maxCount * 0.75));
+        }
+    }
+    return symbol;
+}
+
+char SpinSequenceManager::drawFilteredSymbol(Step const& step, int col) {
+    CompiledMachine const& machine = *step.machine;
+    ModelLevel const& model = *step.model;
+    bool repeats = model.logic_symbolsRepeatAllowed;
+    float wildChance = col >= 0 && col < ModelLevel::kMaxColumns ? model.logic_columnWildChance[col] : 1.0f;
+    ++symbolsDrawnCount;
+    for (int draws = 1;; ++draws) {
+        char symbol = drawRandomSymbol(step);
+        unsigned char u = static_cast<unsigned char>(symbol);
+        int inGrid = countInGrid_[u];
+        int inColumn = countInColumn_[u];
+        bool lastChance = draws >= kMaxFilteredDraws;
+        if (!lastChance) {
+            if (machine.drawBlocked[u]) {
+                continue;
+            }
+            if (u == machine.wildChar && wildChance < 1.0f) {
+                float roll = Helper::getRandFloat();
+                if (roll > wildChance) {
+                    continue;
+                }
+            }
+            if (!repeats && inColumn >= 1) {
+                continue;
+            }
+            if (inGrid >= machine.maxCountInGrid[u]) {
+                continue;
+            }
+        } else {
+            WARNING("SpinSequenceManager::getNextSymbolId_filteredByRules()",
+                    "The machine leaves no symbol that its rules accept here");
+        }
+        countInGrid_[u] = static_cast<uint8_t>(inGrid + 1);
+        countInColumn_[u] = static_cast<uint8_t>(inColumn + 1);
+        return symbol;
+    }
+}
+
+std::string SpinSequenceManager::getNextRandomSymbolId(ModelLevel* model) {
+    char symbol = drawRandomSymbol(beginStep(model));
+    return symbol ? std::string(1, symbol) : std::string();
+}
+
+std::string SpinSequenceManager::getNextSymbolId_filteredByRules(ModelLevel* model, int col, int) {
+    char symbol = drawFilteredSymbol(beginStep(model), col);
+    return symbol ? std::string(1, symbol) : std::string();
+}
+
+void SpinSequenceManager::generateNextState_columnsInZeroState(ModelLevel* model) {
+    for (int c = 0; c < model->logic_slotColsCount && c < ModelLevel::kMaxColumns; ++c) {
+        float chance = model->logic_columnZeroStateChance[c];
+        bool zero = false;
+        if (chance > 0.0f) {
+            float roll = Helper::getRandFloat(0.0f, 1.0f);
+            zero = chance >= roll;
+        }
+        model->setSlotMachineColumnInZeroState(c, zero);
+    }
+}
+
+void SpinSequenceManager::placeSymbol(Step const& step, std::string const& symbolId, int symbolChar) {
+    if (symbolId.empty()) {
+        return;
+    }
+    int col = Helper::getRandInt(0, step.cols - 1);
+    int row = Helper::getRandInt(0, step.rows - 1);
+    if (row == 0 && step.model->isSlotMachineColumnInZeroState(col)) {
+        row = 1;
+    }
+    if (symbolChar > SymbolGrid::kInMap) {
+        step.model->logic_symbolsAtPositions.setCell(col, row, static_cast<char>(symbolChar));
+    } else {
+        step.model->setSymbolIdAtPosition(col, row, symbolId);
+    }
+}
+
+void SpinSequenceManager::setSymboldAtRandomPosition(ModelLevel* model, std::string const& symbol) {
+    if (symbol.empty()) {
+        return;
+    }
+    int symbolChar = symbol.size() == 1 ? static_cast<unsigned char>(symbol[0]) : -1;
+    placeSymbol(beginStep(model), symbol, symbolChar);
+}
+
+int SpinSequenceManager::drawnCount(int symbolChar) const { return symbolChar >= 0 ? countInGrid_[symbolChar] : 0; }
+
+void SpinSequenceManager::teaseSymbols(Step const& step, std::string const& symbolId, int symbolChar, int tease) {
+    // At most one symbol fewer than the smallest rule needs.
+    for (int i = drawnCount(symbolChar); i < tease; ++i) {
+        int roll = Helper::getRandInt(0, 100);
+        if (roll % 4 == 0) {
+            placeSymbol(step, symbolId, symbolChar);
+        }
+    }
+}
+
+bool SpinSequenceManager::placeFeatureSet(Step const& step, std::string const& symbolId, int symbolChar, int maxCount,
+                                          float chance, int sides, bool forceFour, char const* location,
+                                          char const* message) {
+    float roll = Helper::getRandFloat();
+    if (roll > chance) {
+        return false;
+    }
+    int target = 0;
+    if (maxCount == 5) {
+        int j = Helper::getRandInt(1, sides);
+        target = j == 1 ? 5 : (j <= 4 ? 4 : 3);
+        if (forceFour) {
+            target = 4;
+        }
+    } else if (maxCount == 3) {
+        target = 3;
+    } else if (maxCount == 0) {
+        return false;
+    } else {
+        WARNING(location, message);
+        return false;
+    }
+    for (int i = drawnCount(symbolChar); i < target; ++i) {
+        placeSymbol(step, symbolId, symbolChar);
+    }
+    return true;
+}
+
+bool SpinSequenceManager::scatterSetPlaced(Step const& step) {
+    if (spinsSinceLaunch == 1 || step.freeSpinsLeft > 0) {
+        return false;
+    }
+    // Until the first free spins are presented, every spin places the 15-spins set.
+    bool awarded = isUserDidWinFreeSpins();
+    float chance = 1.0f;
+    if (awarded) {
+        chance = genParams.scatterFeatureChance != 0.0f ? genParams.scatterFeatureChance
+                                                        : GameplayUI::I().scatterChance;
+    }
+    ModelLevel const& model = *step.model;
+    return placeFeatureSet(step, model.logic_symbolScatter, step.machine->scatterChar, step.machine->scatterMaxCount,
+                           chance, 12, !awarded, "SpinSequenceManager::generateNextState_scatterSymbols_verbose()",
+                           "Cannot detect symbolds require for scatter win state");
+}
+
+bool SpinSequenceManager::bonusSetPlaced(Step const& step) {
+    if (spinsSinceLaunch == 1) {
+        return false;
+    }
+    float chance = genParams.bonusFeatureChance != 0.0f ? genParams.bonusFeatureChance : GameplayUI::I().bonusChance;
+    ModelLevel const& model = *step.model;
+    return placeFeatureSet(step, model.logic_symbolBonus, step.machine->bonusChar, step.machine->bonusMaxCount, chance,
+                           25, false, "SpinSequenceManager::generateNextState_bonusSymbols_verbose()", "");
+}
+
+void SpinSequenceManager::placeScatters(Step const& step) {
+    ModelLevel const& model = *step.model;
+    if (model.logic_symbolScatter.empty() || scatterSetPlaced(step)) {
+        return;
+    }
+    teaseSymbols(step, model.logic_symbolScatter, step.machine->scatterChar, model.logic_scatterSymbolsMaxTease);
+}
+
+void SpinSequenceManager::placeBonuses(Step const& step) {
+    ModelLevel const& model = *step.model;
+    if (model.logic_symbolBonus.empty() || bonusSetPlaced(step)) {
+        return;
+    }
+    teaseSymbols(step, model.logic_symbolBonus, step.machine->bonusChar, model.logic_bonusSymbolsMaxTease);
+}
+
+bool SpinSequenceManager::videoRequired(Step const& step) {
+    if (spinsSinceLaunch == 0) {
+        return false;
+    }
+    float roll = Helper::getRandFloat();
+    if (roll > genParams.videoSymbolChance) {
+        return false;
+    }
+    if (step.freeSpinsLeft > 0) {
+        return false;
+    }
+    return RulesContext::ads().rewardedVideo_isReady();
+}
+
+bool SpinSequenceManager::generateNextState_scatterSymbols_verbose(ModelLevel* model) {
+    return scatterSetPlaced(beginStep(model));
+}
+void SpinSequenceManager::generateNextState_scatterSymbols(ModelLevel* model) { placeScatters(beginStep(model)); }
+bool SpinSequenceManager::generateNextState_bonusSymbols_verbose(ModelLevel* model) {
+    return bonusSetPlaced(beginStep(model));
+}
+void SpinSequenceManager::generateNextState_bonusSymbols(ModelLevel* model) { placeBonuses(beginStep(model)); }
+bool SpinSequenceManager::generateNextState_videoAdSymbols_isRequireToSet(ModelLevel* model) {
+    return videoRequired(beginStep(model));
+}
+
+void SpinSequenceManager::generateNextState_videoAdSymbols_set(ModelLevel* model) {
+    setSymboldAtRandomPosition(model, model->logic_symbolRewardedVideo);
+}
+
+void SpinSequenceManager::generateNextState_wildSymbolsPostProcessing(ModelLevel* model) {
+    std::string const& wild = model->logic_symbolWild;
+    int rows = model->logic_slotRowsCount;
+    for (int c = 0; c < model->logic_slotColsCount && c < ModelLevel::kMaxColumns; ++c) {
+        if (!model->logic_columnWildExpands[c]) {
+            continue;
+        }
+        bool hasWild = false;
+        for (int r = 0; r < rows && !hasWild; ++r) {
+            hasWild = model->logic_symbolsAtPositions.peek(c, r) == wild;
+        }
+        if (hasWild) {
+            for (int r = 0; r <= rows; ++r) {
+                model->setSymbolIdAtPosition(c, r, wild);
+            }
+        }
+    }
+}
+
+void SpinSequenceManager::generateNextState_applyVerboseStatePostProcessing(ModelLevel* model) {
+    if (nextVerboseSequence.empty()) {
+        return;
+    }
+    int cols = model->logic_slotColsCount;
+    size_t length = nextVerboseSequence.size();
+    for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < model->logic_slotRowsCount; ++r) {
+            size_t index = static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(cols);
+            if (index < length) {
+                model->setSymbolIdAtPosition(c, r, std::string(1, nextVerboseSequence[index]));
+            }
+        }
+    }
+}

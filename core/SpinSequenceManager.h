@@ -1,0 +1,133 @@
+// The spin engine: decides whether a spin is meant to win, generates grids
+// until one matches (at most 16 tries) and evaluates each one.
+//
+// Scatter and bonus symbols never come from the ordinary draw: separate steps
+// tease them or, with a small chance, place a full winning set. A forced
+// sequence can override the grid of one step. Random numbers are drawn one per
+// statement, in the order the steps below describe, so a seed replays a game.
+//
+// Inside, the generator and the evaluation work on the model's flat grid and
+// its compiled rules (CompiledMachine); records of paying lines are built only
+// for the committed result.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/ModelRecords.h"
+#include "core/SequenceGenParams.h"
+#include "core/UserMoney.h"
+
+class ModelLevel;
+struct CompiledMachine;
+
+class SpinSequenceManager {
+public:
+    static constexpr int kMaxTries = 16;
+
+    static SpinSequenceManager& manager();
+    // A fresh engine (tools and tests); the game uses manager().
+    SpinSequenceManager();
+
+    void init();
+    void newGameplayLaunched(ModelLevel* model);
+    void generateNextState(ModelLevel* model, bool isNewSpin);
+    void setNextVerboseSequence(std::string const& sequence) { nextVerboseSequence = sequence; }
+    bool isShouldExecLongSpin();
+    void fixUserDidWinCoins(UserMoney const& win);
+    // The process-wide count of presented free-spin awards.
+    bool isUserDidWinFreeSpins() const;
+    void fixUserDiWinFreeSpins();
+    // Forgets the presented awards, for tools that replay a fresh process.
+    static void resetFreeSpinAwards();
+
+    // The win evaluation of the grid now in the model.
+    LastSpinEventParamsStruct checkWinStates(ModelLevel* model, bool isNewSpin);
+    // The same into an existing record, reusing its vectors' capacity.
+    void checkWinStates(ModelLevel* model, bool isNewSpin, LastSpinEventParamsStruct& result);
+
+    // Steps of generateNextState.
+    void generateSequenceGenParams(ModelLevel* model);
+    void generateSequenceWinParams(ModelLevel* model);
+    void prepareForNewStateGeneration(ModelLevel* model, int tryNumber);
+    void prepareForNewStateGeneration_newRow(ModelLevel* model);
+    std::string getNextRandomSymbolId(ModelLevel* model);
+    std::string getNextSymbolId_filteredByRules(ModelLevel* model, int col, int row);
+    void generateNextState_columnsInZeroState(ModelLevel* model);
+    void generateNextState_scatterSymbols(ModelLevel* model);
+    bool generateNextState_scatterSymbols_verbose(ModelLevel* model);
+    void generateNextState_bonusSymbols(ModelLevel* model);
+    bool generateNextState_bonusSymbols_verbose(ModelLevel* model);
+    bool generateNextState_videoAdSymbols_isRequireToSet(ModelLevel* model);
+    void generateNextState_videoAdSymbols_set(ModelLevel* model);
+    void setSymboldAtRandomPosition(ModelLevel* model, std::string const& symbol);
+    void generateNextState_wildSymbolsPostProcessing(ModelLevel* model);
+    void generateNextState_applyVerboseStatePostProcessing(ModelLevel* model);
+
+    // The per-symbol draw counts of the current try and column.
+    int getSymbolCountInGrid(std::string const& symbolId) const;
+    int getSymbolCountInColumn(std::string const& symbolId) const;
+    std::string getRepeatSymbol() const { return repeatSymbol ? std::string(1, repeatSymbol) : std::string(); }
+
+    int totalSpinsCount = 0;
+    int spinsSinceLaunch = 0;
+    int symbolsDrawnCount = 0;
+    int spinsSinceLongSpin = 0;
+    bool longSpinPending = false;
+    int consecutiveWins = 0;
+    int consecutiveLosses = 0;
+    SequenceGenParams genParams;
+    float winChance = 0.0f;
+    float winRoll = 0.0f;
+    bool shouldWin = false;
+    UserMoney maxWin = UserMoney::ZERO;
+    std::string nextVerboseSequence;
+    int64_t lastMegaWinTime = 0;
+    int64_t megaWinTimeThisStep = 0;
+    char repeatSymbol = 0; // 0: none
+    int repeatsLeft = 0;
+
+private:
+    // What the evaluation found, before any record is built.
+    struct PaidLine {
+        int lineIndex;
+        int ruleIndex;
+        UserMoney win;
+    };
+    struct Outcome {
+        std::vector<PaidLine> lines;
+        std::vector<int> specialRules;
+        bool megaWin = false;
+        UserMoney totalBet, totalWin, stepWin;
+    };
+    // Values read once per step instead of once per draw or line.
+    struct Step {
+        ModelLevel* model = nullptr;
+        CompiledMachine const* machine = nullptr;
+        int cols = 0;
+        int rows = 0;
+        int freeSpinsLeft = 0;
+        int lineFactor = 1; // the free-spins multiplier while free spins are left
+    };
+
+    Step beginStep(ModelLevel* model);
+    char drawRandomSymbol(Step const& step);
+    char drawFilteredSymbol(Step const& step, int col);
+    void placeSymbol(Step const& step, std::string const& symbolId, int symbolChar);
+    int drawnCount(int symbolChar) const;
+    void teaseSymbols(Step const& step, std::string const& symbolId, int symbolChar, int tease);
+    bool placeFeatureSet(Step const& step, std::string const& symbolId, int symbolChar, int maxCount, float chance,
+                         int sides, bool forceFour, char const* location, char const* message);
+    bool scatterSetPlaced(Step const& step);
+    bool bonusSetPlaced(Step const& step);
+    void placeScatters(Step const& step);
+    void placeBonuses(Step const& step);
+    bool videoRequired(Step const& step);
+    void evaluate(Step const& step, bool isNewSpin, Outcome& outcome);
+    void buildResult(Step const& step, Outcome const& outcome, LastSpinEventParamsStruct& result) const;
+
+    uint8_t countInGrid_[256] = {};
+    uint8_t countInColumn_[256] = {};
+    Outcome outcome_;
+};

@@ -1,0 +1,228 @@
+// Win evaluation: special rules counted over the grid, paylines matched
+// against the pay rules from the leftmost reel, and the mega-win event.
+//
+// The evaluation works on dense symbol codes and the candidate rules for the
+// first two symbols of each line; the records of paying lines are built only
+// when a result is handed out.
+#include <algorithm>
+
+#include "core/CompiledMachine.h"
+#include "core/GameplayUI.h"
+#include "core/HelperLogic.h"
+#include "core/LevelManager.h"
+#include "core/LinesManager.h"
+#include "core/ModelLevel.h"
+#include "core/SpinSequenceManager.h"
+
+namespace {
+
+// The code of a line's cell, with the zero-state substitution.
+uint8_t lineCellCode(ModelLevel const& model, CompiledMachine const& machine, int col, int row) {
+    if (model.logic_columnsInZeroState[col]) {
+        return machine.zeroStateCode;
+    }
+    if (SymbolGrid::inGrid(col, row)) {
+        return machine.codeOf[static_cast<unsigned char>(model.logic_symbolsAtPositions.cell(col, row))];
+    }
+    std::string value = model.logic_symbolsAtPositions.peek(col, row);
+    if (value.empty()) {
+        return CompiledMachine::kCodeEmpty;
+    }
+    return value.size() == 1 ? machine.codeOf[static_cast<unsigned char>(value[0])] : CompiledMachine::kCodeOther;
+}
+
+int countVisible(ModelLevel const& model, int cols, int rows, char symbol) {
+    int count = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            count += model.logic_symbolsAtPositions.cell(c, r) == symbol;
+        }
+    }
+    return count;
+}
+
+// Identifiers that are not one plain character are compared as strings.
+int countVisibleByName(ModelLevel const& model, int cols, int rows, std::string const& symbolId) {
+    int count = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            count += model.logic_symbolsAtPositions.peek(c, r) == symbolId;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& outcome) {
+    ModelLevel const& model = *step.model;
+    CompiledMachine const& machine = *step.machine;
+    int cols = std::clamp(step.cols, 0, SymbolGrid::kCols);
+    int rows = std::clamp(step.rows, 0, SymbolGrid::kRows);
+
+    outcome.lines.clear();
+    outcome.specialRules.clear();
+    outcome.megaWin = false;
+    outcome.totalBet = model.logic_lastSpin.totalBet;
+    outcome.totalWin = model.logic_lastSpin.totalWin;
+    outcome.stepWin = model.logic_lastSpin.stepWin;
+
+    // Special rules: an exact count anywhere on the visible grid, new spins only.
+    if (isNewSpin) {
+        int countedSymbol = -1;
+        int counted = 0;
+        for (CompiledMachine::Special const& special : machine.specials) {
+            int count = 0;
+            if (!special.singleChar) {
+                std::string const& id = model.logic_specialRules[static_cast<size_t>(special.ruleIndex)].symbolId;
+                count = countVisibleByName(model, cols, rows, id);
+            } else if (special.symbol == countedSymbol) {
+                count = counted;
+            } else {
+                count = countVisible(model, cols, rows, static_cast<char>(special.symbol));
+                countedSymbol = special.symbol;
+                counted = count;
+            }
+            if (count == special.symbolsCount) {
+                outcome.specialRules.push_back(special.ruleIndex);
+            }
+        }
+    }
+
+    // Paylines, from line 1 up to the played count; each pays once, with its best rule.
+    std::vector<LinesManager::FlatLine> const& lines = LinesManager::manager().getFlatLines();
+    int played = model.logic_linesCount;
+    UserMoney const bet = model.logic_betValue;
+    int const codeCount = machine.codeCount;
+    uint8_t codes[SymbolGrid::kCols] = {};
+    for (size_t i = 0; i < lines.size() && cols > 0; ++i) {
+        LinesManager::FlatLine const& line = lines[i];
+        if (line.lineNumber > played) {
+            break;
+        }
+        bool complete = true;
+        for (int c = 0; c < cols; ++c) {
+            uint8_t code = c < line.length ? lineCellCode(model, machine, c, line.rows[c]) : CompiledMachine::kCodeEmpty;
+            if (code == CompiledMachine::kCodeEmpty) {
+                complete = false;
+                break;
+            }
+            codes[c] = code;
+        }
+        if (!complete) {
+            continue;
+        }
+        size_t pair = static_cast<size_t>(codes[0] * codeCount + (cols > 1 ? codes[1] : 0));
+        int bestRule = -1;
+        UserMoney bestWin = UserMoney::ZERO;
+        for (uint32_t j = machine.candidateStart[pair]; j < machine.candidateStart[pair + 1]; ++j) {
+            uint32_t r = machine.candidates[j];
+            CompiledMachine::Rule const& rule = machine.rules[r];
+            int matched = 0;
+            int wilds = 0;
+            bool matches = true;
+            for (int k = 0; k < rule.length; ++k) {
+                uint8_t o = machine.outcome(rule, k, codes[k]);
+                if (o == CompiledMachine::kFail) {
+                    matches = false;
+                    break;
+                }
+                matched += o == CompiledMachine::kMatch;
+                wilds += o == CompiledMachine::kWild;
+            }
+            if (!matches || matched == 0) {
+                continue; // a rule that saw only wilds and any-marks pays nothing
+            }
+            int64_t factor = static_cast<int64_t>(model.logic_wildsCountMultiplier[std::min(wilds, 5)]) * step.lineFactor;
+            UserMoney win = (bet * static_cast<float>(rule.multiplier)) * static_cast<float>(factor);
+            if (win > bestWin) {
+                bestWin = win;
+                bestRule = static_cast<int>(r);
+            }
+        }
+        if (bestRule >= 0) {
+            outcome.lines.push_back(PaidLine{static_cast<int>(i), bestRule, bestWin});
+            outcome.totalWin += bestWin;
+            outcome.stepWin += bestWin;
+        }
+    }
+
+    // The mega win: once the spin has come to rest, for a win beyond any stake the level allows.
+    megaWinTimeThisStep = 0;
+    int type = model.logic_gameplayType;
+    bool consider = type == 1 || ((type == 2 || type == 3) && outcome.lines.empty());
+    if (consider && outcome.totalWin > UserMoney::ZERO && spinsSinceLaunch > 1 &&
+        outcome.totalWin >= outcome.totalBet * 5.0f) {
+        ModelLevel* levelModel = step.model;
+        UserMoney maxBet = LevelManager::manager().getBetMaxValueCurrentLevel(levelModel);
+        int maxLines = LevelManager::manager().getLinesLimitCurrentLevel(levelModel);
+        if (outcome.totalWin > maxBet * static_cast<float>(maxLines)) {
+            int64_t now = HelperLogic::tsNow();
+            uint64_t since = static_cast<uint64_t>(now) - static_cast<uint64_t>(lastMegaWinTime);
+            uint64_t interval = static_cast<uint64_t>(static_cast<int64_t>(GameplayUI::I().megaWinMinInterval));
+            if (since >= interval) {
+                outcome.megaWin = true;
+                megaWinTimeThisStep = now;
+            }
+        }
+    }
+}
+
+void SpinSequenceManager::buildResult(Step const& step, Outcome const& outcome,
+                                      LastSpinEventParamsStruct& result) const {
+    ModelLevel const& model = *step.model;
+    result.winLines.clear();
+    result.winLinesToShow.clear();
+    result.specialWins.clear();
+
+    for (int index : outcome.specialRules) {
+        SlotSpecialRuleStruct const& rule = model.logic_specialRules[static_cast<size_t>(index)];
+        SlotWinSpecialStruct& win = result.specialWins.emplace_back();
+        win.symbolId = rule.symbolId;
+        win.symbolsCount = rule.symbolsCount;
+        win.action = rule.action;
+        win.animation = rule.animation;
+        win.actionValue = rule.actionValue;
+        win.actionMultiplier = rule.actionMultiplier;
+    }
+    if (outcome.megaWin) {
+        SlotWinSpecialStruct& win = result.specialWins.emplace_back();
+        win.symbolId = "<fake>";
+        win.symbolsCount = -1;
+        win.action = kSpecialWinActionMegaWin;
+        win.actionValue = -1;
+        win.actionMultiplier = -1;
+    }
+
+    std::vector<SlotLineRuleStruct> const& lines = LinesManager::manager().getLines();
+    for (PaidLine const& paid : outcome.lines) {
+        SlotLineRuleStruct const& line = lines[static_cast<size_t>(paid.lineIndex)];
+        SlotWinRuleStruct const& rule = model.logic_winRules[static_cast<size_t>(paid.ruleIndex)];
+        SlotWinLineStruct& win = result.winLines.emplace_back();
+        win.lineNumber = line.lineNumber;
+        win.rowsText = line.rowsText;
+        win.rows = line.rows;
+        win.pattern = rule.pattern;
+        win.patternSymbols = rule.patternSymbols;
+        win.multiplier = rule.multiplier;
+        win.wildAllowed = rule.wildAllowed;
+        win.animation = rule.animation;
+        win.winAmount = paid.win;
+    }
+
+    result.totalBet = outcome.totalBet;
+    result.totalWin = outcome.totalWin;
+    result.stepWin = outcome.stepWin;
+}
+
+void SpinSequenceManager::checkWinStates(ModelLevel* model, bool isNewSpin, LastSpinEventParamsStruct& result) {
+    Step step = beginStep(model);
+    evaluate(step, isNewSpin, outcome_);
+    buildResult(step, outcome_, result);
+}
+
+LastSpinEventParamsStruct SpinSequenceManager::checkWinStates(ModelLevel* model, bool isNewSpin) {
+    LastSpinEventParamsStruct result;
+    checkWinStates(model, isNewSpin, result);
+    return result;
+}
