@@ -1,0 +1,162 @@
+#include "state/PlayerManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "core/Helper.h"
+#include "core/HelperLogic.h"
+#include "core/ModelBuilder.h"
+#include "state/UserVarsManager.h"
+
+namespace {
+
+constexpr UserVarsKey kCoinsLow("Player:c1");
+constexpr UserVarsKey kCoinsHigh("Player:c2");
+constexpr UserVarsKey kLevel("Player:lvl");
+constexpr UserVarsKey kLevelExperience("Player:lvlexp");
+constexpr UserVarsKey kJackpot("Player:jp");
+constexpr UserVarsKey kUserId("Player:ID");
+
+constexpr int kDefaultJackpot = 10000000;
+
+int lowHalf(int64_t amount) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(amount))); }
+int highHalf(int64_t amount) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(amount) >> 32)); }
+
+} // namespace
+
+PlayerManager* PlayerManager::manager() {
+    static PlayerManager* instance = [] {
+        auto* created = new PlayerManager();
+        RulesContext::setPlayer(created);
+        return created;
+    }();
+    return instance;
+}
+
+PlayerManager::PlayerManager() { init(); }
+
+void PlayerManager::init() {
+    experienceForLevel_ = nullptr;
+    newGameplayLaunched();
+}
+
+void PlayerManager::resetForNewStore() {
+    userId_.clear();
+    freeSpinsTotalWin_ = UserMoney::ZERO;
+    init();
+}
+
+void PlayerManager::newGameplayLaunched() {
+    freeSpinsCount_ = 0;
+    freeSpinsMultiplier_ = 1;
+    autoSpinEnabled_ = false;
+}
+
+PlayerManager::ExperienceForLevel PlayerManager::getExperienceForLevelCallback() const { return experienceForLevel_; }
+
+void PlayerManager::setExperienceForLevelCallback(ExperienceForLevel callback) { experienceForLevel_ = std::move(callback); }
+
+void PlayerManager::incFreeSpinsCount(int n) {
+    freeSpinsCount_ += n;
+    freeSpinsTotalWin_ = UserMoney::ZERO;
+}
+
+void PlayerManager::decFreeSpinsCount() { freeSpinsCount_ = std::max(0, freeSpinsCount_ - 1); }
+
+void PlayerManager::fixFreeSpinsWin(UserMoney const& win) { freeSpinsTotalWin_ += win; }
+
+UserMoney PlayerManager::getCoinsAmount() {
+    int64_t fallback = ModelBuilder::UserDefaultCoinsAmount().getAmount();
+    auto* vars = UserVarsManager::manager();
+    int high = vars->getInt(kCoinsHigh, highHalf(fallback));
+    int low = vars->getInt(kCoinsLow, lowHalf(fallback));
+    UserMoney coins;
+    coins.amount = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) |
+                                        static_cast<uint32_t>(low));
+    coins.shortFormatAllowed = true;
+    return coins;
+}
+
+void PlayerManager::setCoinsAmount(UserMoney const& coins) {
+    auto* vars = UserVarsManager::manager();
+    vars->setInt(kCoinsHigh, highHalf(coins.getAmount()));
+    vars->setInt(kCoinsLow, lowHalf(coins.getAmount()));
+}
+
+int PlayerManager::getLevel() { return UserVarsManager::manager()->getInt(kLevel, 1); }
+
+void PlayerManager::setLevel(int level) { UserVarsManager::manager()->setInt(kLevel, level); }
+
+int PlayerManager::getLevelExperience() { return UserVarsManager::manager()->getInt(kLevelExperience, 0); }
+
+void PlayerManager::setLevelExperience(int experience) { UserVarsManager::manager()->setInt(kLevelExperience, experience); }
+
+int PlayerManager::getLimitExperienceForLevel(int level) const {
+    if (experienceForLevel_) {
+        return experienceForLevel_(level);
+    }
+    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(level) * 1000, INT_MIN, INT_MAX));
+}
+
+bool PlayerManager::setExperienceGain(int experience) {
+    int level = getLevel();
+    // 64 bits: a stored experience near the top of the range must not wrap.
+    int64_t total = static_cast<int64_t>(getLevelExperience()) + experience;
+    bool levelRose = false;
+    while (level < INT_MAX) {
+        int limit = getLimitExperienceForLevel(level);
+        // A level that needs nothing (a damaged level far outside the curve) can never be completed.
+        if (limit <= 0 || total < limit) {
+            break;
+        }
+        total -= limit;
+        ++level;
+        levelRose = true;
+    }
+    setLevel(level);
+    setLevelExperience(static_cast<int>(std::clamp<int64_t>(total, INT_MIN, INT_MAX)));
+    return levelRose;
+}
+
+void PlayerManager::setLevelFromServerSide(int level, float fraction) {
+    // Written so that NaN also becomes 0.
+    if (!(fraction >= 0.0f)) {
+        fraction = 0.0f;
+    }
+    fraction = std::min(fraction, 0.99f);
+    int limit = getLimitExperienceForLevel(level);
+    setLevel(level);
+    setLevelExperience(static_cast<int>(fraction * static_cast<float>(limit)));
+}
+
+int PlayerManager::getJackpotValue() { return UserVarsManager::manager()->getInt(kJackpot, kDefaultJackpot); }
+
+void PlayerManager::setJackpotValue(int value) {
+    if (value > getJackpotValue()) {
+        UserVarsManager::manager()->setInt(kJackpot, value);
+    }
+}
+
+std::string PlayerManager::getUserId() {
+    if (!userId_.empty()) {
+        return userId_;
+    }
+    userId_ = UserVarsManager::manager()->getString(kUserId, "");
+    if (userId_.empty()) {
+        std::string id;
+        for (int group = 0; group < 16; ++group) {
+            int value = trevok::Helper::getRandInt(100, 999);
+            if (group > 0) {
+                id += '.';
+            }
+            id += std::to_string(value);
+        }
+        id += ':';
+        id += HelperLogic::generateID(6);
+        userId_ = id;
+        UserVarsManager::manager()->setString(kUserId, userId_);
+    }
+    return userId_;
+}

@@ -1,0 +1,75 @@
+// Everything the game knows about the player.
+//
+// Persisted through UserVarsManager: the coin balance (two 32-bit halves), the
+// level, the experience within it, the jackpot (only ever raised) and a player
+// id generated once. In memory only, reset for every gameplay scene: the
+// current free-spins series and auto-spin. The experience a level needs comes
+// from a callback the loader installs (level x 1000 until then).
+//
+// The manager is also the rules' PlayerInfo. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/RulesContext.h"
+#include "core/UserMoney.h"
+
+class PlayerManager : public PlayerInfo {
+public:
+    using ExperienceForLevel = std::function<int(int level)>;
+
+    static PlayerManager* manager();
+
+    virtual ExperienceForLevel getExperienceForLevelCallback() const;
+    virtual void setExperienceForLevelCallback(ExperienceForLevel callback);
+
+    // Clears the callback and the in-memory state.
+    void init();
+    // Everything as at creation, for a freshly installed store (tools and tests).
+    void resetForNewStore();
+    // Free spins 0, multiplier 1, auto-spin off.
+    void newGameplayLaunched();
+
+    int getFreeSpinsCount() override { return freeSpinsCount_; }
+    // Adds n spins to the series and starts its total win afresh.
+    void incFreeSpinsCount(int n);
+    // One spin of the series played; never below 0.
+    void decFreeSpinsCount();
+    void fixFreeSpinsWin(UserMoney const& win);
+    UserMoney getFreeSpinsTotalWin() const { return freeSpinsTotalWin_; }
+    int getFreeSpinsMultiplier() override { return freeSpinsMultiplier_; }
+    void setFreeSpinsMultiplier(int multiplier) { freeSpinsMultiplier_ = multiplier; }
+
+    bool isAutoSpinEnabled() const { return autoSpinEnabled_; }
+    void setAutoSpinState(bool enabled) { autoSpinEnabled_ = enabled; }
+
+    UserMoney getCoinsAmount() override;
+    void setCoinsAmount(UserMoney const& coins);
+
+    int getLevel() override;
+    void setLevel(int level);
+    int getLevelExperience();
+    void setLevelExperience(int experience);
+
+    int getLimitExperienceForLevel(int level) const;
+    // Adds experience and raises the level as far as it reaches; true when it rose.
+    bool setExperienceGain(int experience);
+    void setLevelFromServerSide(int level, float fraction);
+
+    int getJackpotValue();
+    // Stores the value only when it is above the stored one.
+    void setJackpotValue(int value);
+
+    std::string getUserId();
+
+private:
+    PlayerManager();
+
+    std::string userId_;
+    int freeSpinsCount_ = 0;
+    int freeSpinsMultiplier_ = 1;
+    UserMoney freeSpinsTotalWin_ = UserMoney::ZERO;
+    bool autoSpinEnabled_ = false;
+    ExperienceForLevel experienceForLevel_;
+};

@@ -1,0 +1,98 @@
+// The game's only path to the settings store.
+//
+// Every key read or written is cached (one cache per value type; the first
+// read's default decides what an absent key reads as for the rest of the run).
+// A changed value goes to the store at once; an unchanged one never does. The
+// store is committed (flushed) one second after the last change while a scene
+// is bound, at once when the bound scene leaves the stage, and at once on any
+// change while no scene is bound. The one-second wait runs as an action on a
+// plain "save timer" node that lives as a child of the bound scene.
+//
+// The manager is also the rules' TuningStore (the "LCfg" overrides).
+// Main thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/RulesContext.h"
+#include "state/UserVarsKey.h"
+
+#include "engine/base/Node.h"
+#include "engine/base/Ref.h"
+
+class UserVarsManager : public TuningStore {
+public:
+    static UserVarsManager* manager();
+
+    // Clears the dirty flag and forgets the bound scene and timer node.
+    void init();
+    // Forgets every cached value and any bound scene, for a freshly installed store (tools and tests).
+    void resetForNewStore();
+
+    // Cached reads: the store is asked only on the first read of a key.
+    int getInt(UserVarsKey key, int defaultValue) { return getLowLevelInt(key, defaultValue); }
+    float getFloat(UserVarsKey key, float defaultValue) { return getLowLevelFloat(key, defaultValue); }
+    std::string getString(UserVarsKey key, std::string_view defaultValue) { return getLowLevelString(key, defaultValue); }
+
+    // Writes: the store sees only changed values; every call (re)arranges the commit.
+    void setInt(UserVarsKey key, int value);
+    void setFloat(UserVarsKey key, float value);
+    void setString(UserVarsKey key, std::string_view value);
+
+    // The same with keys built at run time.
+    int getInt(std::string_view key, int defaultValue) { return getInt(UserVarsKey(key), defaultValue); }
+    int getInt(const char* key, int defaultValue) { return getInt(UserVarsKey(key), defaultValue); }
+    int getInt(std::string const& key, int defaultValue) override { return getInt(UserVarsKey(key), defaultValue); }
+    float getFloat(std::string_view key, float defaultValue) { return getFloat(UserVarsKey(key), defaultValue); }
+    float getFloat(const char* key, float defaultValue) { return getFloat(UserVarsKey(key), defaultValue); }
+    float getFloat(std::string const& key, float defaultValue) override { return getFloat(UserVarsKey(key), defaultValue); }
+    std::string getString(std::string_view key, std::string_view defaultValue) {
+        return getString(UserVarsKey(key), defaultValue);
+    }
+    std::string getString(const char* key, std::string_view defaultValue) { return getString(UserVarsKey(key), defaultValue); }
+    void setInt(std::string_view key, int value) { setInt(UserVarsKey(key), value); }
+    void setInt(const char* key, int value) { setInt(UserVarsKey(key), value); }
+    void setInt(std::string const& key, int value) override { setInt(UserVarsKey(key), value); }
+    void setFloat(std::string_view key, float value) { setFloat(UserVarsKey(key), value); }
+    void setFloat(const char* key, float value) { setFloat(UserVarsKey(key), value); }
+    void setFloat(std::string const& key, float value) override { setFloat(UserVarsKey(key), value); }
+    void setString(std::string_view key, std::string_view value) { setString(UserVarsKey(key), value); }
+    void setString(const char* key, std::string_view value) { setString(UserVarsKey(key), value); }
+
+    // Cache and store alone, without arranging a commit; true when the store was written.
+    int getLowLevelInt(UserVarsKey key, int defaultValue);
+    float getLowLevelFloat(UserVarsKey key, float defaultValue);
+    std::string getLowLevelString(UserVarsKey key, std::string_view defaultValue);
+    bool setLowLevelInt(UserVarsKey key, int value);
+    bool setLowLevelFloat(UserVarsKey key, float value);
+    bool setLowLevelString(UserVarsKey key, std::string_view value);
+
+    // Commit one second from now (at once when no scene is bound).
+    void saveLowLevelDataWithDelay();
+    // Commit now if anything was handed to the store since the last commit.
+    void saveLowLevelDataNow();
+
+    // Called by every scene as it enters and leaves the stage.
+    void bindActiveScene(eng::Node* scene);
+    void unbindActiveScene(eng::Node* scene);
+
+    bool isDirty() const { return dirty_; }
+    eng::Node* boundScene() const { return boundScene_; }
+    eng::Node* saveTimerNode() const { return saveTimerNode_.get(); }
+
+private:
+    UserVarsManager();
+
+    template <typename T>
+    using Cache = std::unordered_map<std::string, T, UserVarsKeyHash, UserVarsKeyEqual>;
+
+    Cache<int> integers_;
+    Cache<float> floats_;
+    Cache<std::string> strings_;
+    bool dirty_ = false;
+    eng::Node* boundScene_ = nullptr;
+    // Held as well as owned by the scene, so a scene destroyed while bound leaves nothing dangling.
+    eng::RefPtr<eng::Node> saveTimerNode_;
+};
