@@ -10,26 +10,40 @@
 
 namespace {
 
+struct BaseAmounts {
+    bool built = false;
+    std::array<UserMoney, WheelOfFortuneRules::kSectorsCount> list{};
+};
+
+BaseAmounts& baseAmountsState() {
+    static BaseAmounts state;
+    return state;
+}
+
 // The base amounts in their shuffled order, fixed for the rest of the process.
 std::array<UserMoney, WheelOfFortuneRules::kSectorsCount> const& baseAmounts() {
-    static std::array<UserMoney, WheelOfFortuneRules::kSectorsCount> const amounts = [] {
-        std::array<UserMoney, WheelOfFortuneRules::kSectorsCount> list{};
+    BaseAmounts& state = baseAmountsState();
+    if (!state.built) {
         for (int i = 0; i < WheelOfFortuneRules::kSectorsCount; ++i) {
-            list[size_t(i)] = UserMoney(500 * (i + 1));
+            state.list[size_t(i)] = UserMoney(500 * (i + 1));
         }
         // The classic random shuffle: each position swaps with a random one at or before it.
         for (int i = 1; i < WheelOfFortuneRules::kSectorsCount; ++i) {
             int j = WheelOfFortuneRules::ownRandomFunction(i + 1);
             if (i != j) {
-                std::swap(list[size_t(i)], list[size_t(j)]);
+                std::swap(state.list[size_t(i)], state.list[size_t(j)]);
             }
         }
-        return list;
-    }();
-    return amounts;
+        state.built = true;
+    }
+    return state.list;
 }
 
 } // namespace
+
+void WheelOfFortuneRules::resetCoinsRewardOrder() {
+    baseAmountsState().built = false;
+}
 
 int WheelOfFortuneRules::ownRandomFunction(int n) {
     return int(lrand48() % long(n));

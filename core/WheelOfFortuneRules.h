@@ -29,6 +29,9 @@ public:
     // amounts (500 to 12000 in steps of 500) are shuffled once per process on
     // first use; an index outside 0..23 is replaced by a random one.
     static UserMoney cfgGetCoinsReward(int index);
+    // Forgets the shuffled order, so the next wheel shuffles afresh as in a new
+    // process (tools that replay several fresh games in one process).
+    static void resetCoinsRewardOrder();
     // lrand48() mod n: the draw the shuffle of the base amounts uses.
     static int ownRandomFunction(int n);
     // Brings a rotation into 0 <= x < 360.

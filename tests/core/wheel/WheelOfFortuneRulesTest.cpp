@@ -83,6 +83,21 @@ TEST_F(WheelTest, SectorsCarryEachBaseAmountOnceInTheSameOrderForEveryWheel) {
     }
 }
 
+TEST_F(WheelTest, AResetOrderIsShuffledAgainLikeInAFreshProcess) {
+    WheelOfFortuneRules::resetCoinsRewardOrder();
+    srand48(5);
+    WheelOfFortuneRules first;
+    first.initializeAfterAppear();
+    WheelOfFortuneRules::resetCoinsRewardOrder();
+    srand48(5);
+    WheelOfFortuneRules again;
+    again.initializeAfterAppear();
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_EQ(again.sectors()[size_t(i)].reward, first.sectors()[size_t(i)].reward);
+    }
+    EXPECT_EQ(again.rotation(), first.rotation());
+}
+
 TEST_F(WheelTest, AmountsAreScaledForTheLevelWhenTheWheelIsBuilt) {
     WheelOfFortuneRules atLevelOne;
     atLevelOne.initializeAfterAppear();
