@@ -1,0 +1,88 @@
+// Safe sprite creation, frame animations and row layout.
+#include "app/graphics/GraphicsExt.h"
+
+#include "app/graphics/FrameSpec.h"
+#include "core/ConsoleReports.h"
+#include "engine/base/Actions.h"
+#include "engine/sdl/Animation.h"
+#include "engine/sdl/Sprite.h"
+#include "engine/sdl/SpriteFrame.h"
+
+eng::Sprite* GraphicsExt::createSpriteSafely(std::string const& name, bool silent) {
+    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::instance().getSpriteFrameByName(name)) {
+        return eng::Sprite::createWithSpriteFrame(frame);
+    }
+    if (silent) {
+        return nullptr;
+    }
+    WARNING("GraphicsExt::createSpriteSafely()", "Cannot create sprite " + name + ". FILE NOT FOUND! FIX THAT!!!");
+    return eng::Sprite::create(kPlaceholderImage);
+}
+
+eng::Sprite* GraphicsExt::createSpriteSafelyWithAlt(std::string const& name, std::string const& alternative) {
+    if (eng::Sprite* sprite = createSpriteSafely(name, true)) {
+        return sprite;
+    }
+    return createSpriteSafely(alternative, false);
+}
+
+std::vector<std::string> GraphicsExt::createSpriteAnimationFrameNames(std::string const& pattern,
+                                                                     std::string const& spec) {
+    return FrameSpec::frameNames(pattern, spec);
+}
+
+eng::Sprite* GraphicsExt::createSpriteWithAnimation(std::vector<std::string> const& frameNames, float frameDelay,
+                                                    bool loop, float startDelay) {
+    if (frameNames.empty()) {
+        return nullptr;
+    }
+    eng::Sprite* sprite = createSpriteSafely(frameNames.front(), false);
+
+    std::vector<eng::SpriteFrame*> frames;
+    auto& cache = eng::SpriteFrameCache::instance();
+    for (auto const& name : frameNames) {
+        if (eng::SpriteFrame* frame = cache.getSpriteFrameByName(name)) {
+            frames.push_back(frame);
+        }
+    }
+    eng::Animate* animate = eng::Animate::create(eng::Animation::create(frames, frameDelay, 1));
+    if (loop) {
+        eng::Action* forever = eng::RepeatForever::create(animate);
+        if (startDelay > 0.0f) {
+            // A repeat without end cannot sit in a sequence: start it from a callback.
+            auto start = eng::Callback::create([forever = eng::RefPtr<eng::Action>(forever)](eng::Node* node) {
+                node->runAction(forever.get());
+            });
+            sprite->runAction(eng::Sequence::create(eng::DelayTime::create(startDelay), start));
+        } else {
+            sprite->runAction(forever);
+        }
+    } else if (startDelay > 0.0f) {
+        sprite->runAction(eng::Sequence::create(eng::DelayTime::create(startDelay), animate));
+    } else {
+        sprite->runAction(animate);
+    }
+    return sprite;
+}
+
+eng::Sprite* GraphicsExt::createSpriteWithAnimation(std::string const& pattern, std::string const& spec,
+                                                    float frameDelay, bool loop, float startDelay) {
+    return createSpriteWithAnimation(createSpriteAnimationFrameNames(pattern, spec), frameDelay, loop, startDelay);
+}
+
+void GraphicsExt::alignNodesList(std::vector<eng::Node*> const& nodes, eng::Node* parent, eng::Vec2 centre,
+                                 int zOrder) {
+    float total = 0.0f;
+    for (eng::Node* node : nodes) {
+        total += node->contentSize().width;
+    }
+    float x = -total / 2.0f;
+    for (eng::Node* node : nodes) {
+        eng::Size size = node->contentSize();
+        if (parent) {
+            parent->addChild(node, zOrder);
+        }
+        node->setPosition(centre.x + x, centre.y - size.height / 2.0f);
+        x += size.width;
+    }
+}

@@ -1,0 +1,41 @@
+// Sprites that never fail and frame animations from a compact text.
+//
+// createSpriteSafely looks a frame up among the loaded sheets; a missing one is
+// reported (WARNING) and drawn as the tiny "pixel_b.png" placeholder, so callers
+// always get a sprite unless they asked for silence.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace eng {
+class Node;
+class Sprite;
+} // namespace eng
+
+class GraphicsExt {
+public:
+    static constexpr char kPlaceholderImage[] = "pixel_b.png";
+
+    // A sprite of the sheet frame; when it is missing: null if silent, else the placeholder.
+    static eng::Sprite* createSpriteSafely(std::string const& name, bool silent = false);
+    // The frame `name`, else the frame `alternative` (or the placeholder).
+    static eng::Sprite* createSpriteSafelyWithAlt(std::string const& name, std::string const& alternative);
+
+    // The frame names of a frame specification (see FrameSpec.h).
+    static std::vector<std::string> createSpriteAnimationFrameNames(std::string const& pattern,
+                                                                    std::string const& spec);
+    // A sprite of the first frame running the animation over the frames that
+    // exist; null for an empty list.
+    static eng::Sprite* createSpriteWithAnimation(std::vector<std::string> const& frameNames, float frameDelay,
+                                                  bool loop, float startDelay);
+    static eng::Sprite* createSpriteWithAnimation(std::string const& pattern, std::string const& spec,
+                                                  float frameDelay, bool loop, float startDelay);
+
+    // Adds the nodes to `parent` in one row centred on `centre`; each node is
+    // placed by its lower-left corner and centred vertically on the centre line.
+    static void alignNodesList(std::vector<eng::Node*> const& nodes, eng::Node* parent, eng::Vec2 centre,
+                               int zOrder);
+};
