@@ -200,7 +200,9 @@ Rect Node::boundingBox() const {
 }
 
 bool Node::hitTest(Vec2 worldPoint) const {
-    return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(convertToNodeSpace(worldPoint));
+    AffineTransform world = nodeToWorldTransform();
+    if (world.a * world.d - world.b * world.c == 0) return false; // shrunk to nothing: covers nothing
+    return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(world.inverse().apply(worldPoint));
 }
 
 // --- Looks ---

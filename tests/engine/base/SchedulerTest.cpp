@@ -1,0 +1,171 @@
+// Scheduled callbacks: intervals, delays, repeat counts, unscheduling from
+// inside callbacks, and pausing while the target node is off stage.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/base/Scheduler.h"
+#include "tests/engine/base/EngineFixture.h"
+
+using namespace eng;
+
+namespace {
+
+class SchedulerTest : public EngineTest {
+protected:
+    // Steps 1/60 s frames and records the frame numbers of the calls.
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ++frame;
+            step(1.0f / 60);
+        }
+    }
+    std::function<void(float)> recorder() {
+        return [this](float dt) {
+            calls.push_back(frame);
+            dts.push_back(dt);
+        };
+    }
+
+    int frame = 0;
+    std::vector<int> calls;
+    std::vector<float> dts;
+};
+
+} // namespace
+
+TEST_F(SchedulerTest, IntervalCallsEveryIntervalWithoutDrift) {
+    Node* node = addNode();
+    node->schedule(recorder(), 0.5f, "check");
+    run(91);
+    EXPECT_EQ(calls, (std::vector<int>{30, 60, 90}));
+    EXPECT_NEAR(dts[0], 0.5f, 1e-4);
+}
+
+TEST_F(SchedulerTest, EveryFrameWithIntervalZero) {
+    Node* node = addNode();
+    node->schedule(recorder(), 0, "wheel");
+    run(3);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SchedulerTest, UpdateCallsTheVirtualEveryFrame) {
+    struct Ticker : Node {
+        int ticks = 0;
+        void update(float) override { ++ticks; }
+    };
+    auto* ticker = make<Ticker>();
+    scene->addChild(ticker);
+    ticker->scheduleUpdate();
+    run(4);
+    ticker->unscheduleUpdate();
+    run(4);
+    EXPECT_EQ(ticker->ticks, 4);
+}
+
+TEST_F(SchedulerTest, RepeatCountAndFirstDelay) {
+    Node* node = addNode();
+    node->schedule(recorder(), 0.25f, 2, 1.0f, "stars"); // 1 + 2 calls, the first after 1 s
+    run(200);
+    EXPECT_EQ(calls, (std::vector<int>{60, 75, 90}));
+    EXPECT_FALSE(node->isScheduled("stars"));
+}
+
+TEST_F(SchedulerTest, OnceAfterADelay) {
+    Node* node = addNode();
+    node->scheduleOnce(recorder(), 0.1f, "later");
+    EXPECT_TRUE(node->isScheduled("later"));
+    run(30);
+    EXPECT_EQ(calls, (std::vector<int>{6}));
+    EXPECT_FALSE(node->isScheduled("later"));
+}
+
+TEST_F(SchedulerTest, ReschedulingAKeyReplacesIt) {
+    Node* node = addNode();
+    node->schedule(recorder(), 0.1f, "k");
+    node->schedule(recorder(), 0.5f, "k");
+    run(31);
+    EXPECT_EQ(calls, (std::vector<int>{30}));
+}
+
+TEST_F(SchedulerTest, CallbackUnschedulesItselfAndAnother) {
+    Node* node = addNode();
+    int selfCalls = 0, otherCalls = 0;
+    node->schedule([&](float) { ++otherCalls; }, 0, "other");
+    node->schedule(
+        [&](float) {
+            ++selfCalls;
+            node->unschedule("self");
+            node->unschedule("other");
+        },
+        0, "self");
+    run(5);
+    EXPECT_EQ(selfCalls, 1);
+    EXPECT_EQ(otherCalls, 1); // it ran before "self" in the first frame, then never again
+}
+
+TEST_F(SchedulerTest, CallbackScheduledFromACallbackStartsNextFrame) {
+    Node* node = addNode();
+    node->scheduleOnce([&](float) { node->schedule(recorder(), 0, "added"); }, 0, "adder");
+    run(3);
+    EXPECT_EQ(calls, (std::vector<int>{2, 3}));
+}
+
+TEST_F(SchedulerTest, PausedWhileTheNodeIsOffStage) {
+    RefPtr<Node> node = make<Node>();
+    node->schedule(recorder(), 0, "tick");
+    run(3);
+    EXPECT_TRUE(calls.empty());
+    scene->addChild(node.get());
+    run(2);
+    node->removeFromParent(false);
+    run(2);
+    EXPECT_EQ(calls, (std::vector<int>{4, 5}));
+    scene->addChild(node.get());
+    run(1);
+    EXPECT_EQ(calls, (std::vector<int>{4, 5, 8}));
+}
+
+TEST_F(SchedulerTest, CleanupAndDestructionDropCallbacks) {
+    Node* node = addNode();
+    WeakRef<Node> weak(node);
+    node->schedule(recorder(), 0, "tick");
+    node->removeFromParent(); // cleans up
+    run(3);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(director().scheduler().count(), 0u);
+}
+
+TEST_F(SchedulerTest, CallbackThatRemovesItsNodeIsSafe) {
+    Node* node = addNode();
+    WeakRef<Node> weak(node);
+    int calls = 0;
+    node->schedule(
+        [&](float) {
+            ++calls;
+            node->removeFromParent();
+            node->setPosition(1, 1); // still alive until the callback returns
+        },
+        0, "bye");
+    run(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(weak);
+}
+
+TEST_F(SchedulerTest, NodelessCallbacksAlwaysRun) {
+    Scheduler& scheduler = director().scheduler();
+    scheduler.schedule(recorder(), nullptr, "global", 0, 1);
+    run(4);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+}
+
+TEST_F(SchedulerTest, NothingRunsWhileTheAnimationIsStopped) {
+    Node* node = addNode();
+    node->schedule(recorder(), 0, "tick");
+    director().stopAnimation();
+    run(3);
+    director().startAnimation();
+    run(1);
+    EXPECT_EQ(calls, (std::vector<int>{4}));
+}
