@@ -1,0 +1,257 @@
+#include "state/SpinCycle.h"
+
+#include "core/GameplayUI.h"
+#include "core/HelperLogic.h"
+#include "core/LevelManager.h"
+#include "core/ModelBuilder.h"
+#include "core/ModelLevel.h"
+#include "core/SpinSequenceManager.h"
+#include "state/PlayerManager.h"
+#include "state/RewardsManager.h"
+
+namespace {
+
+constexpr int kShortTimeRewardSlot = 1001;
+
+SpinSequenceManager& spinEngine() { return SpinSequenceManager::manager(); }
+
+} // namespace
+
+void SpinCycle::initCoreManagers() {
+    RewardsManager::manager()->dailyReward_setGoalsCount(ModelBuilder::DailyRewardCount());
+    RewardsManager::manager()->shortTimeReward_setRewardTimeout(kShortTimeRewardSlot, ModelBuilder::ShortTimeRewardTimeout());
+    PlayerManager::manager()->setExperienceForLevelCallback(
+        [](int level) { return LevelManager::manager().getExperienceForLevel(level); });
+}
+
+SpinCycle::SpinCycle() = default;
+SpinCycle::~SpinCycle() = default;
+
+void SpinCycle::createGameplay() {
+    GameplayUI::initDefaults(false);
+    model_ = std::make_unique<ModelLevel>();
+    ModelBuilder::initModelStatesAndGameplayUI(model_.get());
+    HelperLogic::setMaxAllowBetAndLines(model_.get());
+    PlayerManager::manager()->newGameplayLaunched();
+    spinEngine().newGameplayLaunched(model_.get());
+    levelUpPending_ = false;
+    winCredited_ = false;
+}
+
+SpinCycle::Start SpinCycle::tapSpinButton() {
+    disableAutoSpinIfRequired();
+    return spinActionStart(false);
+}
+
+SpinCycle::Start SpinCycle::spinActionStart(bool autoSpin) {
+    PlayerManager* player = PlayerManager::manager();
+    ModelLevel* model = model_.get();
+    if (autoSpin) {
+        if (model->getTotalBet() > player->getCoinsAmount()) {
+            HelperLogic::setMaxAllowBetAndLines(model);
+        }
+        player->setAutoSpinState(true);
+    }
+    if (player->getFreeSpinsCount() <= 0) {
+        UserMoney coins = player->getCoinsAmount();
+        UserMoney bet = model->getTotalBet();
+        if (bet > coins) {
+            if (player->isAutoSpinEnabled()) {
+                disableAutoSpinIfRequired();
+                return Start::AutoSpinStopped;
+            }
+            HelperLogic::setMaxAllowBetAndLines(model);
+            bet = model->getTotalBet();
+            if (bet > coins) {
+                return Start::BackToMainMenu;
+            }
+        }
+        player->setCoinsAmount(coins - bet);
+    }
+    winCredited_ = false;
+    spinEngine().generateNextState(model, true);
+
+    // The experience for the spin itself; a level-up stops auto-spin and brings the level-up scene.
+    levelUpPending_ = player->setExperienceGain(HelperLogic::getExperienceByCoinsAmount(model, UserMoney::ZERO));
+    if (levelUpPending_) {
+        disableAutoSpinIfRequired();
+    }
+    return Start::Spun;
+}
+
+void SpinCycle::spinActionContinue() { spinEngine().generateNextState(model_.get(), false); }
+
+void SpinCycle::disableAutoSpinIfRequired() {
+    if (PlayerManager::manager()->isAutoSpinEnabled()) {
+        PlayerManager::manager()->setAutoSpinState(false);
+    }
+}
+
+std::vector<SpinNotification> SpinCycle::levelUpRewards(ModelLevel* model, int level) {
+    std::vector<SpinNotification> rewards;
+    SpinNotification reachedLevel;
+    reachedLevel.rewardType = SpinNotification::kLevelUp;
+    reachedLevel.number = level;
+    reachedLevel.closeButtonTitle = "Continue";
+    rewards.push_back(reachedLevel);
+
+    UserMoney coins = ModelBuilder::RewardOnReachLevel(level);
+    if (coins > UserMoney::ZERO) {
+        SpinNotification reward;
+        reward.rewardType = SpinNotification::kCoinsReward;
+        reward.coins = coins;
+        reward.autoAddCoins = coins;
+        reward.closeButtonTitle = "Collect";
+        rewards.push_back(reward);
+    }
+
+    LevelManager& levels = LevelManager::manager();
+    UserMoney betBefore = levels.getBetMaxValueForLevel(model, level - 1);
+    UserMoney betNow = levels.getBetMaxValueForLevel(model, level);
+    if (betBefore != betNow) {
+        SpinNotification reward;
+        reward.rewardType = SpinNotification::kNewMaxBet;
+        reward.coins = betNow;
+        reward.closeButtonTitle = "Continue";
+        rewards.push_back(reward);
+    }
+    int linesBefore = levels.getLinesLimitForLevel(model, level - 1);
+    int linesNow = levels.getLinesLimitForLevel(model, level);
+    if (linesBefore != linesNow) {
+        SpinNotification reward;
+        reward.rewardType = SpinNotification::kNewMaxLines;
+        reward.number = linesNow;
+        reward.closeButtonTitle = "Continue";
+        rewards.push_back(reward);
+    }
+    return rewards;
+}
+
+void SpinCycle::raiseStakeAfterLevelUp(ModelLevel* model, std::vector<SpinNotification> const& rewards) {
+    bool newLimit = false;
+    for (auto const& reward : rewards) {
+        newLimit = newLimit || reward.rewardType == SpinNotification::kNewMaxBet ||
+                   reward.rewardType == SpinNotification::kNewMaxLines;
+    }
+    if (newLimit && PlayerManager::manager()->getFreeSpinsCount() <= 0) {
+        HelperLogic::setMaxAllowBetAndLines(model);
+    }
+}
+
+void SpinCycle::applyLevelUp() {
+    if (!levelUpPending_) {
+        return;
+    }
+    levelUpPending_ = false;
+    PlayerManager* player = PlayerManager::manager();
+    std::vector<SpinNotification> rewards = levelUpRewards(model_.get(), player->getLevel());
+    raiseStakeAfterLevelUp(model_.get(), rewards);
+    for (auto const& reward : rewards) {
+        present(reward);
+        // The coins notification credits its amount as it appears.
+        if (reward.autoAddCoins > UserMoney::ZERO) {
+            player->setCoinsAmount(player->getCoinsAmount() + reward.autoAddCoins);
+        }
+    }
+}
+
+void SpinCycle::spinActionDidComplete() {
+    ModelLevel* model = model_.get();
+    PlayerManager* player = PlayerManager::manager();
+    model->logic_lastWin = model->logic_lastSpin.totalWin;
+    if (player->getFreeSpinsCount() > 0) {
+        player->decFreeSpinsCount();
+        player->fixFreeSpinsWin(model->logic_lastWin);
+        if (player->getFreeSpinsCount() == 0 && player->getFreeSpinsTotalWin() > UserMoney::ZERO) {
+            SpinNotification total;
+            total.rewardType = SpinNotification::kFreeSpinsTotalWin;
+            total.coins = player->getFreeSpinsTotalWin();
+            total.closeButtonTitle = "Continue";
+            present(total);
+        }
+    }
+    if (fillsLinesToShow_) {
+        model->logic_lastSpin.winLinesToShow = model->logic_lastSpin.winLines;
+    }
+}
+
+SlotWinSpecialStruct const* SpinCycle::currentSpecial() const {
+    auto const& specials = model_->logic_lastSpin.specialWins;
+    return specials.empty() ? nullptr : &specials.front();
+}
+
+bool SpinCycle::announceNextSpecial() {
+    SlotWinSpecialStruct const* special = currentSpecial();
+    if (special == nullptr) {
+        return false;
+    }
+    SpinNotification notification;
+    switch (special->action) {
+    case kSpecialWinActionFreeSpins:
+        PlayerManager::manager()->setFreeSpinsMultiplier(special->actionMultiplier);
+        notification.rewardType = SpinNotification::kFreeSpins;
+        notification.times = special->actionValue;
+        notification.closeButtonTitle = "Free Spins Go!";
+        present(notification);
+        spinEngine().fixUserDiWinFreeSpins();
+        break;
+    case kSpecialWinActionBonusGame:
+        notification.rewardType = SpinNotification::kBonusGame;
+        notification.times = special->actionValue;
+        notification.closeButtonTitle = "Play Bonus";
+        present(notification);
+        break;
+    case kSpecialWinActionMegaWin:
+        notification.rewardType = SpinNotification::kBigWin;
+        notification.coins = model_->logic_lastSpin.totalWin;
+        notification.closeButtonTitle = "Collect";
+        present(notification);
+        break;
+    }
+    return true;
+}
+
+void SpinCycle::closeCurrentSpecial(int times) {
+    SlotWinSpecialStruct const* special = currentSpecial();
+    if (special == nullptr) {
+        return;
+    }
+    if (special->action == kSpecialWinActionFreeSpins) {
+        // Free spins run as auto-spins.
+        PlayerManager::manager()->incFreeSpinsCount(times);
+        PlayerManager::manager()->setAutoSpinState(true);
+    }
+    auto& specials = model_->logic_lastSpin.specialWins;
+    specials.erase(specials.begin());
+}
+
+void SpinCycle::creditTotalWin() {
+    ModelLevel* model = model_.get();
+    // A continued spin (push-right, cascade) is credited only on its last step.
+    bool lastStep = model->logic_gameplayType == 1 || model->logic_lastSpin.winLines.empty();
+    if (!lastStep || winCredited_) {
+        return;
+    }
+    UserMoney totalWin = model->logic_lastSpin.totalWin;
+    if (totalWin > UserMoney::ZERO) {
+        PlayerManager* player = PlayerManager::manager();
+        player->setCoinsAmount(player->getCoinsAmount() + totalWin);
+        model->logic_lastWinCredited = true;
+    }
+    spinEngine().fixUserDidWinCoins(totalWin);
+    winCredited_ = true;
+}
+
+void SpinCycle::runPresentation() {
+    while (announceNextSpecial()) {
+        closeCurrentSpecial(currentSpecial()->actionValue);
+    }
+    creditTotalWin();
+}
+
+void SpinCycle::present(SpinNotification const& notification) {
+    disableAutoSpinIfRequired();
+    if (notificationHook_) {
+        notificationHook_(notification);
+    }
+}
