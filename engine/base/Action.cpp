@@ -128,8 +128,7 @@ void Sequence::update(float t) { advanceTo(double(t) * duration_); }
 
 // --- Spawn ---
 
-Spawn::Spawn(std::vector<IntervalAction*> const& actions)
-    : IntervalAction(float(longestDuration(nonNull(actions)))), actions_(retainAll(actions)) {
+Spawn::Spawn(std::vector<IntervalAction*> const& actions) : IntervalAction(0), actions_(retainAll(actions)) {
     duration_ = longestDuration(nonNull(actions));
 }
 
@@ -242,26 +241,25 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     if (!action_) return;
-    cycleTime_ += dt;
     double d = action_->duration();
-    // An action of no duration runs one cycle per frame rather than spinning for ever.
-    int cyclesLeft = d > kActionTimeEpsilon ? 1 << 20 : 1;
-    while (target_ && cyclesLeft-- > 0) {
+    // An action without duration runs one cycle per frame rather than spinning for ever.
+    cycleTime_ = d > kActionTimeEpsilon ? cycleTime_ + dt : d;
+    while (target_) {
         if (!cycleStarted_) {
             action_->start(target_);
             cycleStarted_ = true;
         }
-        if (d > kActionTimeEpsilon && cycleTime_ < d - kActionTimeEpsilon) {
+        if (cycleTime_ < d - kActionTimeEpsilon) {
             action_->advanceTo(cycleTime_);
             return;
         }
         action_->advanceTo(d);
-        if (!target_) return;
+        if (!target_) return; // stopped from inside the cycle
         action_->stop();
         cycleStarted_ = false;
-        cycleTime_ -= d;
+        cycleTime_ -= d; // may end a hair below 0: the next cycle starts at its beginning
+        if (d <= kActionTimeEpsilon) return;
     }
-    if (cycleTime_ < 0 || d <= kActionTimeEpsilon) cycleTime_ = 0;
 }
 
 } // namespace eng

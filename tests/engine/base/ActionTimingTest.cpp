@@ -107,6 +107,28 @@ TEST_F(ActionTest, RepeatForeverKeepsExactPace) {
     EXPECT_EQ(node->numberOfRunningActions(), 1u);
 }
 
+TEST_F(ActionTest, RepeatForeverOfASequenceTicksOncePerCycle) {
+    // The wheel's pointer: up 18 in 0.35 s, down 18 in 0.35 s, then a tick sound.
+    Node* pointer = addNode();
+    int ticks = 0;
+    pointer->runAction(RepeatForever::create(Sequence::create(EaseOut::create(MoveBy::create(0.35f, Vec2(0, 18)), 2),
+                                                              EaseIn::create(MoveBy::create(0.35f, Vec2(0, -18)), 2),
+                                                              Callback::create([&] { ++ticks; }))));
+    step(1.0f / 60, 126); // 2.1 s: three whole cycles
+    EXPECT_EQ(ticks, 3);
+    EXPECT_NEAR(pointer->position().y, 0, 0.05); // a hair into the next rise, whose ease-out starts steeply
+    step(1.0f / 60, 21); // 0.35 s more: at the top
+    EXPECT_NEAR(pointer->position().y, 18, 1e-3);
+}
+
+TEST_F(ActionTest, RepeatForeverOfAnInstantRunsOncePerFrame) {
+    Node* node = addNode();
+    int calls = 0;
+    node->runAction(RepeatForever::create(Callback::create([&] { ++calls; })));
+    step(0.1f, 4);
+    EXPECT_EQ(calls, 4);
+}
+
 TEST_F(ActionTest, HugeRepeatCountTurnsSteadily) {
     Node* node = addNode();
     node->runAction(Repeat::create(RotateBy::create(1.5f, -10), 999999999u));
