@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/engine/sdl/LogCapture.h"
+#include "tests/engine/sdl/TempFolder.h"
 
 using eng::RgbaImage;
 using eng::TextureKey;
@@ -115,7 +116,7 @@ TEST(TextureArchive, HugeDeclaredSizeIsRefusedWithoutAllocating) {
 }
 
 TEST(TextureArchive, FilesRoundTripAndAMissingFileIsAWarning) {
-    std::string const path = (std::filesystem::temp_directory_path() / "slotgame-archive-test.pvr.ccz").string();
+    std::string const path = uniqueTempFolder("archive").string() + ".pvr.ccz";
     RgbaImage const img = gradient(5, 3);
     ASSERT_TRUE(TA::writeFile(path, img, &kKey));
     auto const back = TA::readFile(path, kKey);

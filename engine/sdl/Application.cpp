@@ -1,0 +1,218 @@
+// The frame loop of the game, windowed and headless.
+//
+// One windowed frame:
+//   1. SDL events become engine input: the left mouse button drives the single
+//      touch (began / moved / ended), Escape is the back key, other keys go to
+//      the key listeners; minimising the window sends the game to the
+//      background, restoring it brings it back; closing it ends the loop.
+//   2. The director runs one frame with the time since the last one (actions,
+//      scheduled callbacks, transitions, scene changes, drawing).
+//   3. The frame is presented, then the loop sleeps out the rest of the
+//      animation interval (1/60 s unless the game sets another).
+// Headless, the same director frames run back to back on a stepped clock into
+// an off-screen frame, with no display and no audio device, and the last frame
+// can be saved as a PNG.
+#include "engine/sdl/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/sdl/AudioEngine.h"
+#include "engine/sdl/GameWindow.h"
+#include "engine/sdl/HeadlessDriver.h"
+#include "engine/sdl/Label.h"
+#include "engine/sdl/SpriteFrame.h"
+#include "engine/sdl/TextureCache.h"
+
+namespace eng {
+
+namespace {
+
+Application* gApplication = nullptr;
+
+constexpr double kLongestFrame = 0.25; // a stall (a debugger, a slow disk) must not fling animations
+
+KeyCode keyCodeOf(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    default: return KeyCode::Unknown;
+    }
+}
+
+bool parseInt(char const* text, int& out) {
+    char* end = nullptr;
+    long const v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < 0 || v > 1000000) return false;
+    out = int(v);
+    return true;
+}
+
+} // namespace
+
+bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string const arg = argv[i];
+        bool const hasValue = i + 1 < argc;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            if (!hasValue || !parseInt(argv[++i], options.frames)) {
+                error = "--frames needs a whole number of frames";
+                return false;
+            }
+        } else if (arg == "--screenshot") {
+            if (!hasValue) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            options.screenshot = argv[++i];
+        } else if (arg == "--size") {
+            int w = 0, h = 0;
+            char extra = 0;
+            if (!hasValue || std::sscanf(argv[++i], "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 ||
+                w > 8192 || h > 8192) {
+                error = "--size needs WIDTHxHEIGHT, e.g. 1136x640";
+                return false;
+            }
+            options.width = w;
+            options.height = h;
+        }
+    }
+    return true;
+}
+
+Application::Application() { gApplication = this; }
+
+Application::~Application() {
+    if (gApplication == this) gApplication = nullptr;
+}
+
+Application* Application::instance() { return gApplication; }
+
+void Application::setWindowTitle(std::string const& title) {
+    if (window_) window_->setTitle(title);
+}
+
+int Application::run(LaunchOptions const& options) {
+    headless_ = options.headless;
+    quitRequested_ = false;
+    return headless_ ? runHeadless(options) : runWindowed(options);
+}
+
+int Application::runHeadless(LaunchOptions const& options) {
+    HeadlessDriver driver(options.width, options.height); // no audio device is opened: effects are silent
+    ShutdownOnReturn const shutdown{this};
+    if (!driver.ok()) return 1;
+    if (!applicationDidFinishLaunching()) return 1;
+    for (int i = 0; i < options.frames && !quitRequested_; ++i) driver.step(1, options.frameTime);
+    applicationWillTerminate();
+    if (!options.screenshot.empty() && !driver.saveScreenshot(options.screenshot)) return 1;
+    return 0;
+}
+
+int Application::runWindowed(LaunchOptions const& options) {
+    GameWindow window;
+    ShutdownOnReturn const shutdown{this}; // before the window (and its renderer) goes
+    if (!window.open(options.title, options.width, options.height)) return 1;
+    window_ = &window;
+    Director& director = Director::instance();
+    director.setFrameSize(Size(float(window.frameWidth()), float(window.frameHeight())));
+    director.setRenderer(&window.renderer());
+    TextureCache::instance().setRenderer(&window.renderer());
+    AudioEngine::instance().init();
+    if (!applicationDidFinishLaunching()) {
+        window_ = nullptr;
+        return 1;
+    }
+
+    bool inBackground = false;
+    bool mouseDown = false;
+    Uint64 const ticksPerSecond = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!quitRequested_) {
+        // 1. Input and window events.
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: quitRequested_ = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+                    mouseDown = true;
+                    director.handleTouchBegan(Vec2(float(e.button.x), float(e.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown) director.handleTouchMoved(Vec2(float(e.motion.x), float(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    director.handleTouchEnded(Vec2(float(e.button.x), float(e.button.y)));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) director.handleKeyPressed(keyCodeOf(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP: director.handleKeyReleased(keyCodeOf(e.key.keysym.sym)); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground) {
+                    inBackground = true;
+                    applicationDidEnterBackground();
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && inBackground) {
+                    inBackground = false;
+                    applicationWillEnterForeground();
+                    last = SDL_GetPerformanceCounter(); // the time away is not a frame
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown) {
+                    mouseDown = false;
+                    director.handleTouchCancelled(Vec2());
+                }
+                break;
+            default: break;
+            }
+        }
+        if (quitRequested_) break;
+
+        // 2. One director frame (it does nothing while the game is in the background).
+        Uint64 const now = SDL_GetPerformanceCounter();
+        double const dt = std::min(kLongestFrame, double(now - last) / double(ticksPerSecond));
+        last = now;
+        bool const drawing = director.isAnimating();
+        director.mainLoop(float(dt));
+
+        // 3. Show it and wait for the next frame.
+        if (drawing) window.present();
+        double const interval = director.animationInterval();
+        double const spent = double(SDL_GetPerformanceCounter() - now) / double(ticksPerSecond);
+        if (!drawing) SDL_WaitEventTimeout(nullptr, 100);
+        else if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
+    }
+    applicationWillTerminate();
+    window_ = nullptr;
+    return 0;
+}
+
+Application::ShutdownOnReturn::~ShutdownOnReturn() { app->shutdownEngine(); }
+
+void Application::shutdownEngine() {
+    // Nodes and caches let go of their textures before the renderer that made them goes.
+    Director::instance().reset();
+    SpriteFrameCache::instance().removeSpriteFrames();
+    FontCache::purge();
+    TextureCache::instance().setRenderer(nullptr);
+    AudioEngine::instance().shutdown();
+}
+
+} // namespace eng

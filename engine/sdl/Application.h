@@ -1,0 +1,69 @@
+// The host of the game: the application class the game derives its delegate
+// from, the launch options and the frame loop (Application.cpp).
+//
+// run() opens the window (or the headless frame), calls
+// applicationDidFinishLaunching() and then runs frames until the window is
+// closed or quit() is called. The delegate hears when the window is minimised
+// (entering the background), restored (the foreground) and closed.
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+class GameWindow;
+
+struct LaunchOptions {
+    bool headless = false;
+    int width = 1136; // the window's (or headless frame's) size at start-up
+    int height = 640;
+    int frames = 60;          // headless: how many frames to run
+    float frameTime = 1.0f / 60.0f; // headless: the stepped clock's frame time
+    std::string screenshot;   // headless: where to save the last frame (PNG); empty for none
+    std::string title = "slotgame";
+};
+
+// Reads --headless, --frames N, --screenshot FILE and --size WxH; other
+// arguments are left for the program. False (with `error` set) on a bad value.
+bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, std::string& error);
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(Application const&) = delete;
+    Application& operator=(Application const&) = delete;
+
+    // The one application of the process (null before one is made).
+    static Application* instance();
+
+    // Set-up once the window exists; false ends the program with status 1.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+    // The window is closing (or the headless run is over): save what must be kept.
+    virtual void applicationWillTerminate() {}
+
+    // Runs the game; answers the process exit status.
+    int run(LaunchOptions const& options);
+    // Ends the frame loop after the current frame (the game's exit button).
+    void quit() { quitRequested_ = true; }
+
+    bool isHeadless() const { return headless_; }
+    void setWindowTitle(std::string const& title);
+
+private:
+    int runWindowed(LaunchOptions const& options);
+    int runHeadless(LaunchOptions const& options);
+    void shutdownEngine();
+    struct ShutdownOnReturn {
+        Application* app;
+        ~ShutdownOnReturn();
+    };
+
+    bool quitRequested_ = false;
+    bool headless_ = false;
+    GameWindow* window_ = nullptr; // while run() shows one
+};
+
+} // namespace eng

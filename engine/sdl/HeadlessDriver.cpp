@@ -1,0 +1,73 @@
+// Stepping, input injection and screenshots for tests and headless runs.
+#include "engine/sdl/HeadlessDriver.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Scene.h"
+#include "engine/sdl/ImageLoader.h"
+#include "engine/sdl/Label.h"
+#include "engine/sdl/SpriteFrame.h"
+#include "engine/sdl/TextureCache.h"
+
+namespace eng {
+
+HeadlessDriver::HeadlessDriver(int width, int height) : surface_(width, height) {
+    Director& director = Director::instance();
+    director.reset();
+    director.setFrameSize(Size(float(width), float(height)));
+    if (!surface_.ok()) return;
+    director.setRenderer(&surface_.renderer());
+    TextureCache::instance().setRenderer(&surface_.renderer());
+}
+
+HeadlessDriver::~HeadlessDriver() {
+    Director::instance().reset();
+    SpriteFrameCache::instance().removeSpriteFrames();
+    FontCache::purge();
+    TextureCache::instance().setRenderer(nullptr);
+}
+
+void HeadlessDriver::step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Director::instance().mainLoop(dt);
+}
+
+Vec2 HeadlessDriver::toScreen(Vec2 p) const {
+    Director const& director = Director::instance();
+    Scene const* scene = director.runningScene();
+    Vec2 const world = scene ? scene->convertToWorldSpace(p) : p;
+    return {world.x, director.frameSize().height - world.y};
+}
+
+void HeadlessDriver::touchDown(Vec2 point) { Director::instance().handleTouchBegan(toScreen(point)); }
+void HeadlessDriver::touchMove(Vec2 point) { Director::instance().handleTouchMoved(toScreen(point)); }
+void HeadlessDriver::touchUp(Vec2 point) { Director::instance().handleTouchEnded(toScreen(point)); }
+
+void HeadlessDriver::tap(Vec2 point) {
+    touchDown(point);
+    touchUp(point);
+}
+
+void HeadlessDriver::swipe(Vec2 from, Vec2 to, int moves) {
+    touchDown(from);
+    for (int i = 1; i <= moves; ++i) {
+        float const f = float(i) / float(moves);
+        touchMove(from + (to - from) * f);
+        step();
+    }
+    touchUp(to);
+}
+
+void HeadlessDriver::pressKey(KeyCode key) {
+    Director::instance().handleKeyPressed(key);
+    Director::instance().handleKeyReleased(key);
+}
+
+Color4B HeadlessDriver::pixelAt(int x, int y) {
+    RgbaImage const frame = capture();
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return {0, 0, 0, 0};
+    uint8_t const* p = &frame.pixels[(size_t(y) * size_t(frame.width) + size_t(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool HeadlessDriver::saveScreenshot(std::string const& path) { return saveImagePng(capture(), path); }
+
+} // namespace eng

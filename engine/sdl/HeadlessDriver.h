@@ -1,0 +1,52 @@
+// The test hook: runs the engine on a headless frame with a stepped clock.
+//
+// Creating a driver puts a software frame of the given size under the director
+// and the texture cache; destroying it resets the director and empties the
+// sprite-frame, font and texture caches. Input is given at work-area points,
+// the coordinates a scene lays itself out in: they go through the running
+// scene's transform (its scale) to frame pixels. One driver at a time.
+#pragma once
+
+#include <string>
+
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Geometry.h"
+#include "engine/sdl/HeadlessSurface.h"
+
+namespace eng {
+
+class HeadlessDriver {
+public:
+    explicit HeadlessDriver(int width = 1136, int height = 640);
+    ~HeadlessDriver();
+    HeadlessDriver(HeadlessDriver const&) = delete;
+    HeadlessDriver& operator=(HeadlessDriver const&) = delete;
+
+    bool ok() const { return surface_.ok(); }
+    SdlRenderer& renderer() { return surface_.renderer(); }
+
+    // Runs `frames` frames of `dt` seconds each (update and draw).
+    void step(int frames = 1, float dt = 1.0f / 60.0f);
+
+    // Input at work-area points of the running scene.
+    void touchDown(Vec2 point);
+    void touchMove(Vec2 point);
+    void touchUp(Vec2 point);
+    void tap(Vec2 point);
+    // Down at `from`, `moves` moves evenly to `to` with a frame after each, up at `to`.
+    void swipe(Vec2 from, Vec2 to, int moves = 5);
+    void pressKey(KeyCode key);
+
+    // Work-area point -> frame pixel (origin top-left, y down).
+    Vec2 toScreen(Vec2 workAreaPoint) const;
+
+    // The last drawn frame.
+    RgbaImage capture() { return surface_.capture(); }
+    Color4B pixelAt(int x, int y); // frame pixel, origin top-left
+    bool saveScreenshot(std::string const& path);
+
+private:
+    HeadlessSurface surface_;
+};
+
+} // namespace eng
