@@ -2,6 +2,7 @@
 #include "tools/slotgame-sim/SimPlot.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -199,8 +200,12 @@ bool writePlots(std::string const& folder, RunSums const& sums, std::string& err
         return false;
     }
     std::filesystem::path dir(folder);
-    return drawHistogram((dir / "win-histogram.png").string(), sums, error) &&
-           drawConvergence((dir / "rtp-convergence.png").string(), sums, error);
+    bool ok = drawHistogram((dir / "win-histogram.png").string(), sums, error) &&
+              drawConvergence((dir / "rtp-convergence.png").string(), sums, error);
+    // The charts are drawn once, at the end: let the font caches go with them.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return ok;
 }
 
 } // namespace sim

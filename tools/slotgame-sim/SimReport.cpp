@@ -139,12 +139,12 @@ std::string formatTable(RunInfo const& info, RunSums const& s) {
            "   paid spin with all it led to; largest win and SD per paid spin with all it led to)\n\n";
 
     long double bet = meanStake(s);
-    out += format("%-26s%16s%16s\n", "features", "per 1000 spins", "average");
-    out += format("%-26s%16.3f%16s\n", "free-spins series", perThousand(s.freeSpinsTriggers, s.rounds),
+    out += format("%-26s%16s   %s\n", "features", "per 1000 spins", "average");
+    out += format("%-26s%16.3f   %s\n", "free-spins series", perThousand(s.freeSpinsTriggers, s.rounds),
                   format("%.2f spins, %.2f x bet", safeDiv(s.freeSpinsPlayed, s.freeSpinsTriggers),
                          safeDiv(static_cast<long double>(s.free.win), s.freeSpinsTriggers * bet))
                       .c_str());
-    out += format("%-26s%16.3f%16s\n", "bonus games", perThousand(s.bonusGames, s.rounds),
+    out += format("%-26s%16.3f   %s\n", "bonus games", perThousand(s.bonusGames, s.rounds),
                   format("%.2f wheels, %.2f x bet", safeDiv(s.bonusWheels, s.bonusGames),
                          safeDiv(static_cast<long double>(s.bonus.win), s.bonusGames * bet))
                       .c_str());

@@ -11,70 +11,118 @@ namespace sim {
 namespace {
 
 constexpr double kChanceUnit = 281474976710656.0; // 2^48
+constexpr uint32_t kFormatTag = 0x53494d32; // "SIM2"
 
-template <typename T>
-void appendRaw(std::string& out, T const& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    out.append(reinterpret_cast<const char*>(&value), sizeof(T));
-}
-
-template <typename T>
-void appendVector(std::string& out, std::vector<T> const& values) {
-    appendRaw(out, uint64_t(values.size()));
-    if (!values.empty()) {
-        out.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+// Every field is written on its own, so no padding byte ever reaches the pipe
+// and equal sums always give equal bytes.
+class Writer {
+public:
+    template <typename T>
+    void operator()(T const& value) {
+        static_assert(std::is_arithmetic_v<T> || std::is_same_v<T, Int128>);
+        out.append(reinterpret_cast<const char*>(&value), sizeof(T));
     }
-}
+    std::string out;
+};
 
 class Reader {
 public:
     explicit Reader(std::string const& bytes) : bytes_(bytes) {}
 
     template <typename T>
-    bool read(T& value) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        if (bytes_.size() - pos_ < sizeof(T)) {
-            return false;
+    void operator()(T& value) {
+        if (!ok || bytes_.size() - pos_ < sizeof(T)) {
+            ok = false;
+            return;
         }
         std::memcpy(&value, bytes_.data() + pos_, sizeof(T));
         pos_ += sizeof(T);
-        return true;
     }
-
-    template <typename T>
-    bool readVector(std::vector<T>& values) {
-        uint64_t count = 0;
-        if (!read(count) || count > (bytes_.size() - pos_) / sizeof(T)) {
-            return false;
+    // A count of elements of at least minBytes each that the rest can hold.
+    uint64_t count(size_t minBytes) {
+        uint64_t n = 0;
+        (*this)(n);
+        if (ok && n > (bytes_.size() - pos_) / minBytes) {
+            ok = false;
         }
-        values.resize(count);
-        if (count > 0) {
-            std::memcpy(values.data(), bytes_.data() + pos_, count * sizeof(T));
-            pos_ += count * sizeof(T);
-        }
-        return true;
+        return ok ? n : 0;
     }
-
     bool atEnd() const { return pos_ == bytes_.size(); }
+    bool ok = true;
 
 private:
     std::string const& bytes_;
     size_t pos_ = 0;
 };
 
-// The fixed-size part of RunSums, copied as one block.
-struct FixedPart {
-    uint64_t rounds;
-    Int128 stake;
-    Int128 stakeSquared;
-    ComponentSums base, free, bonus, total;
-    uint64_t freeSpinsTriggers, freeSpinsAwarded, freeSpinsPlayed, bonusGames, bonusWheels, bigWins;
-    uint64_t generatedSpins, decisionsMissed;
-    Int128 winChanceFixed;
-    std::array<uint64_t, kHistogramBins> histogram;
-};
+template <typename Visitor, typename Part>
+void visitComponent(Visitor& v, Part& c) {
+    v(c.win);
+    v(c.winSquared);
+    v(c.winTimesStake);
+    v(c.hits);
+    v(c.units);
+    v(c.maxWin);
+    v(c.maxWinStake);
+}
 
-constexpr uint32_t kFormatTag = 0x53494d31; // "SIM1"
+// The fixed fields of RunSums in their pipe order.
+template <typename Visitor, typename Sums>
+void visitFixed(Visitor& v, Sums& s) {
+    v(s.rounds);
+    v(s.stake);
+    v(s.stakeSquared);
+    visitComponent(v, s.base);
+    visitComponent(v, s.free);
+    visitComponent(v, s.bonus);
+    visitComponent(v, s.total);
+    v(s.freeSpinsTriggers);
+    v(s.freeSpinsAwarded);
+    v(s.freeSpinsPlayed);
+    v(s.bonusGames);
+    v(s.bonusWheels);
+    v(s.bigWins);
+    v(s.generatedSpins);
+    v(s.decisionsMissed);
+    v(s.winChanceFixed);
+    for (auto& bin : s.histogram) {
+        v(bin);
+    }
+}
+
+template <typename Visitor>
+void visitElement(Visitor& v, Checkpoint& e) {
+    v(e.rounds);
+    v(e.stake);
+    v(e.win);
+}
+template <typename Visitor>
+void visitElement(Visitor& v, BlockSums& e) {
+    v(e.stake);
+    v(e.win);
+}
+template <typename Visitor>
+void visitElement(Visitor& v, PlayerOutcome& e) {
+    v(e.spins);
+    v(e.level);
+    v(e.broke);
+}
+
+template <typename T>
+void writeAll(Writer& w, std::vector<T> const& values) {
+    w(uint64_t(values.size()));
+    for (T e : values) {
+        visitElement(w, e);
+    }
+}
+
+template <typename T>
+void readAll(Reader& r, std::vector<T>& values, size_t minBytes) {
+    values.resize(r.count(minBytes));
+    for (T& e : values) {
+        visitElement(r, e);
+    }
+}
 
 } // namespace
 
@@ -162,45 +210,30 @@ void RunSums::merge(RunSums const& other) {
 }
 
 std::string serialize(RunSums const& sums) {
-    FixedPart fixed{sums.rounds, sums.stake, sums.stakeSquared, sums.base, sums.free, sums.bonus, sums.total,
-                    sums.freeSpinsTriggers, sums.freeSpinsAwarded, sums.freeSpinsPlayed, sums.bonusGames,
-                    sums.bonusWheels, sums.bigWins, sums.generatedSpins, sums.decisionsMissed,
-                    sums.winChanceFixed, sums.histogram};
-    std::string out;
-    appendRaw(out, kFormatTag);
-    appendRaw(out, fixed);
-    appendVector(out, sums.checkpoints);
-    appendVector(out, sums.blocks);
-    appendVector(out, sums.players);
-    return out;
+    Writer w;
+    w(kFormatTag);
+    visitFixed(w, sums);
+    writeAll(w, sums.checkpoints);
+    writeAll(w, sums.blocks);
+    writeAll(w, sums.players);
+    return std::move(w.out);
 }
 
 bool deserialize(std::string const& bytes, RunSums& out) {
-    Reader reader(bytes);
+    Reader r(bytes);
     uint32_t tag = 0;
-    FixedPart fixed{};
-    RunSums sums;
-    if (!reader.read(tag) || tag != kFormatTag || !reader.read(fixed) || !reader.readVector(sums.checkpoints) ||
-        !reader.readVector(sums.blocks) || !reader.readVector(sums.players) || !reader.atEnd()) {
+    r(tag);
+    if (!r.ok || tag != kFormatTag) {
         return false;
     }
-    sums.rounds = fixed.rounds;
-    sums.stake = fixed.stake;
-    sums.stakeSquared = fixed.stakeSquared;
-    sums.base = fixed.base;
-    sums.free = fixed.free;
-    sums.bonus = fixed.bonus;
-    sums.total = fixed.total;
-    sums.freeSpinsTriggers = fixed.freeSpinsTriggers;
-    sums.freeSpinsAwarded = fixed.freeSpinsAwarded;
-    sums.freeSpinsPlayed = fixed.freeSpinsPlayed;
-    sums.bonusGames = fixed.bonusGames;
-    sums.bonusWheels = fixed.bonusWheels;
-    sums.bigWins = fixed.bigWins;
-    sums.generatedSpins = fixed.generatedSpins;
-    sums.decisionsMissed = fixed.decisionsMissed;
-    sums.winChanceFixed = fixed.winChanceFixed;
-    sums.histogram = fixed.histogram;
+    RunSums sums;
+    visitFixed(r, sums);
+    readAll(r, sums.checkpoints, 40);
+    readAll(r, sums.blocks, 16);
+    readAll(r, sums.players, 13);
+    if (!r.ok || !r.atEnd()) {
+        return false;
+    }
     out = std::move(sums);
     return true;
 }
