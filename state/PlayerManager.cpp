@@ -35,7 +35,10 @@ PlayerManager* PlayerManager::manager() {
     return instance;
 }
 
-PlayerManager::PlayerManager() { init(); }
+PlayerManager::PlayerManager()
+    : coinsLow_(kCoinsLow), coinsHigh_(kCoinsHigh), level_(kLevel), levelExperience_(kLevelExperience) {
+    init();
+}
 
 void PlayerManager::init() {
     experienceForLevel_ = nullptr;
@@ -69,9 +72,8 @@ void PlayerManager::fixFreeSpinsWin(UserMoney const& win) { freeSpinsTotalWin_ +
 
 UserMoney PlayerManager::getCoinsAmount() {
     int64_t fallback = ModelBuilder::UserDefaultCoinsAmount().getAmount();
-    auto* vars = UserVarsManager::manager();
-    int high = vars->getInt(kCoinsHigh, highHalf(fallback));
-    int low = vars->getInt(kCoinsLow, lowHalf(fallback));
+    int high = coinsHigh_.get(highHalf(fallback));
+    int low = coinsLow_.get(lowHalf(fallback));
     UserMoney coins;
     coins.amount = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) |
                                         static_cast<uint32_t>(low));
@@ -80,18 +82,17 @@ UserMoney PlayerManager::getCoinsAmount() {
 }
 
 void PlayerManager::setCoinsAmount(UserMoney const& coins) {
-    auto* vars = UserVarsManager::manager();
-    vars->setInt(kCoinsHigh, highHalf(coins.getAmount()));
-    vars->setInt(kCoinsLow, lowHalf(coins.getAmount()));
+    coinsHigh_.set(highHalf(coins.getAmount()));
+    coinsLow_.set(lowHalf(coins.getAmount()));
 }
 
-int PlayerManager::getLevel() { return UserVarsManager::manager()->getInt(kLevel, 1); }
+int PlayerManager::getLevel() { return level_.get(1); }
 
-void PlayerManager::setLevel(int level) { UserVarsManager::manager()->setInt(kLevel, level); }
+void PlayerManager::setLevel(int level) { level_.set(level); }
 
-int PlayerManager::getLevelExperience() { return UserVarsManager::manager()->getInt(kLevelExperience, 0); }
+int PlayerManager::getLevelExperience() { return levelExperience_.get(0); }
 
-void PlayerManager::setLevelExperience(int experience) { UserVarsManager::manager()->setInt(kLevelExperience, experience); }
+void PlayerManager::setLevelExperience(int experience) { levelExperience_.set(experience); }
 
 int PlayerManager::getLimitExperienceForLevel(int level) const {
     if (experienceForLevel_) {

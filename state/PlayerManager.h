@@ -14,6 +14,7 @@
 
 #include "core/RulesContext.h"
 #include "core/UserMoney.h"
+#include "state/UserVarsManager.h"
 
 class PlayerManager : public PlayerInfo {
 public:
@@ -72,4 +73,10 @@ private:
     UserMoney freeSpinsTotalWin_ = UserMoney::ZERO;
     bool autoSpinEnabled_ = false;
     ExperienceForLevel experienceForLevel_;
+
+    // The profile's integers, read and written on every spin.
+    UserVarsManager::IntHandle coinsLow_;
+    UserVarsManager::IntHandle coinsHigh_;
+    UserVarsManager::IntHandle level_;
+    UserVarsManager::IntHandle levelExperience_;
 };

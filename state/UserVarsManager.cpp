@@ -43,7 +43,34 @@ void UserVarsManager::resetForNewStore() {
     integers_.clear();
     floats_.clear();
     strings_.clear();
+    ++cacheGeneration_;
     init();
+}
+
+int UserVarsManager::IntHandle::get(int defaultValue) {
+    UserVarsManager* vars = manager();
+    if (generation_ != vars->cacheGeneration_) {
+        vars->getLowLevelInt(key_, defaultValue);
+        value_ = &vars->integers_.find(key_)->second;
+        generation_ = vars->cacheGeneration_;
+    }
+    return *value_;
+}
+
+void UserVarsManager::IntHandle::set(int value) {
+    UserVarsManager* vars = manager();
+    if (generation_ != vars->cacheGeneration_) {
+        vars->setInt(key_, value);
+        value_ = &vars->integers_.find(key_)->second;
+        generation_ = vars->cacheGeneration_;
+        return;
+    }
+    if (*value_ != value) {
+        *value_ = value;
+        eng::settingsStore().setIntegerForKey(key_.text(), value);
+        vars->dirty_ = true;
+    }
+    vars->saveLowLevelDataWithDelay();
 }
 
 int UserVarsManager::getLowLevelInt(UserVarsKey key, int defaultValue) {

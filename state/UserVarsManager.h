@@ -24,6 +24,22 @@
 
 class UserVarsManager : public TuningStore {
 public:
+    // One integer of the cache held by address, for the hottest keys: getInt and
+    // setInt without a lookup. It finds its entry again after the caches are reset.
+    class IntHandle {
+    public:
+        constexpr explicit IntHandle(UserVarsKey key) : key_(key) {}
+        // Exactly getInt(key, defaultValue).
+        int get(int defaultValue);
+        // Exactly setInt(key, value).
+        void set(int value);
+
+    private:
+        UserVarsKey key_;
+        int* value_ = nullptr;
+        unsigned generation_ = 0;
+    };
+
     static UserVarsManager* manager();
 
     // Clears the dirty flag and forgets the bound scene and timer node.
@@ -92,6 +108,8 @@ private:
     Cache<float> floats_;
     Cache<std::string> strings_;
     bool dirty_ = false;
+    // Moves on whenever the caches are emptied, so IntHandles find their entries again.
+    unsigned cacheGeneration_ = 1;
     eng::Node* boundScene_ = nullptr;
     // Held as well as owned by the scene, so a scene destroyed while bound leaves nothing dangling.
     eng::RefPtr<eng::Node> saveTimerNode_;

@@ -207,3 +207,48 @@ TEST_F(UserVarsTest, LowLevelWritesArrangeNoCommit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UserVarsTest, IntHandleBehavesLikeGetIntAndSetInt) {
+    UserVarsManager::IntHandle handle(UserVarsKey("Player:lvl"));
+    store_.spy->setIntegerForKey("Player:lvl", 6);
+    store_.spy->writes.clear();
+    EXPECT_EQ(handle.get(1), 6);
+    handle.set(6);
+    EXPECT_TRUE(store_.spy->writes.empty());
+    handle.set(7);
+    EXPECT_EQ(store_.spy->writes.size(), 1u);
+    EXPECT_EQ(store_.spy->flushes, 1);  // unbound: committed at once
+    EXPECT_EQ(vars_->getInt("Player:lvl", 1), 7);
+    vars_->setInt("Player:lvl", 8);
+    EXPECT_EQ(handle.get(1), 8);
+
+    // A new run over another store: the handle finds the new entry.
+    FreshStore other;
+    other.spy->setIntegerForKey("Player:lvl", 2);
+    EXPECT_EQ(handle.get(1), 2);
+}
+
+TEST_F(UserVarsTest, IntHandleSetBeforeAnyReadAlwaysWrites) {
+    UserVarsManager::IntHandle handle(UserVarsKey("Player:lvlexp"));
+    store_.spy->setIntegerForKey("Player:lvlexp", 5);
+    store_.spy->writes.clear();
+    handle.set(5);
+    EXPECT_EQ(store_.spy->writes.size(), 1u);
+    EXPECT_EQ(handle.get(0), 5);
+}
+
+TEST_F(UserVarsTest, IntHandleWriteRestartsTheBoundWait) {
+    UserVarsManager::IntHandle handle(UserVarsKey("Player:c1"));
+    vars_->bindActiveScene(scene);
+    handle.set(1);
+    run(0.8f);
+    handle.set(1);
+    run(0.5f);
+    EXPECT_EQ(store_.spy->flushes, 0);
+    run(0.55f);
+    EXPECT_EQ(store_.spy->flushes, 1);
+}
+
+} // namespace

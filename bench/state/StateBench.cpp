@@ -1,0 +1,130 @@
+// What the player state costs per call with the in-memory store, and a whole
+// headless spin cycle; "allocs" counts heap allocations per iteration.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "core/GameClock.h"
+#include "core/ModelLevel.h"
+#include "engine/base/SettingsStore.h"
+#include "state/PlayerManager.h"
+#include "state/SpinCycle.h"
+#include "state/UserVarsManager.h"
+#include "bench/state/CountingAllocator.h"
+
+namespace {
+
+void freshPlayer() {
+    eng::setSettingsStore(nullptr);
+    UserVarsManager::manager()->resetForNewStore();
+    PlayerManager::manager()->resetForNewStore();
+}
+
+void reportAllocations(benchmark::State& state, long before) {
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+
+constexpr UserVarsKey kLevel("Player:lvl");
+
+void BM_GetIntFixedKey(benchmark::State& state) {
+    freshPlayer();
+    auto* vars = UserVarsManager::manager();
+    vars->getInt(kLevel, 1);
+    long before = allocationCount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vars->getInt(kLevel, 1));
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_GetIntFixedKey);
+
+void BM_GetIntTextKey(benchmark::State& state) {
+    freshPlayer();
+    auto* vars = UserVarsManager::manager();
+    vars->getInt("Player:lvlexp", 0);
+    long before = allocationCount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vars->getInt("Player:lvlexp", 0));
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_GetIntTextKey);
+
+void BM_SetIntUnchanged(benchmark::State& state) {
+    freshPlayer();
+    auto* vars = UserVarsManager::manager();
+    vars->setInt(kLevel, 3);
+    long before = allocationCount();
+    for (auto _ : state) {
+        vars->setInt(kLevel, 3);
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_SetIntUnchanged);
+
+void BM_SetIntChanged(benchmark::State& state) {
+    freshPlayer();
+    auto* vars = UserVarsManager::manager();
+    int value = 0;
+    long before = allocationCount();
+    for (auto _ : state) {
+        vars->setInt(kLevel, ++value);
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_SetIntChanged);
+
+void BM_GetCoinsAmount(benchmark::State& state) {
+    freshPlayer();
+    auto* player = PlayerManager::manager();
+    player->getCoinsAmount();
+    long before = allocationCount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(player->getCoinsAmount());
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_GetCoinsAmount);
+
+void BM_DebitCoins(benchmark::State& state) {
+    freshPlayer();
+    auto* player = PlayerManager::manager();
+    player->setCoinsAmount(UserMoney(1000000000000LL));
+    long before = allocationCount();
+    for (auto _ : state) {
+        player->setCoinsAmount(player->getCoinsAmount() - UserMoney(2500));
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_DebitCoins);
+
+// One whole spin as slotgame-spin plays it, balance kept topped up.
+void BM_SpinCycle(benchmark::State& state) {
+    freshPlayer();
+    GameClock::setFixed(1700000000);
+    srand48(1);
+    SpinCycle::initCoreManagers();
+    SpinCycle cycle;
+    cycle.setFillsLinesToShow(false);
+    cycle.createGameplay();
+    auto* player = PlayerManager::manager();
+    long before = allocationCount();
+    for (auto _ : state) {
+        GameClock::advance(5);
+        if (player->getCoinsAmount() < UserMoney(1000000)) {
+            player->setCoinsAmount(UserMoney(1000000000LL));
+        }
+        SpinCycle::Start start = player->isAutoSpinEnabled() ? cycle.spinActionStart(false) : cycle.tapSpinButton();
+        if (start != SpinCycle::Start::Spun) {
+            continue;
+        }
+        cycle.applyLevelUp();
+        cycle.spinActionDidComplete();
+        cycle.runPresentation();
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_SpinCycle);
+
+} // namespace
