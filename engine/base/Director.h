@@ -7,7 +7,8 @@
 //   2. the scheduled callbacks run (Scheduler);
 //   3. a fade transition in progress advances;
 //   4. a scene change asked for during the frame takes effect (below);
-//   5. the scene on the stage is drawn through the renderer, if one is set;
+//   5. the scene on the stage (or the fade) is drawn through the renderer, if
+//      one is set, and the notification node over it;
 //   6. the end-of-frame pool releases the objects nobody retained.
 // stopAnimation() (the game entering the background) makes mainLoop do
 // nothing at all until startAnimation(). Input arrives between frames through

@@ -69,8 +69,7 @@ private:
 
 class EventDispatcher {
 public:
-    void addTouchListener(TouchListener* listener, Node* node);
-    void addKeyListener(KeyListener* listener, Node* node);
+    // Attach listeners with Node::addTouchListener / addKeyListener.
     void removeTouchListener(TouchListener* listener);
     void removeKeyListener(KeyListener* listener);
     void removeListenersOf(Node* node);
@@ -87,6 +86,10 @@ public:
     void keyReleased(Node* root, KeyCode key);
 
 private:
+    friend class Node; // attaching goes through the node, which then drops its listeners when it dies
+    void addTouchListener(TouchListener* listener, Node* node);
+    void addKeyListener(KeyListener* listener, Node* node);
+
     template <class L>
     std::vector<RefPtr<L>> inPriorityOrder(Node* root, std::vector<RefPtr<L>> const& listeners, bool visibleOnly) const;
     void finishTouch(Vec2 location, bool cancelled);

@@ -61,10 +61,17 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         log("NODE: addChild with a null child");
         return;
     }
-    if (child->parent_ || child == this) {
+    if (child->parent_) {
         log("NODE: addChild of a node that already has a parent");
         assert(false && "a node can have one parent only");
         return;
+    }
+    for (Node const* ancestor = this; ancestor; ancestor = ancestor->parent_) {
+        if (ancestor == child) {
+            log("NODE: addChild of a node to itself or its own subtree");
+            assert(false && "the node tree cannot have cycles");
+            return;
+        }
     }
     child->retain();
     child->tag_ = tag;

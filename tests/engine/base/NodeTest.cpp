@@ -217,7 +217,7 @@ TEST_F(NodeTest, RunningStateFollowsTheStage) {
     EXPECT_EQ(log, (std::vector<std::string>{"enter", "entered", "leaving", "exit"}));
 }
 
-TEST_F(NodeTest, ANodeCannotHaveTwoParents) {
+TEST_F(NodeTest, ANodeCannotHaveTwoParentsNorBeItsOwnAncestor) {
     Node* a = addNode();
     Node* b = addNode();
     auto* child = make<Node>();
@@ -226,6 +226,11 @@ TEST_F(NodeTest, ANodeCannotHaveTwoParents) {
     b->addChild(child);
     EXPECT_EQ(child->parent(), a);
     EXPECT_TRUE(b->children().empty());
+    RefPtr<Node> keep(a);
+    a->removeFromParent(false);
+    child->addChild(a); // a cycle: refused
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_TRUE(child->children().empty());
 #else
     (void)b;
 #endif
