@@ -3,10 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "core/GameClock.h"
 #include "core/ModelLevel.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/base/SettingsStoreSqlite.h"
 #include "state/PlayerManager.h"
 #include "state/SpinCycle.h"
 #include "state/UserVarsManager.h"
@@ -126,5 +130,25 @@ void BM_SpinCycle(benchmark::State& state) {
     reportAllocations(state, before);
 }
 BENCHMARK(BM_SpinCycle);
+
+// The game's file store: one committed write, and a write followed by the flush of an unbound commit.
+void BM_SqliteWrite(benchmark::State& state) {
+    std::string folder = std::filesystem::temp_directory_path() / ("slotgame-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        auto store = eng::openSettingsStoreFile(folder + "/settings.sqlite");
+        bool flush = state.range(0) != 0;
+        int value = 0;
+        for (auto _ : state) {
+            store->setIntegerForKey("Player:c1", ++value);
+            if (flush) {
+                store->flush();
+            }
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_SqliteWrite)->Arg(0)->Arg(1)->ArgNames({"flush"});
 
 } // namespace
