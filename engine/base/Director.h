@@ -29,9 +29,9 @@
 //     B.onEnter, B.onEnterTransitionDidFinish
 //   with a fade of duration d:
 //     at the start:   A.onExitTransitionDidStart, B.onEnter
-//     for d seconds:  both scenes run; A is drawn fading to the colour over the
-//                     first half, B fading in from it over the second half;
-//                     touches are ignored
+//     for d seconds, counted from the next frame: both scenes run; A is
+//                     drawn fading to the colour over the first half, B
+//                     fading in from it over the second; touches are ignored
 //     at the end:     A.onExit, [A.cleanup if A left the stack],
 //                     B.onEnterTransitionDidFinish
 //   runWithScene(B): B.onEnter, B.onEnterTransitionDidFinish.

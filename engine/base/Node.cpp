@@ -134,6 +134,7 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 Node* Node::getChildByTag(int tag) const {
+    if (tag == kInvalidTag) return nullptr; // untagged nodes are not found by tag
     for (Node* child : children_)
         if (child->tag_ == tag) return child;
     return nullptr;

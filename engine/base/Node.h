@@ -55,7 +55,7 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
-    // The first child with this tag, or null.
+    // The first child with this tag, or null (always null for kInvalidTag, the tag of untagged nodes).
     Node* getChildByTag(int tag) const;
     std::vector<Node*> const& children() const { return children_; }
     Node* parent() const { return parent_; }

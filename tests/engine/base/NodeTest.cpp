@@ -192,8 +192,10 @@ TEST_F(NodeTest, TagsFindChildren) {
     parent->addChild(b, 0, 7);
     EXPECT_EQ(parent->getChildByTag(5000203), a);
     EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    parent->addChild(make<Node>()); // untagged, like the cells added during a spin
+    EXPECT_EQ(parent->getChildByTag(Node::kInvalidTag), nullptr);
     parent->removeChildByTag(7);
-    EXPECT_EQ(parent->children().size(), 1u);
+    EXPECT_EQ(parent->children().size(), 2u);
 }
 
 TEST_F(NodeTest, RunningStateFollowsTheStage) {
