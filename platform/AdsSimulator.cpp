@@ -6,6 +6,12 @@
 #include "engine/base/Log.h"
 
 namespace platform {
+namespace {
+
+// Frame times add up with rounding errors: a countdown this close to its end is over.
+constexpr float kTimeEpsilon = 1e-4f;
+
+} // namespace
 
 std::optional<AdsMode> parseAdsMode(std::string_view text) {
     if (text == "sim") {
@@ -28,16 +34,16 @@ void AdsSimulator::update(float dt) {
     switch (screen_) {
     case Screen::RewardedVideo:
         videoPlayed_ += dt;
-        if (videoPlayed_ >= timing_.videoLength) {
+        if (videoPlayed_ >= timing_.videoLength - kTimeEpsilon) {
             endVideo(true);
         }
         break;
     case Screen::Interstitial:
-        closeCountdown_ = std::max(0.0f, closeCountdown_ - dt);
+        closeCountdown_ = closeCountdown_ - dt <= kTimeEpsilon ? 0.0f : closeCountdown_ - dt;
         break;
     case Screen::None:
-        videoReadyIn_ = std::max(0.0f, videoReadyIn_ - dt);
-        interstitialReadyIn_ = std::max(0.0f, interstitialReadyIn_ - dt);
+        videoReadyIn_ = videoReadyIn_ - dt <= kTimeEpsilon ? 0.0f : videoReadyIn_ - dt;
+        interstitialReadyIn_ = interstitialReadyIn_ - dt <= kTimeEpsilon ? 0.0f : interstitialReadyIn_ - dt;
         break;
     }
 }

@@ -58,6 +58,8 @@ public:
 
     // Registers every host method on the bridge seam.
     void registerMethods();
+    // Where toasts, dialogs and ad screens are shown; null shows nothing.
+    void setScreens(PlatformScreens* screens) { screens_ = screens; }
 
 private:
     void registerApplication();

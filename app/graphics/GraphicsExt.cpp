@@ -7,6 +7,7 @@
 #include "engine/sdl/Animation.h"
 #include "engine/sdl/Sprite.h"
 #include "engine/sdl/SpriteFrame.h"
+#include "engine/sdl/TextureCache.h"
 
 eng::Sprite* GraphicsExt::createSpriteSafely(std::string const& name, bool silent) {
     if (eng::SpriteFrame* frame = eng::SpriteFrameCache::instance().getSpriteFrameByName(name)) {
@@ -17,6 +18,14 @@ eng::Sprite* GraphicsExt::createSpriteSafely(std::string const& name, bool silen
     }
     WARNING("GraphicsExt::createSpriteSafely()", "Cannot create sprite " + name + ". FILE NOT FOUND! FIX THAT!!!");
     return eng::Sprite::create(kPlaceholderImage);
+}
+
+eng::Sprite* GraphicsExt::createSpriteFromImageFile(std::string const& file) {
+    eng::Texture* texture = eng::TextureCache::instance().addImage(file);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    return eng::Sprite::createWithTexture(texture, eng::Rect(0, 0, float(texture->width()), float(texture->height())));
 }
 
 eng::Sprite* GraphicsExt::createSpriteSafelyWithAlt(std::string const& name, std::string const& alternative) {

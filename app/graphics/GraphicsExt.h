@@ -21,6 +21,9 @@ public:
 
     // A sprite of the sheet frame; when it is missing: null if silent, else the placeholder.
     static eng::Sprite* createSpriteSafely(std::string const& name, bool silent = false);
+    // A sprite of a whole image file (not a sheet frame); null when the file is
+    // missing or cannot be loaded.
+    static eng::Sprite* createSpriteFromImageFile(std::string const& file);
     // The frame `name`, else the frame `alternative` (or the placeholder).
     static eng::Sprite* createSpriteSafelyWithAlt(std::string const& name, std::string const& alternative);
 

@@ -1,0 +1,179 @@
+// Start-up sequence, lifecycle and the headless screenshot run.
+#include "app/startup/AppDelegate.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/bridges/BellwickGateway.h"
+#include "app/bridges/NativeAlert.h"
+#include "app/sounds/EngineSoundsAudio.h"
+#include "app/sounds/SoundsManager.h"
+#include "app/startup/Dim.h"
+#include "core/Helper.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/base/SettingsStorePaths.h"
+#include "engine/base/SettingsStoreSqlite.h"
+#include "engine/sdl/HeadlessDriver.h"
+#include "engine/sdl/TextureArchive.h"
+#include "platform/DesktopPlatform.h"
+#include "platform/OverlayScreens.h"
+#include "state/UserVarsManager.h"
+
+namespace {
+
+constexpr char kOverlayFont[] = "font1.fnt";
+constexpr char kWindowTitle[] = "Slotgame";
+
+} // namespace
+
+AppDelegate::AppDelegate(StartupOptions options, AppDelegateHooks hooks)
+    : options_(std::move(options)), hooks_(std::move(hooks)) {}
+
+AppDelegate::~AppDelegate() {
+    SoundsManager::setAudio(nullptr);
+}
+
+void AppDelegate::openSettings(std::string const& dataDir) {
+    eng::setDataDirOverride(dataDir);
+    std::string path = eng::settingsFilePath();
+    eng::setSettingsStore(eng::openSettingsStoreFile(path));
+    UserVarsManager::manager()->resetForNewStore();
+    eng::log("STORE: settings in %s", path.c_str());
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    seedRandomNumbers();
+    handTextureKeyToEngine();
+    setWindowTitle(kWindowTitle);
+    eng::Director::instance().setAnimationInterval(1.0 / 60.0);
+    Dim::init();
+
+    installPlatform();
+    audio_ = std::make_unique<EngineSoundsAudio>();
+    SoundsManager::setAudio(audio_.get());
+
+    if (hooks_.runFirstScene) {
+        hooks_.runFirstScene();
+    }
+    return true;
+}
+
+void AppDelegate::seedRandomNumbers() const {
+    if (options_.seed) {
+        srand48(static_cast<long>(*options_.seed));
+        eng::log("START: random numbers seeded with %lld", static_cast<long long>(*options_.seed));
+    } else {
+        trevok::Helper::initRandSeeds();
+    }
+}
+
+void AppDelegate::handTextureKeyToEngine() const {
+    eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
+    eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
+    eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
+    eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+}
+
+void AppDelegate::installPlatform() {
+    overlay_ = std::make_unique<platform::OverlayScreens>(kOverlayFont);
+    overlay_->install();
+
+    platform::DesktopPlatformOptions options;
+    options.ads = platform::resolveAdsMode(options_.ads);
+    // The host's notices go back through the game's exported native functions.
+    options.rewardedVideoEnded = [](bool watched) {
+        if (watched) {
+            Java_com_trevok_BellwickNative_AdRewardedVideo_didCompleteRewardedVideo();
+        } else {
+            Java_com_trevok_BellwickNative_AdRewardedVideo_didFailedRewardedVideo();
+        }
+    };
+    options.alertDismissed = [](std::string const& alertId, int code) {
+        Java_com_trevok_TrevokLibrary_NativeAlert_alertDidDismiss(alertId.c_str(), code);
+    };
+    options.exitApplication = [this] { quit(); };
+    platform::DesktopPlatform& desktop = platform::registerDesktopPlatform(options, overlay_.get());
+    overlay_->attach(&desktop);
+    eng::log("START: ads %s", options.ads == platform::AdsMode::Simulated ? "simulated" : "off");
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    if (hooks_.saveJackpot) {
+        hooks_.saveJackpot();
+    }
+    eng::Director::instance().stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() { eng::Director::instance().startAnimation(); }
+
+void AppDelegate::applicationWillTerminate() {
+    saveForExit();
+    // The overlay's labels hold textures of the frame's renderer: let go of them
+    // before the engine shuts the renderer down.
+    if (platform::DesktopPlatform* desktop = platform::desktopPlatform()) {
+        desktop->setScreens(nullptr);
+    }
+    overlay_.reset();
+}
+
+void AppDelegate::saveForExit() {
+    if (hooks_.saveJackpot) {
+        hooks_.saveJackpot();
+    }
+    UserVarsManager::manager()->saveLowLevelDataNow();
+    eng::settingsStore().flush();
+}
+
+namespace {
+
+// Headless: the director's frames on a stepped clock, saving one PNG every so often.
+int runHeadlessWithScreenshots(AppDelegate& app, StartupOptions const& options) {
+    std::error_code error;
+    std::filesystem::create_directories(options.screenshotDir, error);
+    if (error) {
+        std::fprintf(stderr, "slotgame: cannot create %s: %s\n", options.screenshotDir.c_str(),
+                     error.message().c_str());
+        return 2;
+    }
+    eng::HeadlessDriver driver(options.width, options.height);
+    if (!driver.ok() || !app.applicationDidFinishLaunching()) {
+        return 1;
+    }
+    constexpr float kFrame = 1.0f / 60.0f;
+    int framesPerShot = std::max(1, static_cast<int>(options.shotEverySeconds / kFrame + 0.5f));
+    int shot = 0;
+    int status = 0;
+    for (int frame = 1; frame <= options.frames; ++frame) {
+        driver.step(1, kFrame);
+        if (frame % framesPerShot == 0 || frame == options.frames) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame-%04d.png", ++shot);
+            std::string path = (std::filesystem::path(options.screenshotDir) / name).string();
+            if (!driver.saveScreenshot(path)) {
+                status = 1;
+                break;
+            }
+        }
+    }
+    app.applicationWillTerminate();
+    eng::log("START: saved %d screenshots in %s", shot, options.screenshotDir.c_str());
+    return status;
+}
+
+} // namespace
+
+int runGame(AppDelegate& app, StartupOptions const& options) {
+    if (options.headless && !options.screenshotDir.empty()) {
+        return runHeadlessWithScreenshots(app, options);
+    }
+    eng::LaunchOptions launch;
+    launch.headless = options.headless;
+    launch.width = options.width;
+    launch.height = options.height;
+    launch.frames = options.frames;
+    launch.title = kWindowTitle;
+    return app.run(launch);
+}

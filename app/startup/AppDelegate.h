@@ -1,0 +1,60 @@
+// The game's application delegate: what the host calls at launch, on entering
+// the background, on returning to the foreground and when the window closes.
+//
+// Desktop mapping: minimising the window is entering the background (the
+// jackpot is saved and the frame loop stops), restoring it is the foreground
+// (the loop starts again), closing it saves the jackpot, commits the store and
+// ends the process with status 0.
+//
+// What is above the application layer (the first scene, the top bar's jackpot
+// saving) comes in as hooks, so this library includes no screen.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/startup/StartupOptions.h"
+#include "engine/sdl/Application.h"
+
+class EngineSoundsAudio;
+
+namespace platform {
+class OverlayScreens;
+}
+
+struct AppDelegateHooks {
+    std::function<void()> runFirstScene; // the loader, or until it exists a stand-in
+    std::function<void()> saveJackpot;   // TopBarNode::saveJackpotGlobalValue()
+};
+
+class AppDelegate : public eng::Application {
+public:
+    AppDelegate(StartupOptions options, AppDelegateHooks hooks);
+    ~AppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void applicationWillTerminate() override;
+
+    // Opens the settings file (the --data-dir one, else the standard path) and
+    // makes it the game's store; start-up runs it before anything reads a setting.
+    static void openSettings(std::string const& dataDir);
+
+    platform::OverlayScreens* overlay() const { return overlay_.get(); }
+
+private:
+    void seedRandomNumbers() const;
+    void handTextureKeyToEngine() const;
+    void installPlatform();
+    void saveForExit();
+
+    StartupOptions options_;
+    AppDelegateHooks hooks_;
+    std::unique_ptr<platform::OverlayScreens> overlay_;
+    std::unique_ptr<EngineSoundsAudio> audio_;
+};
+
+// Runs the game as the options say: windowed, or headless with screenshots.
+// Answers the process exit status.
+int runGame(AppDelegate& app, StartupOptions const& options);

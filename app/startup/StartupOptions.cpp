@@ -1,0 +1,135 @@
+// Parsing of the game's command line, with a clear message for bad values.
+#include "app/startup/StartupOptions.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+template <class Number>
+bool parseNumber(std::string const& text, Number& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+bool parseSize(std::string const& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    int w = 0, h = 0;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) {
+        return false;
+    }
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+} // namespace
+
+std::string startupUsage() {
+    return "usage: slotgame [options]\n"
+           "  --headless              run without a window, on a stepped clock\n"
+           "  --screenshot-dir DIR    headless: save frames to DIR as PNG files\n"
+           "  --frames N              headless: how many 1/60 s frames to run (default 480)\n"
+           "  --shot-every SECONDS    headless: time between two saved frames (default 0.5)\n"
+           "  --ads sim|off           simulated advertisements, or none (default: the setting, else sim)\n"
+           "  --data-dir DIR          keep the saved game in DIR\n"
+           "  --seed N                seed the random numbers with N instead of the time\n"
+           "  --size WxH              window or frame size in pixels (default 1136x640)\n"
+           "  --help                  show this text\n";
+}
+
+StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
+    StartupOptionsResult result;
+    StartupOptions& options = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string const& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--screenshot-dir") {
+            if (!value(options.screenshotDir)) {
+                break;
+            }
+            if (options.screenshotDir.empty()) {
+                result.error = "--screenshot-dir needs a folder";
+                break;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) {
+                break;
+            }
+            if (options.dataDir.empty()) {
+                result.error = "--data-dir needs a folder";
+                break;
+            }
+        } else if (arg == "--ads") {
+            if (!value(text)) {
+                break;
+            }
+            options.ads = platform::parseAdsMode(text);
+            if (!options.ads) {
+                result.error = "--ads must be sim or off, not \"" + text + "\"";
+                break;
+            }
+        } else if (arg == "--seed") {
+            int64_t seed = 0;
+            if (!value(text)) {
+                break;
+            }
+            if (!parseNumber(text, seed)) {
+                result.error = "--seed needs a whole number, not \"" + text + "\"";
+                break;
+            }
+            options.seed = seed;
+        } else if (arg == "--frames") {
+            if (!value(text)) {
+                break;
+            }
+            if (!parseNumber(text, options.frames) || options.frames < 1 || options.frames > 1000000) {
+                result.error = "--frames needs a whole number from 1 to 1000000, not \"" + text + "\"";
+                break;
+            }
+        } else if (arg == "--shot-every") {
+            if (!value(text)) {
+                break;
+            }
+            float seconds = 0;
+            if (std::sscanf(text.c_str(), "%f", &seconds) != 1 || !(seconds > 0.0f && seconds <= 3600.0f)) {
+                result.error = "--shot-every needs a number of seconds above 0, not \"" + text + "\"";
+                break;
+            }
+            options.shotEverySeconds = seconds;
+        } else if (arg == "--size") {
+            if (!value(text)) {
+                break;
+            }
+            if (!parseSize(text, options.width, options.height)) {
+                result.error = "--size needs WIDTHxHEIGHT between 16 and 8192, e.g. 1136x640, not \"" + text + "\"";
+                break;
+            }
+        } else {
+            result.error = "unknown option \"" + arg + "\"";
+            break;
+        }
+    }
+    if (result.error.empty() && !options.screenshotDir.empty() && !options.headless) {
+        result.error = "--screenshot-dir works with --headless only";
+    }
+    return result;
+}

@@ -1,0 +1,38 @@
+// The game's command line.
+//
+//   slotgame [--headless] [--screenshot-dir DIR] [--frames N] [--shot-every SECONDS]
+//            [--ads sim|off] [--data-dir DIR] [--seed N] [--size WxH]
+//
+// --headless runs without a window on a stepped clock; with --screenshot-dir it
+// saves the frames to DIR as PNG files (one every --shot-every seconds).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/AdsSimulator.h"
+
+struct StartupOptions {
+    bool headless = false;
+    std::string screenshotDir;
+    int frames = 480;              // headless: how many 1/60 s frames to run
+    float shotEverySeconds = 0.5f; // headless: time between two saved frames
+    std::optional<platform::AdsMode> ads;
+    std::string dataDir;
+    std::optional<int64_t> seed;
+    int width = 1136;
+    int height = 640;
+    bool help = false;
+};
+
+struct StartupOptionsResult {
+    StartupOptions options;
+    std::string error; // empty when the command line was good
+};
+
+StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args);
+
+// The usage text printed for --help and after a bad option.
+std::string startupUsage();

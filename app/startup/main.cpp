@@ -1,0 +1,38 @@
+// The slotgame program: reads the command line, opens the saved game and runs
+// the application delegate, windowed or headless.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/startup/AppDelegate.h"
+#include "app/startup/StartupOptions.h"
+#include "app/startup/WelcomeScene.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+
+#if SLOTGAME_HAS_TOP_BAR
+#include "widgets/topbar/TopBarNode.h"
+#endif
+
+int main(int argc, char** argv) {
+    StartupOptionsResult parsed = parseStartupOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "slotgame: %s\n%s", parsed.error.c_str(), startupUsage().c_str());
+        return 2;
+    }
+    StartupOptions const& options = parsed.options;
+    if (options.help) {
+        std::printf("%s", startupUsage().c_str());
+        return 0;
+    }
+    eng::log("main: main() creates the application delegate");
+
+    AppDelegate::openSettings(options.dataDir);
+    AppDelegateHooks hooks;
+    hooks.runFirstScene = [] { eng::Director::instance().runWithScene(WelcomeScene::createScene()); };
+#if SLOTGAME_HAS_TOP_BAR
+    hooks.saveJackpot = [] { TopBarNode::saveJackpotGlobalValue(); };
+#endif
+    AppDelegate app(options, hooks);
+    return runGame(app, options);
+}

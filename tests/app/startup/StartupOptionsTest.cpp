@@ -1,0 +1,71 @@
+// The game's command line: good options, bad ones and their messages.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "app/startup/StartupOptions.h"
+
+namespace {
+
+TEST(StartupOptionsTest, DefaultsWithNoArguments) {
+    StartupOptionsResult result = parseStartupOptions({});
+    EXPECT_EQ(result.error, "");
+    EXPECT_FALSE(result.options.headless);
+    EXPECT_FALSE(result.options.ads.has_value());
+    EXPECT_FALSE(result.options.seed.has_value());
+    EXPECT_EQ(result.options.dataDir, "");
+}
+
+TEST(StartupOptionsTest, ReadsEveryOption) {
+    StartupOptionsResult result =
+        parseStartupOptions({"--headless", "--screenshot-dir", "/tmp/s", "--ads", "off", "--data-dir", "/tmp/d",
+                             "--seed", "42", "--frames", "90", "--shot-every", "0.25", "--size", "800x480"});
+    ASSERT_EQ(result.error, "");
+    StartupOptions const& o = result.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.screenshotDir, "/tmp/s");
+    EXPECT_EQ(o.ads, platform::AdsMode::Off);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.seed, 42);
+    EXPECT_EQ(o.frames, 90);
+    EXPECT_FLOAT_EQ(o.shotEverySeconds, 0.25f);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 480);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* messagePart;
+};
+
+void PrintTo(BadCase const& c, std::ostream* out) {
+    for (auto const& a : c.args) {
+        *out << a << ' ';
+    }
+}
+
+class BadStartupOptionsTest : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadStartupOptionsTest, AreRefusedWithAMessageNamingTheProblem) {
+    StartupOptionsResult result = parseStartupOptions(GetParam().args);
+    EXPECT_NE(result.error.find(GetParam().messagePart), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bad, BadStartupOptionsTest,
+    testing::Values(BadCase{{"--ads", "on"}, "--ads must be sim or off"}, BadCase{{"--ads"}, "--ads needs a value"},
+                    BadCase{{"--seed", "12x"}, "--seed needs a whole number"},
+                    BadCase{{"--frames", "0"}, "--frames needs"}, BadCase{{"--size", "10x10"}, "--size needs"},
+                    BadCase{{"--size", "800"}, "--size needs"}, BadCase{{"--shot-every", "-1"}, "--shot-every"},
+                    BadCase{{"--data-dir", ""}, "--data-dir needs a folder"},
+                    BadCase{{"--screenshot-dir", "/tmp/x"}, "with --headless only"},
+                    BadCase{{"--fullscreen"}, "unknown option \"--fullscreen\""}));
+
+TEST(StartupOptionsTest, UsageNamesEveryOption) {
+    std::string usage = startupUsage();
+    for (const char* option : {"--headless", "--screenshot-dir", "--ads", "--data-dir", "--seed"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+} // namespace
