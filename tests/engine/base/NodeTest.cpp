@@ -275,4 +275,8 @@ TEST_F(NodeTest, ClippingNodeClipsToTheStencilsWorldRectangle) {
     EXPECT_EQ(renderer.calls[1].clip, Rect(100, 50, 100, 480)); // nested clips intersect
     EXPECT_EQ(renderer.calls[2].clip, std::nullopt);            // and are popped
     EXPECT_FLOAT_EQ(clip->alphaThreshold(), 0.05f);
+    EXPECT_TRUE(stencil->isRunning()); // the stencil is on stage with its clipping node
+    RefPtr<Node> keepClip(clip);
+    clip->removeFromParent(false);
+    EXPECT_FALSE(stencil->isRunning());
 }
