@@ -1,6 +1,7 @@
 // The settings store: both implementations, the file's recovery and its path.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,14 +230,34 @@ TEST(SqliteStore, UnusableFolderFallsBackToMemory) {
     EXPECT_EQ(log.lines.front().rfind("STORE: ", 0), 0u);
 }
 
-TEST(SqliteStore, ValuesOfAnotherShapeReadAsTheDefault) {
+TEST(SqliteStore, EditedValuesOfAnotherShapeReadAsTheDefault) {
     TempFolder folder;
     std::string path = (folder.path() / "settings.sqlite").string();
+    ASSERT_NE(eng::SqliteSettingsStore::open(path), nullptr);  // creates the table
+    {
+        // Rows an editor could put in: integers beyond 32 bits, text where numbers belong.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const char* rows =
+            "INSERT INTO settings (kind, key, value) VALUES (1, 'big', 5000000000), (1, 'text', '12'),"
+            " (2, 'word', 'abc'), (2, 'whole', 3), (3, 'number', 7)";
+        EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
     auto store = eng::SqliteSettingsStore::open(path);
     ASSERT_NE(store, nullptr);
-    // An integer beyond 32 bits cannot be written by the game, only by editing the file.
-    store->setStringForKey("s", "12");
-    EXPECT_EQ(store->getIntegerForKey("s", -1), -1);
+    EXPECT_EQ(store->getIntegerForKey("big", -1), -1);
+    EXPECT_EQ(store->getIntegerForKey("text", -1), -1);
+    EXPECT_EQ(store->getFloatForKey("word", 0.5f), 0.5f);
+    EXPECT_EQ(store->getFloatForKey("whole", 0.5f), 3.0f);
+    EXPECT_EQ(store->getStringForKey("number", "d"), "d");
+}
+
+TEST(SqliteStore, NotANumberIsNotKeptAcrossRuns) {
+    // SQLite keeps no NaN; the game's cache still holds it for the rest of the run.
+    TempFolder folder;
+    auto store = eng::SqliteSettingsStore::open((folder.path() / "settings.sqlite").string());
+    ASSERT_NE(store, nullptr);
     store->setFloatForKey("nan", std::nanf(""));
     EXPECT_EQ(store->getFloatForKey("nan", 0.5f), 0.5f);
 }
