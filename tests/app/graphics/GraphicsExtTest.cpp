@@ -1,0 +1,129 @@
+// Safe sprites, frame animations, sheet loading and row layout.
+#include <gtest/gtest.h>
+
+#include "app/graphics/GraphicsExt.h"
+#include "engine/base/Node.h"
+#include "engine/sdl/Sprite.h"
+#include "engine/sdl/SpriteFrame.h"
+#include "tests/app/graphics/GraphicsFixture.h"
+
+namespace {
+
+using GraphicsExtTest = GraphicsFixture;
+
+eng::SpriteFrame* frameNamed(std::string const& name) {
+    return eng::SpriteFrameCache::instance().getSpriteFrameByName(name);
+}
+
+TEST_F(GraphicsExtTest, SheetFrameMakesASpriteWithoutAWarning) {
+    LogCapture log;
+    eng::Sprite* sprite = GraphicsExt::createSpriteSafely("f2.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->spriteFrame(), frameNamed("f2.png"));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(GraphicsExtTest, MissingFrameIsNullWhenSilentAndElseAWarnedPlaceholder) {
+    LogCapture log;
+    EXPECT_EQ(GraphicsExt::createSpriteSafely("nope.png", true), nullptr);
+    EXPECT_TRUE(log.lines.empty());
+
+    eng::Sprite* sprite = GraphicsExt::createSpriteSafely("nope.png", false);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->contentSize(), eng::Size(2, 2)); // pixel_b.png
+    ASSERT_EQ(log.lines.size(), 7u);
+    EXPECT_EQ(log.lines[2], "!!! WARNING @ [GraphicsExt::createSpriteSafely()] !!!");
+    EXPECT_EQ(log.lines[4], "Cannot create sprite nope.png. FILE NOT FOUND! FIX THAT!!!");
+}
+
+TEST_F(GraphicsExtTest, AlternativeIsUsedSilentlyWhenTheFirstChoiceIsMissing) {
+    LogCapture log;
+    EXPECT_EQ(GraphicsExt::createSpriteSafelyWithAlt("f1.png", "f3.png")->spriteFrame(), frameNamed("f1.png"));
+    EXPECT_EQ(GraphicsExt::createSpriteSafelyWithAlt("nope.png", "f3.png")->spriteFrame(), frameNamed("f3.png"));
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_NE(GraphicsExt::createSpriteSafelyWithAlt("nope.png", "gone.png"), nullptr);
+    EXPECT_EQ(log.lines.size(), 7u);
+}
+
+TEST_F(GraphicsExtTest, ImageFileSpriteIsNullForAMissingFile) {
+    LogCapture log;
+    eng::Sprite* sprite = GraphicsExt::createSpriteFromImageFile("pixel_b.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->contentSize(), eng::Size(2, 2));
+    EXPECT_EQ(GraphicsExt::createSpriteFromImageFile("missing.jpg"), nullptr);
+}
+
+TEST_F(GraphicsExtTest, AnimationOfNoFramesIsNoSprite) {
+    EXPECT_EQ(GraphicsExt::createSpriteWithAnimation(std::vector<std::string>{}, 0.1f, false, 0.0f), nullptr);
+    EXPECT_EQ(GraphicsExt::createSpriteWithAnimation("f%d.png", "", 0.1f, false, 0.0f), nullptr);
+}
+
+TEST_F(GraphicsExtTest, AnimationPlaysTheExistingFramesInOrderOnce) {
+    LogCapture log;
+    eng::Sprite* sprite = GraphicsExt::createSpriteWithAnimation("f%d.png", "1-3", 0.1f, false, 0.0f);
+    ASSERT_NE(sprite, nullptr);
+    scene->addChild(sprite);
+    std::vector<eng::SpriteFrame*> shown;
+    for (int i = 0; i < 24; ++i) {
+        driver().step(1, 0.0125f);
+        if (shown.empty() || shown.back() != sprite->spriteFrame()) {
+            shown.push_back(sprite->spriteFrame());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<eng::SpriteFrame*>{frameNamed("f1.png"), frameNamed("f2.png"), frameNamed("f3.png")}));
+    driver().step(20, 0.05f);
+    EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(GraphicsExtTest, MissingFirstFrameGivesThePlaceholderAnimatedOverTheRest) {
+    LogCapture log;
+    eng::Sprite* sprite = GraphicsExt::createSpriteWithAnimation({"gone.png", "f2.png", "f3.png"}, 0.1f, false, 0.0f);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(log.lines.size(), 7u);
+    scene->addChild(sprite);
+    driver().step(1, 0.01f);
+    EXPECT_EQ(sprite->spriteFrame(), frameNamed("f2.png"));
+}
+
+TEST_F(GraphicsExtTest, LoopingAnimationWaitsForItsStartDelayAndNeverEnds) {
+    eng::Sprite* sprite = GraphicsExt::createSpriteWithAnimation("f%d.png", "1-2", 0.1f, true, 0.5f);
+    scene->addChild(sprite);
+    driver().step(20, 0.02f); // 0.4 s: still waiting
+    EXPECT_EQ(sprite->spriteFrame(), frameNamed("f1.png"));
+    driver().step(8, 0.02f); // 0.56 s: first frame of the loop
+    driver().step(5, 0.02f); // 0.66 s: second frame
+    EXPECT_EQ(sprite->spriteFrame(), frameNamed("f2.png"));
+    driver().step(200, 0.05f);
+    EXPECT_GT(sprite->numberOfRunningActions(), 0u);
+}
+
+TEST_F(GraphicsExtTest, MissingSheetIsReported) {
+    LogCapture log;
+    EXPECT_FALSE(SpriteBatchesManager::manager()->loadSpriteBatch("nosuchsheet"));
+    EXPECT_FALSE(log.lines.empty());
+}
+
+eng::Node* nodeOfSize(float width, float height) {
+    eng::Node* node = eng::make<eng::Node>();
+    node->setContentSize({width, height});
+    return node;
+}
+
+TEST_F(GraphicsExtTest, RowIsCentredOnThePointAndEachNodeCentredOnTheLine) {
+    eng::Node* parent = eng::make<eng::Node>();
+    scene->addChild(parent);
+    eng::Node* wide = nodeOfSize(100, 40);
+    eng::Node* narrow = nodeOfSize(50, 20);
+    GraphicsExt::alignNodesList({wide, narrow}, parent, {0, 0}, 7);
+    EXPECT_EQ(wide->position(), eng::Vec2(-75, -20));
+    EXPECT_EQ(narrow->position(), eng::Vec2(25, -10));
+    EXPECT_EQ(wide->parent(), parent);
+    EXPECT_EQ(narrow->localZOrder(), 7);
+
+    eng::Node* single = nodeOfSize(60, 30);
+    GraphicsExt::alignNodesList({single}, parent, {200, 100}, 0);
+    EXPECT_EQ(single->position(), eng::Vec2(170, 85));
+}
+
+} // namespace
