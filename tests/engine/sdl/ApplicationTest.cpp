@@ -1,0 +1,162 @@
+// The frame loop: the headless run with its screenshot, and the windowed loop
+// on SDL's dummy video driver fed with pushed events (mouse, keys, minimise,
+// restore, close).
+#include "engine/sdl/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/base/Director.h"
+#include "engine/base/Scene.h"
+#include "engine/sdl/ImageLoader.h"
+#include "engine/sdl/Menu.h"
+#include "tests/engine/sdl/TempFolder.h"
+
+namespace {
+
+// Records what the loop tells it; its scene is a green frame with a button
+// covering the lower-left quarter, and a key listener.
+class RecordingApp : public eng::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        events += "launch;";
+        eng::Scene* scene = eng::Scene::create();
+        eng::Size const frame = eng::Director::instance().frameSize();
+        scene->addChild(eng::LayerColor::create({0, 255, 0, 255}));
+        eng::Node* face = eng::LayerColor::create({0, 0, 255, 255}, {frame.width / 2, frame.height / 2});
+        eng::MenuItemSprite* item = eng::MenuItemSprite::create(face, [this](eng::MenuItem*) { events += "click;"; });
+        item->setAnchorPoint({0, 0});
+        eng::Menu* menu = eng::Menu::createWithItems(item);
+        scene->addChild(menu);
+        eng::KeyListener* keys = eng::KeyListener::create();
+        keys->onPressed = [this](eng::KeyCode k) { events += k == eng::KeyCode::Back ? "back;" : "key;"; };
+        scene->addKeyListener(keys);
+        scene->schedule([this](float) { ++frames; if (onFrame) onFrame(frames); }, 0, "count");
+        eng::Director::instance().runWithScene(scene);
+        return launchResult;
+    }
+    void applicationDidEnterBackground() override {
+        events += "background;";
+        eng::Director::instance().stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        events += "foreground;";
+        eng::Director::instance().startAnimation();
+    }
+    void applicationWillTerminate() override { events += "terminate;"; }
+
+    std::string events;
+    int frames = 0;
+    bool launchResult = true;
+    std::function<void(int)> onFrame;
+};
+
+void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.windowID = 1;
+    SDL_PushEvent(&e);
+}
+
+void pushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+}
+
+void pushWindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+} // namespace
+
+TEST(ApplicationHeadless, RunsTheFramesAndSavesTheLastOne) {
+    std::filesystem::path const shot = uniqueTempFolder("app").string() + ".png";
+    RecordingApp app;
+    eng::LaunchOptions options;
+    options.headless = true;
+    options.frames = 7;
+    options.width = 200;
+    options.height = 100;
+    options.screenshot = shot.string();
+    EXPECT_EQ(app.run(options), 0);
+    EXPECT_EQ(app.frames, 7);
+    EXPECT_EQ(app.events, "launch;terminate;");
+    std::optional<eng::RgbaImage> const image = eng::loadImageFile(shot.string());
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 200);
+    EXPECT_EQ(image->height, 100);
+    auto at = [&](int x, int y) { return image->pixels[(size_t(y) * 200 + size_t(x)) * 4 + 1]; };
+    EXPECT_EQ(at(150, 20), 255) << "green above the button";
+    EXPECT_EQ(at(20, 80), 0) << "the blue button in the lower-left quarter";
+    std::filesystem::remove(shot);
+    EXPECT_EQ(eng::Director::instance().runningScene(), nullptr) << "the engine is shut down after the run";
+}
+
+TEST(ApplicationHeadless, AFailedLaunchEndsWithStatusOne) {
+    RecordingApp app;
+    app.launchResult = false;
+    eng::LaunchOptions options;
+    options.headless = true;
+    EXPECT_EQ(app.run(options), 1);
+    EXPECT_EQ(app.frames, 0);
+}
+
+TEST(ApplicationHeadless, QuitEndsTheRunEarly) {
+    RecordingApp app;
+    app.onFrame = [&](int n) {
+        if (n == 3) app.quit();
+    };
+    eng::LaunchOptions options;
+    options.headless = true;
+    options.frames = 100;
+    EXPECT_EQ(app.run(options), 0);
+    EXPECT_EQ(app.frames, 3);
+}
+
+TEST(ApplicationWindowed, EventsBecomeTouchesKeysAndLifecycleCalls) {
+    RecordingApp app;
+    app.onFrame = [&](int n) {
+        switch (n) {
+        case 2: // a click inside the button (lower-left quarter, screen y down), one outside
+            pushMouse(SDL_MOUSEBUTTONDOWN, 100, 500);
+            pushMouse(SDL_MOUSEBUTTONUP, 100, 500);
+            pushMouse(SDL_MOUSEBUTTONDOWN, 900, 100);
+            pushMouse(SDL_MOUSEBUTTONUP, 900, 100);
+            break;
+        case 3:
+            pushKey(SDLK_ESCAPE);
+            pushKey(SDLK_SPACE);
+            break;
+        case 4:
+            pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+            break;
+        case 6: {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            break;
+        }
+        default:
+            if (n > 600) app.quit(); // never hang, whatever the video driver does with events
+            break;
+        }
+    };
+    eng::LaunchOptions options; // 1136 x 640 window on the dummy driver
+    EXPECT_EQ(app.run(options), 0);
+    EXPECT_EQ(app.events, "launch;click;back;key;background;foreground;terminate;");
+    EXPECT_EQ(app.frames, 6) << "the close ends the loop before another frame";
+}
