@@ -84,6 +84,10 @@ void CompiledMachine::build(ModelLevel const& m) {
         auto found = m.logic_symbolsParams.find(id);
         return found == m.logic_symbolsParams.end() ? 0 : found->second.maxCountInGrid;
     };
+    if (m.logic_symbolsPool.size() >= 2) {
+        poolSpan = static_cast<uint32_t>(m.logic_symbolsPool.size() - 1);
+        poolSpanInverse = UINT64_MAX / poolSpan + 1;
+    }
     scatterMaxCount = maxCountOf(scatter);
     bonusMaxCount = maxCountOf(bonus);
 

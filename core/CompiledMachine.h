@@ -14,6 +14,8 @@
 class ModelLevel;
 
 struct CompiledMachine {
+    __extension__ typedef unsigned __int128 Wide;
+
     static constexpr int kColumns = 5;
     // Dense codes: 0 is an empty cell, 1 any symbol no pattern names.
     static constexpr uint8_t kCodeEmpty = 0;
@@ -49,6 +51,14 @@ struct CompiledMachine {
     int wildChar = -1;          // -1 when the wild is not a single character
     int maxCountInGrid[256] = {};
     int scatterMaxCount = 0, bonusMaxCount = 0;
+    // The ordinary draw takes pool positions 1 to poolSpan; the remainder is
+    // taken with a precomputed multiplier instead of a division.
+    uint32_t poolSpan = 0;
+    uint64_t poolSpanInverse = 0;
+    uint32_t poolRemainder(uint32_t raw) const {
+        uint64_t low = poolSpanInverse * raw;
+        return static_cast<uint32_t>((static_cast<Wide>(low) * poolSpan) >> 64);
+    }
     int scatterChar = -1, bonusChar = -1, videoChar = -1;
 
     std::vector<Rule> rules;

@@ -5,6 +5,8 @@
 // the order of draws inside one expression is unspecified in C++.
 #pragma once
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,5 +33,29 @@ public:
     static std::vector<std::string> splitString(std::string const& text, char delimiter);
     static void splitStringInner(std::string const& text, char delimiter, std::vector<std::string>& parts);
 };
+
+// The draws are inline: the spin generator makes dozens of them per grid.
+inline int Helper::getRandInt() { return static_cast<int>(lrand48()); }
+
+inline int Helper::getRandInt(int from, int to) {
+    long raw = lrand48();
+    int64_t span = static_cast<int64_t>(to) - from + 1;
+    if (span <= 0) {
+        return from;
+    }
+    if (span > static_cast<int64_t>(UINT32_MAX)) {
+        return static_cast<int>(from + static_cast<int64_t>(raw)); // raw < 2^31 < span
+    }
+    // Both operands are non-negative and fit 32 bits unsigned: the cheaper division gives the same remainder.
+    uint32_t offset = static_cast<uint32_t>(raw) % static_cast<uint32_t>(span);
+    return static_cast<int>(from + static_cast<int64_t>(offset));
+}
+
+inline float Helper::getRandFloat() {
+    long raw = lrand48();
+    return static_cast<float>(raw) * 4.6566128730773926e-10f; // 2^-31
+}
+
+inline float Helper::getRandFloat(float from, float to) { return from + getRandFloat() * (to - from); }
 
 } // namespace trevok

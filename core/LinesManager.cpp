@@ -1,6 +1,7 @@
 // The built-in payline tables, line-count groups and line colours.
 #include "core/LinesManager.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
@@ -67,6 +68,16 @@ void LinesManager::pushLine(std::string const& text) {
             flat.rows[i] = row;
         }
     }
+    // The flat grid of the evaluation holds rows 0-9 of five columns.
+    for (int c = 0; c < kFlatColumns && c < flat.length; ++c) {
+        int row = flat.rows[c];
+        if (row < 0 || row > 9) {
+            break;
+        }
+        flat.cells[c] = static_cast<uint8_t>(row * kFlatColumns + c);
+        flat.flatColumns = c + 1;
+        flatRowsUsed_ = std::max(flatRowsUsed_, row + 1);
+    }
     lines_.push_back(std::move(line));
     flatLines_.push_back(flat);
 }
@@ -74,6 +85,7 @@ void LinesManager::pushLine(std::string const& text) {
 void LinesManager::clearLines() {
     lines_.clear();
     flatLines_.clear();
+    flatRowsUsed_ = 0;
 }
 
 void LinesManager::buildTable(char const* const* lines, int count) {

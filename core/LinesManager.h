@@ -28,6 +28,10 @@ public:
         int lineNumber = 0;
         int length = 0; // characters in the line's text
         int rows[kFlatColumns] = {-1, -1, -1, -1, -1};
+        // Cell indexes row * 5 + col into a flat grid of rows 0-9, for the
+        // leading flatColumns columns whose rows lie on it.
+        uint8_t cells[kFlatColumns] = {0, 0, 0, 0, 0};
+        int flatColumns = 0;
     };
 
     static LinesManager& manager();
@@ -36,6 +40,8 @@ public:
     void clearLines();
     std::vector<SlotLineRuleStruct> const& getLines() const { return lines_; }
     std::vector<FlatLine> const& getFlatLines() const { return flatLines_; }
+    // One more than the highest row any line passes through (0 when there are none).
+    int getFlatRowsUsed() const { return flatRowsUsed_; }
 
     void buildLinesTable3x3_3x();
     void buildLinesTable5x3_9x();
@@ -54,4 +60,5 @@ private:
 
     std::vector<SlotLineRuleStruct> lines_;
     std::vector<FlatLine> flatLines_;
+    int flatRowsUsed_ = 0;
 };

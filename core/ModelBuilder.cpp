@@ -12,6 +12,10 @@ void ModelBuilder::initModelStatesAndGameplayUI(ModelLevel* model) {
         GameplayUI::I().spinStartStyle = 3;
         GameplayUI::I().reelLengthMode = 3;
     }
+    checkColumnsCount(model);
+}
+
+void ModelBuilder::checkColumnsCount(ModelLevel* model) {
     if (model->logic_slotColsCount >= 6) {
         CRASH("ModelBuilder::initModelStatesAndGameplayUI", "You define too big value for {model->logic_slotColsCount}");
     }

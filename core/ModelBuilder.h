@@ -14,6 +14,8 @@ public:
     // Builds the one machine of the game, adapts the UI defaults to its
     // gameplay type and ends the process when it has too many columns.
     static void initModelStatesAndGameplayUI(ModelLevel* model);
+    // Ends the process when the model has more columns than its per-column tables hold.
+    static void checkColumnsCount(ModelLevel* model);
 
     static void logic_setSymbolBasics(ModelLevel* model);
     static void logic_setSymbol(ModelLevel* model, std::string const& symbolId, std::string const& spriteName,

@@ -190,6 +190,7 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
         bool accepted = shouldWin ? outcome_.stepWin > UserMoney::ZERO &&
                                         (!(maxWin > UserMoney::ZERO) || outcome_.stepWin <= maxWin)
                                   : outcome_.stepWin == UserMoney::ZERO;
+        lastStepTries = tryNumber;
         if (nextVerboseSequence.empty() && !accepted && tryNumber < maxTries) {
             continue;
         }
@@ -283,13 +284,20 @@ void SpinSequenceManager::prepareForNewStateGeneration(ModelLevel*, int tryNumbe
         }
     }
     symbolsDrawnCount = 0;
-    std::memset(countInGrid_, 0, sizeof countInGrid_);
+    // Only the symbols drawn so far have counts to clear.
+    for (int i = 0; i < gridTouchedCount_; ++i) {
+        countInGrid_[gridTouched_[i]] = 0;
+    }
+    gridTouchedCount_ = 0;
     repeatSymbol = 0;
     repeatsLeft = 0;
 }
 
 void SpinSequenceManager::prepareForNewStateGeneration_newRow(ModelLevel*) {
-    std::memset(countInColumn_, 0, sizeof countInColumn_);
+    for (int i = 0; i < columnTouchedCount_; ++i) {
+        countInColumn_[columnTouched_[i]] = 0;
+    }
+    columnTouchedCount_ = 0;
 }
 
 char SpinSequenceManager::drawRandomSymbol(Step const& step) {
@@ -300,13 +308,18 @@ char SpinSequenceManager::drawRandomSymbol(Step const& step) {
         return repeatSymbol;
     }
     std::string const& pool = model.logic_symbolsPool;
-    int length = static_cast<int>(pool.size());
-    if (length == 0) {
+    CompiledMachine const& machine = *step.machine;
+    char symbol = 0;
+    if (machine.poolSpan > 0) {
+        // getRandInt(1, length - 1): position 0 is never drawn.
+        long raw = lrand48();
+        symbol = pool[1 + machine.poolRemainder(static_cast<uint32_t>(raw))];
+    } else if (pool.empty()) {
         return 0; // nothing to draw: the cell stays empty
+    } else {
+        int index = Helper::getRandInt(1, 0);
+        symbol = pool[static_cast<size_t>(index) < pool.size() ? static_cast<size_t>(index) : 0];
     }
-    // Position 0 is never drawn; a one-symbol pool still answers its symbol.
-    int index = Helper::getRandInt(1, length - 1);
-    char symbol = pool[static_cast<size_t>(index < length ? index : 0)];
     if (repeats) {
         repeatSymbol = symbol;
         int maxCount = step.machine->maxCountInGrid[static_cast<unsigned char>(symbol)];
@@ -350,6 +363,12 @@ char SpinSequenceManager::drawFilteredSymbol(Step const& step, int col) {
         } else {
             WARNING("SpinSequenceManager::getNextSymbolId_filteredByRules()",
                     "The machine leaves no symbol that its rules accept here");
+        }
+        if (inGrid == 0) {
+            gridTouched_[gridTouchedCount_++] = u;
+        }
+        if (inColumn == 0) {
+            columnTouched_[columnTouchedCount_++] = u;
         }
         countInGrid_[u] = static_cast<uint8_t>(inGrid + 1);
         countInColumn_[u] = static_cast<uint8_t>(inColumn + 1);

@@ -87,6 +87,7 @@ public:
     int64_t megaWinTimeThisStep = 0;
     char repeatSymbol = 0; // 0: none
     int repeatsLeft = 0;
+    int lastStepTries = 0; // grids generated in the latest step (1 to 16)
 
 private:
     // What the evaluation found, before any record is built.
@@ -129,5 +130,10 @@ private:
 
     uint8_t countInGrid_[256] = {};
     uint8_t countInColumn_[256] = {};
+    // The symbols whose counts are not zero, to clear them without touching all 256.
+    uint8_t gridTouched_[256] = {};
+    uint8_t columnTouched_[256] = {};
+    int gridTouchedCount_ = 0;
+    int columnTouchedCount_ = 0;
     Outcome outcome_;
 };

@@ -89,8 +89,22 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
         }
     }
 
-    // Paylines, from line 1 up to the played count; each pays once, with its best rule.
+    // The grid as dense codes, with the zero-state substitution, for the rows the lines use.
     std::vector<LinesManager::FlatLine> const& lines = LinesManager::manager().getFlatLines();
+    int codeRows = std::min(LinesManager::manager().getFlatRowsUsed(), SymbolGrid::kRows);
+    uint8_t grid[SymbolGrid::kRows * SymbolGrid::kCols];
+    bool anyEmpty = false;
+    for (int r = 0; r < codeRows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            uint8_t code = model.logic_columnsInZeroState[c]
+                               ? machine.zeroStateCode
+                               : machine.codeOf[static_cast<unsigned char>(model.logic_symbolsAtPositions.cell(c, r))];
+            anyEmpty |= code == CompiledMachine::kCodeEmpty;
+            grid[r * SymbolGrid::kCols + c] = code;
+        }
+    }
+
+    // Paylines, from line 1 up to the played count; each pays once, with its best rule.
     int played = model.logic_linesCount;
     UserMoney const bet = model.logic_betValue;
     int const codeCount = machine.codeCount;
@@ -100,11 +114,26 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
         if (line.lineNumber > played) {
             break;
         }
+        bool flat = line.flatColumns >= cols;
+        uint32_t first = 0;
+        uint32_t end = 0;
+        if (flat) {
+            // Most lines have no candidate rule for their first two symbols: nothing more to read.
+            uint8_t second = cols > 1 ? grid[line.cells[1]] : 0;
+            size_t pair = static_cast<size_t>(grid[line.cells[0]] * codeCount + second);
+            first = machine.candidateStart[pair];
+            end = machine.candidateStart[pair + 1];
+            if (first == end) {
+                continue;
+            }
+        }
         bool complete = true;
         for (int c = 0; c < cols; ++c) {
-            uint8_t code = c < line.length ? lineCellCode(model, machine, c, line.rows[c]) : CompiledMachine::kCodeEmpty;
-            if (code == CompiledMachine::kCodeEmpty) {
-                complete = false;
+            uint8_t code = flat ? grid[line.cells[c]]
+                                : (c < line.length ? lineCellCode(model, machine, c, line.rows[c])
+                                                   : CompiledMachine::kCodeEmpty);
+            if (code == CompiledMachine::kCodeEmpty && (anyEmpty || !flat)) {
+                complete = false; // an empty cell ends the line: it pays nothing
                 break;
             }
             codes[c] = code;
@@ -112,10 +141,14 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
         if (!complete) {
             continue;
         }
-        size_t pair = static_cast<size_t>(codes[0] * codeCount + (cols > 1 ? codes[1] : 0));
+        if (!flat) {
+            size_t pair = static_cast<size_t>(codes[0] * codeCount + (cols > 1 ? codes[1] : 0));
+            first = machine.candidateStart[pair];
+            end = machine.candidateStart[pair + 1];
+        }
         int bestRule = -1;
         UserMoney bestWin = UserMoney::ZERO;
-        for (uint32_t j = machine.candidateStart[pair]; j < machine.candidateStart[pair + 1]; ++j) {
+        for (uint32_t j = first; j < end; ++j) {
             uint32_t r = machine.candidates[j];
             CompiledMachine::Rule const& rule = machine.rules[r];
             int matched = 0;

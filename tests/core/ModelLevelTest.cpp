@@ -1,0 +1,145 @@
+// The machine model: grid access, zero state, held symbols, bet and line navigation.
+#include <gtest/gtest.h>
+
+#include "FakeRulesContext.h"
+#include "core/ModelBuilder_BasicGame.h"
+#include "core/ModelLevel.h"
+
+namespace {
+
+TEST(ModelLevelGrid, ReadingAnUnwrittenPositionCreatesAnEmptyEntry) {
+    ModelLevel model;
+    EXPECT_FALSE(model.hasSymbolAtPosition(2, 1));
+    EXPECT_EQ(model.getSymbolIdAtPosition(2, 1, false), "");
+    EXPECT_TRUE(model.hasSymbolAtPosition(2, 1));
+    // Off the flat grid the same holds.
+    EXPECT_EQ(model.getSymbolIdAtPosition(40, 12, false), "");
+    EXPECT_TRUE(model.hasSymbolAtPosition(40, 12));
+}
+
+TEST(ModelLevelGrid, StoresAnyStringUnderAnyKey) {
+    ModelLevel model;
+    model.setSymbolIdAtPosition(4, 3, "7");
+    model.setSymbolIdAtPosition(1, 0, "<long>");
+    model.setSymbolIdAtPosition(-3, 20, "x");
+    model.setSymbolIdAtPosition(0, 0, "");
+    EXPECT_EQ(model.getSymbolIdAtPosition(4, 3, false), "7");
+    EXPECT_EQ(model.getSymbolIdAtPosition(1, 0, false), "<long>");
+    EXPECT_EQ(model.getSymbolIdAtPosition(-3, 20, false), "x");
+    EXPECT_TRUE(model.hasSymbolAtPosition(0, 0));
+    model.setSymbolIdAtPosition(1, 0, "A");
+    EXPECT_EQ(model.getSymbolIdAtPosition(1, 0, false), "A");
+    EXPECT_EQ(SymbolGrid::key(4, 3), 3004);
+}
+
+TEST(ModelLevelGrid, ZeroStateColumnsReadAsTheZeroSymbolOnlyWhenAsked) {
+    ModelLevel model;
+    model.logic_slotColsCount = 5;
+    model.setSymbolIdAtPosition(2, 0, "5");
+    model.setSymbolIdAtPosition(2, 2, "6");
+    model.setSlotMachineColumnInZeroState(2, true);
+    EXPECT_TRUE(model.isSlotMachineColumnInZeroState(2));
+    EXPECT_FALSE(model.isSlotMachineColumnInZeroState(1));
+    EXPECT_FALSE(model.isSlotMachineColumnInZeroState(99));
+    for (int row = 0; row <= 3; ++row) {
+        EXPECT_EQ(model.getSymbolIdAtPosition(2, row, true), "Z");
+    }
+    EXPECT_EQ(model.getSymbolIdAtPosition(2, 0, false), "5");
+    EXPECT_EQ(model.getSymbolIdAtPosition(2, 2, false), "6");
+}
+
+TEST(ModelLevelGrid, CleaningKeepsHeldSymbolsAndClearsZeroState) {
+    ModelLevel model;
+    model.logic_slotColsCount = 5;
+    model.setSymbolIdAtPosition(0, 0, "3");
+    model.setFixedSymbolState(0, 0);
+    model.setSlotMachineColumnInZeroState(3, true);
+    model.cleanSlotMachineSymbols();
+    EXPECT_FALSE(model.hasSymbolAtPosition(0, 0));
+    EXPECT_FALSE(model.isSlotMachineColumnInZeroState(3));
+    EXPECT_TRUE(model.isFixedSymbolState(0, 0));
+    EXPECT_EQ(model.getFixedSymbolState(0, 0), "3");
+}
+
+TEST(ModelLevelFixed, FirstHeldSymbolWins) {
+    ModelLevel model;
+    EXPECT_FALSE(model.isFixedSymbolStateExists());
+    model.setSymbolIdAtPosition(1, 2, "8");
+    model.setFixedSymbolState(1, 2);
+    model.setSymbolIdAtPosition(1, 2, "9");
+    model.setFixedSymbolState(1, 2);
+    EXPECT_EQ(model.getFixedSymbolState(1, 2), "8");
+    EXPECT_TRUE(model.isFixedSymbolStateExists());
+    EXPECT_EQ(model.getFixedSymbolState(0, 0), "");
+    EXPECT_FALSE(model.isFixedSymbolState(0, 0));
+    model.releaseAllFixedSymbols();
+    EXPECT_FALSE(model.isFixedSymbolStateExists());
+}
+
+TEST(ModelLevelFixed, HoldingAnEmptyPositionHoldsTheEmptyString) {
+    ModelLevel model;
+    model.setFixedSymbolState(4, 1);
+    EXPECT_TRUE(model.isFixedSymbolState(4, 1));
+    EXPECT_EQ(model.getFixedSymbolState(4, 1), "");
+}
+
+class ModelLevelStake : public testing::Test {
+protected:
+    void SetUp() override { ModelBuilder_BasicGame::initModelStates(&model); }
+    FakePlayer player;
+    ModelLevel model;
+};
+
+TEST_F(ModelLevelStake, TotalBetIsBetTimesLines) {
+    model.logic_betValue = UserMoney(3);
+    model.logic_linesCount = 50;
+    EXPECT_EQ(model.getTotalBet().amount, 150);
+    EXPECT_TRUE(model.getTotalBet().shortFormatAllowed);
+}
+
+TEST_F(ModelLevelStake, BetsFollowTheLevelLimit) {
+    EXPECT_EQ(model.betValue_getMin().amount, 1);
+    EXPECT_EQ(model.betValue_getMax().amount, 250);
+    EXPECT_EQ(model.betValue_getNext(UserMoney(100)).amount, 250);
+    EXPECT_EQ(model.betValue_getNext(UserMoney(250)).amount, 0);
+    EXPECT_EQ(model.betValue_getNext(UserMoney(3)).amount, 0);
+    EXPECT_EQ(model.betValue_getPrev(UserMoney(1)).amount, 0);
+    EXPECT_EQ(model.betValue_getPrev(UserMoney(250)).amount, 100);
+    EXPECT_EQ(model.betValue_getPrev(UserMoney(7)).amount, 0);
+    player.level = 5;
+    EXPECT_EQ(model.betValue_getNext(UserMoney(250)).amount, 500);
+    EXPECT_EQ(model.betValue_getMax().amount, 500);
+    player.level = 200;
+    EXPECT_EQ(model.betValue_getMax().amount, 100000);
+    EXPECT_EQ(model.betValue_getNext(UserMoney(100000)).amount, 0);
+}
+
+TEST_F(ModelLevelStake, LinesFollowTheLevelLimit) {
+    player.level = 9;
+    EXPECT_EQ(model.linesCount_getMin(), 1);
+    EXPECT_EQ(model.linesCount_getMax(), 10);
+    EXPECT_EQ(model.linesCount_getNext(10), 0);
+    player.level = 10;
+    EXPECT_EQ(model.linesCount_getNext(10), 15);
+    EXPECT_EQ(model.linesCount_getPrev(10), 7);
+    EXPECT_EQ(model.linesCount_getPrev(1), 0);
+    EXPECT_EQ(model.linesCount_getNext(4), 0);
+    model.logic_linesCount = 3;
+    EXPECT_EQ(model.linesCount_getNext(0), 5);
+    EXPECT_EQ(model.linesCount_getPrev(0), 2);
+}
+
+TEST(ModelLevelBets, MultiplierScalesAddedBets) {
+    FakePlayer player;
+    ModelLevel model;
+    model.logic_betMultiplier = 3;
+    model.betValue_add(UserMoney(100));
+    EXPECT_EQ(model.logic_betsList.back().amount, 300);
+    ModelLevel empty;
+    EXPECT_EQ(empty.betValue_getMin(), UserMoney::ZERO);
+    EXPECT_EQ(empty.betValue_getMax(), UserMoney::ZERO);
+    EXPECT_EQ(empty.linesCount_getMin(), 0);
+    EXPECT_EQ(empty.linesCount_getMax(), 0);
+}
+
+} // namespace
