@@ -190,3 +190,42 @@ TEST_F(Render, TheFrameMatchesTheReferenceImage) {
     }
     EXPECT_LE(off, frame.pixels.size() / 4 / 200) << off << " pixels differ from the reference";
 }
+
+TEST_F(Render, TrimmedFramesSitAtTheirOffsetAndFlipWithTheSprite) {
+    eng::Scene* scene = runScene();
+    eng::Texture* red = eng::TextureCache::instance().addImage(solidImage(10, 10, kRed), "red");
+    // A 10 x 10 trim of a 30 x 20 image, 5 right of centre: drawn at (15, 5) inside it.
+    eng::SpriteFrame* frame = eng::SpriteFrame::create(red, eng::Rect(0, 0, 10, 10), {5, 0}, {30, 20});
+    eng::Sprite* plain = eng::Sprite::createWithSpriteFrame(frame);
+    eng::Sprite* flipped = eng::Sprite::createWithSpriteFrame(frame);
+    for (eng::Sprite* s : {plain, flipped}) {
+        s->setAnchorPoint({0, 0});
+        EXPECT_EQ(s->contentSize(), eng::Size(30, 20));
+    }
+    plain->setPosition(20, 20);
+    flipped->setPosition(20, 60);
+    flipped->setFlippedX(true);
+    scene->addChild(plain);
+    scene->addChild(flipped);
+    driver().step();
+    EXPECT_TRUE(pixelIs(driver(), 40, 90, kRed)) << "plain: x 35..45, y 25..35";
+    EXPECT_TRUE(pixelIs(driver(), 30, 90, {0, 0, 0, 255}));
+    EXPECT_TRUE(pixelIs(driver(), 30, 50, kRed)) << "flipped: the trim moves to x 25..35";
+    EXPECT_TRUE(pixelIs(driver(), 40, 50, {0, 0, 0, 255}));
+}
+
+TEST(RenderLifetime, TexturesOutlivingTheirRendererDrawNothingAndDoNotCrash) {
+    eng::RefPtr<eng::Sprite> kept;
+    {
+        eng::HeadlessDriver first(64, 64);
+        eng::Texture* t = eng::TextureCache::instance().addImage(solidImage(8, 8, kRed), "red");
+        kept = eng::Sprite::createWithTexture(t, eng::Rect(0, 0, 8, 8));
+    }
+    eng::HeadlessDriver second(64, 64);
+    eng::Scene* scene = eng::Scene::create();
+    kept->setPosition(32, 32);
+    scene->addChild(kept.get());
+    eng::Director::instance().runWithScene(scene);
+    second.step();
+    EXPECT_EQ(second.pixelAt(32, 32), (eng::Color4B{0, 0, 0, 255}));
+}
