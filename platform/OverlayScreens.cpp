@@ -19,7 +19,7 @@ namespace {
 constexpr float kToastSeconds = 2.5f;
 constexpr float kToastFade = 0.2f;
 constexpr eng::Color4B kBackdrop{0, 0, 0, 150};
-constexpr eng::Color4B kPanel{38, 42, 68, 255};
+constexpr eng::Color4B kPanel{38, 42, 68, 245};
 constexpr eng::Color4B kConfirm{46, 150, 64, 255};
 constexpr eng::Color4B kCancel{150, 58, 58, 255};
 constexpr eng::Color4B kOther{52, 92, 160, 255};
@@ -211,22 +211,19 @@ void OverlayScreens::showAlert(std::string const& title, std::string const& mess
 void OverlayScreens::openAlert(QueuedAlert alert) {
     float u = unit();
     eng::Size frame = eng::Director::instance().frameSize();
-    // Backdrop and panel side by side: the backdrop's opacity must not fade the panel.
-    eng::Node* dialog = eng::make<eng::Node>();
-    dialog->setContentSize(frame);
-    dialog->addChild(eng::LayerColor::create(kBackdrop, frame));
+    eng::LayerColor* backdrop = eng::LayerColor::create(kBackdrop, frame);
 
     eng::Size panelSize{600 * u, 320 * u};
     eng::LayerColor* panel = eng::LayerColor::create(kPanel, panelSize);
     panel->setPosition(frame.width / 2 - panelSize.width / 2, frame.height / 2 - panelSize.height / 2);
-    dialog->addChild(panel, 1);
+    backdrop->addChild(panel);
 
     eng::Label* title = makeLabel(alert.title, 0.95f);
-    title->setPosition(panelSize.width / 2, panelSize.height - 56 * u);
+    title->setPosition(panelSize.width / 2, panelSize.height - 52 * u);
     panel->addChild(title);
     eng::Label* message = makeLabel(alert.message, 0.75f);
     message->setMaxLineWidth(540 * u / message->scale());
-    message->setPosition(panelSize.width / 2, panelSize.height / 2 + 20 * u);
+    message->setPosition(panelSize.width / 2, panelSize.height / 2 + 10 * u);
     panel->addChild(message);
 
     alertButtons_.clear();
@@ -247,8 +244,8 @@ void OverlayScreens::openAlert(QueuedAlert alert) {
 
     alertChoices_ = alert.choices;
     alertAnswer_ = std::move(alert.answer);
-    root_->addChild(dialog, 10);
-    alert_ = dialog;
+    root_->addChild(backdrop, 10);
+    alert_ = backdrop;
     updateInputCapture();
 }
 

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config ninja-build ccache
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev zlib1g-dev libpugixml-dev
-  libfreetype-dev libcairo2-dev libvorbis-dev libogg-dev
+  libfreetype-dev libcairo2-dev libvorbis-dev libogg-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-lobster fonts-bebas-neue fonts-lato
 )

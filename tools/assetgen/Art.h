@@ -1,0 +1,38 @@
+// The pieces of art, each drawn by one function into a sink of named images.
+// The generator runs them on worker threads; each is self-contained.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/Draw.h"
+#include "tools/assetgen/SheetPacker.h"
+
+namespace assetgen {
+
+struct ArtSink {
+    std::vector<NamedImage> images;
+    void add(std::string name, Image image) { images.push_back({std::move(name), std::move(image)}); }
+};
+
+void drawBackgrounds(ArtSink& sink);      // back-*.jpg, intro.jpg, pixel_b/w.png, box100black.png
+void drawSymbols(ArtSink& sink);          // gameplay/slotico-*, gameplay/sloticoblur-*
+void drawMachine(ArtSink& sink);          // gameplay/slot-back, win plates, frames, line segments
+void drawGameplayPanels(ArtSink& sink);   // panels/*
+void drawTopAndMenuBars(ArtSink& sink);   // basic/topbar-*, basic/bottombar-*
+void drawButtonsAndTiles(ArtSink& sink);  // basic/button-*, basic/daily-reward-day*, basic/star, basic/coin
+void drawRewardTitles(ArtSink& sink);     // reward/txt-*, reward/back-sun*
+void drawRewardGlyphs(ArtSink& sink);     // reward/char-*
+void drawCards(ArtSink& sink);            // cards/*
+void drawRiskGame(ArtSink& sink);         // riskgame/*
+void drawWheel(ArtSink& sink);            // wof/*
+void drawPaytable(ArtSink& sink);         // paytable/*
+
+// A card suit (1 hearts, 2 diamonds, 3 clubs, 4 spades) of height 2r in a colour.
+void drawSuit(cairo_t* cr, int suit, double cx, double cy, double r, Rgb color);
+
+// The symbol art by sprite name ("sym1", "wild", ...), 160 x 160; also used by the paytable.
+Image symbolImage(std::string const& spriteName);
+
+} // namespace assetgen
