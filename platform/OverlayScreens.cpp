@@ -87,8 +87,10 @@ OverlayScreens::OverlayScreens(std::string font) : font_(std::move(font)) {
     };
     root->addTouchListener(touches);
 
+    // Answered on release: the press went to the overlay too, so the scene below
+    // never sees half of a key meant for the dialog.
     auto* keys = eng::KeyListener::create();
-    keys->onPressed = [this](eng::KeyCode key) {
+    keys->onReleased = [this](eng::KeyCode key) {
         bool enter = key == eng::KeyCode::Enter;
         bool escape = key == eng::KeyCode::Back;
         if (!enter && !escape) {

@@ -145,14 +145,24 @@ TEST_F(AppDelegateTest, DialogSwallowsInputMeantForTheSceneAndMissesDoNothing) {
         return true;
     };
     eng::Director::instance().runningScene()->addTouchListener(listener);
+    int sceneKeys = 0;
+    auto* keys = eng::KeyListener::create();
+    keys->onPressed = [&sceneKeys](eng::KeyCode) { ++sceneKeys; };
+    keys->onReleased = [&sceneKeys](eng::KeyCode) { ++sceneKeys; };
+    eng::Director::instance().runningScene()->addKeyListener(keys);
     askToLeave();
     driver->tap({5, 5});
+    driver->pressKey(eng::KeyCode::Left);
     EXPECT_TRUE(answers.empty());
     EXPECT_TRUE(app->overlay()->isAlertShown());
+    driver->pressKey(eng::KeyCode::Back);
+    EXPECT_EQ(answers.size(), 1u);
     EXPECT_EQ(sceneTouches, 0);
-    driver->pressKey(eng::KeyCode::Enter);
+    EXPECT_EQ(sceneKeys, 0);
     driver->tap({5, 5});
+    driver->pressKey(eng::KeyCode::Back);
     EXPECT_EQ(sceneTouches, 1);
+    EXPECT_EQ(sceneKeys, 2);
 }
 
 TEST_F(AppDelegateTest, WatchedVideoIsReportedOnceThroughTheGateway) {
