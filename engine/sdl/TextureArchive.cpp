@@ -19,6 +19,7 @@ constexpr uint16_t kFlagEncrypted = 1;
 constexpr size_t kHeaderSize = 28;
 constexpr uint32_t kCounterTag = 0x53475458; // "SGTX" read as a big-endian word
 constexpr uint32_t kMaxSide = 16384;         // larger than any sheet; guards the allocation
+constexpr uint64_t kMaxInflateRatio = 1032;  // deflate never expands a stream more than this
 
 TextureKey gKey;
 
@@ -120,6 +121,8 @@ std::optional<RgbaImage> decode(std::span<const uint8_t> bytes, TextureKey const
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
         uint64_t(width) * height * 4 != rawSize)
         return fail(fileName, "inconsistent image size");
+    if (rawSize > uint64_t(payloadSize) * kMaxInflateRatio + 64)
+        return fail(fileName, "image size too large for the payload size");
     if (bytes.size() - kHeaderSize < payloadSize) return fail(fileName, "truncated payload");
     if (bytes.size() - kHeaderSize > payloadSize) return fail(fileName, "trailing bytes after the payload");
 

@@ -113,6 +113,17 @@ TEST(TextureArchive, HugeDeclaredSizeIsRefusedWithoutAllocating) {
     LogCapture log;
     EXPECT_FALSE(TA::decode(bytes, kKey, "huge.pvr.ccz").has_value());
     EXPECT_TRUE(log.contains("huge.pvr.ccz", "size"));
+
+    // A consistent 16384 x 16384 header (1 GiB of pixels) over a few bytes of payload.
+    std::vector<uint8_t> small = TA::encode(gradient(2, 2), &kKey);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) small[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    put32(8, 16384);
+    put32(12, 16384);
+    put32(16, 16384u * 16384u * 4u);
+    EXPECT_FALSE(TA::decode(small, kKey, "bomb.pvr.ccz").has_value());
+    EXPECT_TRUE(log.contains("bomb.pvr.ccz", "too large for the payload"));
 }
 
 TEST(TextureArchive, FilesRoundTripAndAMissingFileIsAWarning) {
