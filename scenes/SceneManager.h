@@ -1,0 +1,42 @@
+// The one place that creates screens and puts them on the engine's scene stack.
+//
+// Each screen either replaces the stack (which first pops every pushed scene,
+// leaving exactly one) or is pushed over the current one, which keeps its
+// state underneath and gets it back when the pushed scene pops itself.
+// Creating the manager also installs what the scene bases need from above
+// (the top bar, the reward notification and the level-up scene).
+#pragma once
+
+#include <functional>
+
+#include "widgets/rewards/RewardParamsStruct.h"
+
+class ModelLevel;
+
+namespace eng {
+class Scene;
+}
+
+class SceneManager {
+public:
+    static SceneManager* manager();
+
+    // Pushed; a gain that raised the level opens it.
+    void runSceneRewardLevelUp(ModelLevel* model);
+    // Pushed; `done` learns whether the video was watched to the end.
+    void runSceneRewardedVideoPlayer(std::function<void(bool success)> const& done);
+    // Pushed, showing the rewards one after another; an empty list opens nothing.
+    void runSceneReward(RewardParamsList const& rewards);
+    void runSceneReward(RewardParamsStruct const& reward);
+    void popOneScene();
+
+    // First scene, push, or replace (popping to the root first).
+    void runScene(eng::Scene* scene, bool push);
+    // As above, fading through black for `fadeSeconds` when above 0.
+    void runScene(eng::Scene* scene, bool push, float fadeSeconds);
+
+    static constexpr float kFadeSeconds = 0.25f;
+
+private:
+    SceneManager();
+};

@@ -1,0 +1,27 @@
+// The base of every screen: a full-screen layer that is also its GameEventsProtocol.
+//
+// A scene class has a static createScene(...) that makes the layer, calls its
+// onCreate(...) and wraps it as the only child of an engine scene. While the
+// layer is on the stage it is the settings store's active scene (its save
+// timer runs there); leaving the stage saves at once.
+#pragma once
+
+#include "engine/base/Scene.h"
+#include "scenes/framework/GameEventsProtocol.h"
+
+namespace eng {
+class Scene;
+}
+
+class DummyScene : public eng::Layer, public GameEventsProtocol {
+public:
+    // Work-area size, anchor and position (0, 0), work-area scale. Subclasses call it first.
+    virtual void onCreate();
+    DummyScene* objScene() override { return this; }
+
+    void onEnter() override;
+    void onExit() override;
+
+    // Wraps a layer as the only child of a new engine scene.
+    static eng::Scene* wrapInScene(DummyScene* layer);
+};

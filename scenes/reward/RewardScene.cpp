@@ -1,0 +1,60 @@
+// Generic reward scene.
+#include "scenes/reward/RewardScene.h"
+
+#include "app/bridges/BellwickGateway.h"
+#include "scenes/SceneManager.h"
+#include "widgets/notification/RewardNotificationNode.h"
+
+eng::Scene* RewardScene::createScene(RewardParamsList const& rewards) {
+    SceneManager::manager(); // the scene bases need the hooks it installs
+    auto* layer = eng::make<RewardScene>();
+    layer->rewards_ = rewards;
+    layer->onCreate();
+    return wrapInScene(layer);
+}
+
+void RewardScene::onCreate() {
+    DummyScene::onCreate();
+    createBackground(this, 0, "back-main.jpg", eng::Size());
+    createTopBar(this, this, kTopBarZOrder);
+    showNextRewardNotification();
+}
+
+void RewardScene::onEnter() {
+    DummyScene::onEnter();
+    BellwickGateway::gateway()->logAppView("Reward");
+}
+
+bool RewardScene::showNextRewardNotification() {
+    if (rewards_.empty()) {
+        return false;
+    }
+    RewardParamsStruct reward = rewards_.front();
+    reward.closeCallback = [this](RewardNotificationNode* notification, RewardResultStruct const& result) {
+        return rewardNotificationDidClosed(notification, result);
+    };
+    rewards_.erase(rewards_.begin());
+    RewardNotificationNode::present(this, reward, kNotificationZOrder);
+    return true;
+}
+
+bool RewardScene::rewardNotificationDidClosed(RewardNotificationNode*, RewardResultStruct const&) {
+    if (!showNextRewardNotification()) {
+        SceneManager::manager()->popOneScene();
+    }
+    return true;
+}
+
+RewardParamsList RewardScene::buildRewardsItems(UserMoney const& coins) {
+    RewardParamsList rewards;
+    if (coins <= UserMoney::ZERO) {
+        return rewards;
+    }
+    RewardParamsStruct reward;
+    reward.rewardType = kRewardTypeCoins;
+    reward.coins = coins;
+    reward.autoAddCoins = coins;
+    reward.closeButtonTitle = "Collect";
+    rewards.push_back(reward);
+    return rewards;
+}

@@ -1,0 +1,69 @@
+// Toggle sprite: images, visual state and its own touch handling.
+#include "widgets/buttons/NodedSprite.h"
+
+#include "app/startup/Dim.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/sdl/Sprite.h"
+
+NodedSprite* NodedSprite::create(eng::Sprite* enabledSprite, eng::Sprite* disabledSprite, bool withTouch) {
+    auto* node = eng::make<NodedSprite>();
+    node->enabledSprite_ = enabledSprite;
+    node->disabledSprite_ = disabledSprite;
+    node->initialize(withTouch);
+    return node;
+}
+
+void NodedSprite::initialize(bool withTouch) {
+    if (enabledSprite_ != nullptr) {
+        addChild(enabledSprite_);
+        setContentSize(enabledSprite_->contentSize());
+        enabledSprite_->setPosition(Dim::getSpriteCenter(this));
+    }
+    if (disabledSprite_ != nullptr) {
+        addChild(disabledSprite_);
+        disabledSprite_->setPosition(Dim::getSpriteCenter(this));
+        disabledSprite_->setVisible(false);
+    }
+    visualEnabled_ = true;
+    if (!withTouch) {
+        return;
+    }
+    auto* listener = eng::TouchListener::create();
+    listener->swallowTouches = true;
+    listener->onBegan = [this](eng::Touch const& touch) {
+        return isVisible() && opacity() != 0 && isInside(convertTouchToNodeSpace(touch));
+    };
+    listener->onEnded = [this](eng::Touch const& touch) {
+        if (isInside(convertTouchToNodeSpace(touch))) {
+            onSpriteClick();
+        }
+    };
+    addTouchListener(listener);
+}
+
+bool NodedSprite::isInside(eng::Vec2 localPoint) const {
+    eng::Size const size = contentSize();
+    return eng::Rect(0, 0, size.width, size.height).containsPoint(localPoint);
+}
+
+void NodedSprite::onSpriteClick() {
+    if (clickCallback) {
+        clickCallback();
+    }
+}
+
+void NodedSprite::toggleVisualEnabledState() {
+    visualEnabled_ = !visualEnabled_;
+    if (disabledSprite_ != nullptr) {
+        if (enabledSprite_ != nullptr) {
+            enabledSprite_->setVisible(visualEnabled_);
+        }
+        disabledSprite_->setVisible(!visualEnabled_);
+    }
+}
+
+void NodedSprite::setVisualEnabledState(bool enabled) {
+    if (enabled != visualEnabled_) {
+        toggleVisualEnabledState();
+    }
+}

@@ -1,0 +1,41 @@
+// A two-image toggle sprite that reports taps.
+//
+// Shows its enabled image while the visual state is enabled and its disabled
+// image (when it has one) otherwise. The visual state never blocks taps: the
+// owner's clickCallback runs either way and checks its own conditions. With
+// touch on, a touch is claimed only inside the node's own rectangle while the
+// node is visible and not fully transparent, and fires when it ends inside.
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Node.h"
+
+namespace eng {
+class Sprite;
+}
+
+class NodedSprite : public eng::Node {
+public:
+    // `disabledSprite` may be null.
+    static NodedSprite* create(eng::Sprite* enabledSprite, eng::Sprite* disabledSprite, bool withTouch);
+
+    void initialize(bool withTouch);
+    void onSpriteClick();
+    bool isVisualEnabled() const { return visualEnabled_; }
+    void toggleVisualEnabledState();
+    void setVisualEnabledState(bool enabled);
+
+    eng::Sprite* enabledSprite() const { return enabledSprite_; }
+    eng::Sprite* disabledSprite() const { return disabledSprite_; }
+
+    // Called on a tap; the owner assigns it right after create().
+    std::function<void()> clickCallback;
+
+private:
+    bool isInside(eng::Vec2 localPoint) const;
+
+    eng::Sprite* enabledSprite_ = nullptr;
+    eng::Sprite* disabledSprite_ = nullptr;
+    bool visualEnabled_ = true;
+};
