@@ -367,8 +367,28 @@ Image profileButton() {
 
 } // namespace
 
+// The gameplay bar adds a window for the balance (its label sits 385 left of
+// the middle, 14 up; the level 22 down) and a socket under the spin button.
+Image gameplayBarBackground() {
+    Image const base = barBackground(1280, 176, false);
+    Canvas c(base.width, base.height);
+    c.paintImage(base, 0, 0);
+    cairo_t* cr = c.cr();
+    double const mid = 640, barMid = 132;
+    valueWindow(cr, mid - 385 - 92, barMid - 14 - 18, 184, 36);
+    drawGoldStar(cr, mid - 385 - 78, barMid + 22, 9);
+    PanelStyle socket;
+    socket.top = rgb(0x12052a);
+    socket.bottom = rgb(0x2a0d4f);
+    socket.rim = 3;
+    socket.radius = 34;
+    socket.gloss = 0.05;
+    glossyPanel(cr, mid + 416 - 72, barMid - 54, 144, 108, socket);
+    return c.image();
+}
+
 void drawGameplayPanels(ArtSink& sink) {
-    sink.add("panels/bottombar-back.png", barBackground(1280, 176, false));
+    sink.add("panels/bottombar-back.png", gameplayBarBackground());
     for (auto [title, dec, inc] : {std::tuple{"BET", "bet-dec", "bet-inc"}, std::tuple{"LINES", "lines-dec", "lines-inc"}}) {
         Image const column = stepperColumn(title);
         Image const left = cut(column, 0, 80), right = cut(column, 80, 80);

@@ -70,11 +70,15 @@ Image title(TitleLook const& look) {
         b.outlineColor = rgb(0x4a0038);
         drawText(cr, look.badge, bx, by, b);
     }
+    double inkW, inkH;
+    textInk(cr, look.text, edge, inkW, inkH);
     Image img = withGlow(c.image(), rgb(0xffd36b), 6, 0.9);
     Canvas out(W, H);
     out.paintImage(withDropShadow(img, 0, 6, 5, 0.6), 0, 0);
-    drawSparkle(out.cr(), 40, 40, 26, palette::white);
-    drawSparkle(out.cr(), textRight - 36, 122, 20, palette::goldLight);
+    // Sparkles on the corners of the word itself.
+    double const left = std::max(28.0, cx - inkW / 2 + 6), right = std::min(W - 28.0, cx + inkW / 2 - 6);
+    drawSparkle(out.cr(), left, H / 2.0 - inkH / 2 + 4, 26, palette::white);
+    drawSparkle(out.cr(), look.badge.empty() ? right : right - 10, H / 2.0 + inkH / 2 - 6, 20, palette::goldLight);
     return out.image();
 }
 

@@ -57,14 +57,18 @@ Image tileOverlay(bool on) {
     Canvas c(220, 250);
     cairo_t* cr = c.cr();
     if (on) {
-        roundRect(cr, 5, 5, 210, 240, 20);
-        cairo_set_line_width(cr, 6);
+        // A lit inner frame; its glow stays inside the tile's own rim.
+        roundRect(cr, 12, 12, 196, 226, 16);
+        cairo_set_line_width(cr, 5);
         setGold(cr, 0, 250);
         cairo_stroke(cr);
-        drawSparkle(cr, 22, 22, 18, palette::white);
-        drawSparkle(cr, 198, 228, 16, palette::goldLight);
-        drawSparkle(cr, 200, 30, 10, palette::white);
-        return withGlow(c.image(), palette::gold, 5, 1.6);
+        Image framed = withGlow(c.image(), palette::gold, 3, 1.5);
+        Canvas out(220, 250);
+        out.paintImage(framed, 0, 0);
+        drawSparkle(out.cr(), 24, 24, 18, palette::white);
+        drawSparkle(out.cr(), 196, 226, 16, palette::goldLight);
+        drawSparkle(out.cr(), 194, 30, 10, palette::white);
+        return out.image();
     }
     roundRect(cr, 6, 6, 208, 238, 20);
     cairo_set_line_width(cr, 2);

@@ -1,6 +1,7 @@
 // Sound designs: chimes for wins, clunks for reel stops, a fanfare for the big
 // win, ticks for the wheel, swishes for the cards and clicks for the buttons.
-// Each is finished at a peak chosen so that the effects sound equally loud.
+// Each is finished at a loudness by its role: effects alike, clicks and the
+// wheel's tick (heard many times a second) softer.
 #include "tools/assetgen/Sounds.h"
 
 #include <vorbis/vorbisenc.h>
@@ -28,7 +29,7 @@ Sound buttonClick() {
     s.noise(0, 0.012, 1.0, 4000, 2500, 0.9, 0.0005);
     s.tone(0.0, 1800, 0.05, 0.5, Wave::Sine, 0.001, 0.04);
     s.tone(0.0, 900, 0.06, 0.25, Wave::Triangle, 0.001, 0.05);
-    s.finish(0.55);
+    s.finish(0.08);
     return s;
 }
 
@@ -37,7 +38,7 @@ Sound slotButtonClick() {
     s.noise(0, 0.015, 1.0, 2500, 1500, 0.9, 0.0005);
     s.thump(0, 220, 0.6, 0.06);
     s.tone(0.0, 1200, 0.07, 0.35, Wave::Triangle, 0.001, 0.05);
-    s.finish(0.6);
+    s.finish(0.09);
     return s;
 }
 
@@ -47,7 +48,7 @@ Sound riskClick() {
     s.thump(0, 110, 0.7, 0.2);
     s.glide(0.01, note(A4 - 12), note(A4), 0.3, 0.3, Wave::Saw, 0.01);
     s.room(0.2);
-    s.finish(0.65);
+    s.finish(0.15);
     return s;
 }
 
@@ -62,7 +63,7 @@ Sound doReward() {
     int const arp[] = {C6, E6, G6, C7};
     for (int i = 0; i < 4; ++i) s.bell(0.25 + 0.07 * i, note(arp[i]), 0.35, 0.5);
     s.room(0.25);
-    s.finish(0.7);
+    s.finish(0.19);
     return s;
 }
 
@@ -79,14 +80,13 @@ Sound bigWin() {
     s.noise(0.64, 0.4, 0.6, 3000, 9000, 0.8, 0.002); // cymbal
     for (int i = 0; i < 6; ++i) s.bell(0.7 + 0.12 * i, note(C7 + (i % 3) * 4), 0.12, 0.4);
     s.room(0.3, 1.3);
-    s.finish(0.8);
+    s.finish(0.2);
     return s;
 }
 
 Sound coins() {
     Sound s(1.3, 23);
     // A shower of little metallic pings, dense at first, thinning out.
-    Sound rng(0.01, 99);
     double t = 0.0;
     uint32_t seed = 7;
     for (int i = 0; i < 26; ++i) {
@@ -96,7 +96,7 @@ Sound coins() {
         t += 0.02 + 0.05 * (double(i) / 26) + ((seed >> 8) % 20) / 1000.0;
     }
     s.room(0.2);
-    s.finish(0.62);
+    s.finish(0.17);
     return s;
 }
 
@@ -109,7 +109,7 @@ Sound levelUp() {
     }
     chord(0.5, {C5, E5, G5, C6}, 0.85, 0.13, s, Wave::Triangle);
     s.room(0.3);
-    s.finish(0.75);
+    s.finish(0.19);
     return s;
 }
 
@@ -124,7 +124,7 @@ Sound freeSpins() {
     s.noise(0.5, 0.7, 0.35, 6000, 9000, 2.0, 0.01);
     s.bell(0.55, note(C7), 0.3, 0.7);
     s.room(0.3);
-    s.finish(0.72);
+    s.finish(0.19);
     return s;
 }
 
@@ -136,7 +136,7 @@ Sound bonusGame() {
     chord(0.66, {C4, G4, C5, E5, G5}, 0.9, 0.16, s, Wave::Saw);
     s.noise(0.66, 0.5, 0.5, 4000, 8000, 0.8);
     s.room(0.3, 1.2);
-    s.finish(0.8);
+    s.finish(0.2);
     return s;
 }
 
@@ -148,7 +148,7 @@ Sound unlock() {
     s.bell(0.16, note(G5), 0.35, 0.5);
     s.bell(0.28, note(C6), 0.4, 0.6);
     s.room(0.2);
-    s.finish(0.7);
+    s.finish(0.17);
     return s;
 }
 
@@ -159,7 +159,7 @@ Sound daily() {
     for (int i = 0; i < 5; ++i) s.bell(when[i], note(tune[i]), 0.3, 0.5);
     chord(0.54, {C5, E5, G5}, 0.6, 0.1, s);
     s.room(0.3);
-    s.finish(0.72);
+    s.finish(0.19);
     return s;
 }
 
@@ -167,14 +167,14 @@ Sound cardFlip() {
     Sound s(0.18, 31);
     s.noise(0, 0.12, 1.0, 1200, 5000, 0.8, 0.01);
     s.noise(0.1, 0.03, 0.8, 3000, 2000, 1.2, 0.0008); // the snap as it lands
-    s.finish(0.55);
+    s.finish(0.12);
     return s;
 }
 
 Sound cardSlide() {
     Sound s(0.32, 32);
     s.noise(0, 0.3, 1.0, 600, 2200, 0.7, 0.03);
-    s.finish(0.5);
+    s.finish(0.12);
     return s;
 }
 
@@ -182,7 +182,7 @@ Sound wheelTick() {
     Sound s(0.05, 33);
     s.tone(0, 2200, 0.03, 0.6, Wave::Sine, 0.0005, 0.02);
     s.noise(0, 0.008, 0.5, 5000, 3000, 1.0, 0.0003);
-    s.finish(0.4);
+    s.finish(0.06);
     return s;
 }
 
@@ -193,7 +193,7 @@ Sound spinStart() {
     s.glide(0.05, 90, 260, 0.6, 0.35, Wave::Saw, 0.05);
     s.noise(0.05, 0.65, 0.5, 300, 1200, 0.7, 0.1);
     s.thump(0.26, 140, 0.5, 0.08);
-    s.finish(0.6);
+    s.finish(0.13);
     return s;
 }
 
@@ -202,7 +202,7 @@ Sound reelStop() {
     s.thump(0, 85, 1.0, 0.14);
     s.noise(0, 0.03, 0.7, 1800, 800, 0.9, 0.0005);
     s.tone(0, 420, 0.06, 0.12, Wave::Square, 0.0005, 0.04);
-    s.finish(0.68);
+    s.finish(0.15);
     return s;
 }
 
@@ -213,7 +213,7 @@ Sound reelStopBonus() {
     s.bell(0.02, note(E6), 0.5, 0.55);
     s.bell(0.02, note(G6), 0.3, 0.5);
     s.room(0.2);
-    s.finish(0.7);
+    s.finish(0.18);
     return s;
 }
 
@@ -223,7 +223,7 @@ Sound gameStart() {
     chord(0.35, {C4, G4, C5, E5}, 0.95, 0.14, s);
     for (int i = 0; i < 4; ++i) s.bell(0.35 + 0.09 * i, note(G5 + 5 * i), 0.2, 0.5);
     s.room(0.3, 1.2);
-    s.finish(0.72);
+    s.finish(0.18);
     return s;
 }
 
@@ -233,7 +233,7 @@ Sound winLine() {
     s.bell(0.06, note(A5 + 3), 0.35, 0.5); // a bright sixth above adds sparkle
     s.tone(0, note(E5), 0.5, 0.15, Wave::Triangle, 0.003, 0.5);
     s.room(0.2);
-    s.finish(0.68);
+    s.finish(0.18);
     return s;
 }
 
@@ -242,7 +242,7 @@ Sound linesFinished() {
     s.bell(0, note(G5), 0.4, 0.5);
     s.bell(0.14, note(C5 + 12 - 5), 0.4, 0.55);
     s.room(0.25);
-    s.finish(0.6);
+    s.finish(0.15);
     return s;
 }
 
@@ -254,7 +254,7 @@ Sound riskGood() {
         s.tone(0.09 * i, note(up[i] - 12), 0.2, 0.15, Wave::Square, 0.003, 0.25);
     }
     s.room(0.25);
-    s.finish(0.72);
+    s.finish(0.18);
     return s;
 }
 
@@ -266,7 +266,7 @@ Sound riskBad() {
     s.glide(0.0, note(F4 - 12), note(E4 - 12), 0.28, 0.25, Wave::Square, 0.01);
     s.glide(0.3, note(E4 - 13), note(C4 - 14), 0.45, 0.25, Wave::Square, 0.01);
     s.room(0.15);
-    s.finish(0.65);
+    s.finish(0.16);
     return s;
 }
 
@@ -275,7 +275,7 @@ Sound riskNeutral() {
     s.bell(0, note(A5), 0.35, 0.4);
     s.tone(0, note(A4), 0.35, 0.15, Wave::Triangle, 0.005, 0.35);
     s.room(0.2);
-    s.finish(0.6);
+    s.finish(0.14);
     return s;
 }
 

@@ -123,11 +123,23 @@ void Sound::room(double mix, double size) {
     for (size_t i = 0; i < samples_.size(); ++i) samples_[i] = float(samples_[i] * (1 - mix) + wet[i] * mix);
 }
 
-void Sound::finish(double peak) {
+double Sound::loudness() const {
+    size_t const window = std::min(samples_.size(), size_t(kSampleRate / 10));
+    double run = 0, best = 0;
+    for (size_t i = 0; i < samples_.size(); ++i) {
+        run += double(samples_[i]) * samples_[i];
+        if (i >= window) run -= double(samples_[i - window]) * samples_[i - window];
+        best = std::max(best, run);
+    }
+    return window ? std::sqrt(best / double(window)) : 0.0;
+}
+
+void Sound::finish(double loudness, double ceiling) {
     float top = 0;
     for (float s : samples_) top = std::max(top, std::abs(s));
-    if (top <= 0) return;
-    float const scale = float(peak / top);
+    double const now = this->loudness();
+    if (top <= 0 || now <= 0) return;
+    float const scale = float(std::min(loudness / now, ceiling / top));
     size_t const fade = std::min(samples_.size() / 4, size_t(0.015 * kSampleRate));
     for (size_t i = 0; i < samples_.size(); ++i) {
         float g = scale;

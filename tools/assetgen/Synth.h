@@ -29,8 +29,12 @@ public:
     void thump(double start, double freq, double gain, double length = 0.12);
     // Adds a short room reflection tail.
     void room(double mix = 0.18, double size = 1.0);
-    // Scales the whole sound so its peak lands at `peak` (0..1) and fades the ends.
-    void finish(double peak);
+    // Scales the sound so its loudest 100 ms reach the RMS `loudness`, never
+    // letting the peak pass `ceiling`, and fades the ends. Matching loudness
+    // rather than peaks keeps dense and sparse effects equally loud.
+    void finish(double loudness, double ceiling = 0.85);
+    // The RMS of the loudest 100 ms.
+    double loudness() const;
 
     std::vector<float> const& samples() const { return samples_; }
 

@@ -188,7 +188,7 @@ TEST(BuiltFiles, EverySoundDecodesAndIsAudibleButNotClipped) {
         EXPECT_GT(seconds, 0.03) << e.name;
         EXPECT_LT(seconds, 3.0) << e.name << " is too long for an effect";
         EXPECT_GT(rms, 0.01) << e.name << " is nearly silent";
-        EXPECT_GT(peak, 0.25) << e.name << " is too quiet";
+        EXPECT_GT(peak, 0.1) << e.name << " is too quiet";
         EXPECT_LT(peak, 0.98) << e.name << " clips";
     }
 }

@@ -193,13 +193,20 @@ TEST(ImageBlur, TheReelSmearIsVerticalOnly) {
     EXPECT_EQ(smeared.width, 40);
 }
 
-TEST(SoundFinish, PeaksAtTheTargetAndFadesBothEnds) {
+TEST(SoundFinish, ReachesTheLoudnessFadesBothEndsAndNeverPassesTheCeiling) {
     Sound s(0.3, 5);
-    s.tone(0, 440, 0.3, 3.0, Wave::Square, 0.0001);
-    s.finish(0.7);
-    float peak = 0;
-    for (float v : s.samples()) peak = std::max(peak, std::abs(v));
-    EXPECT_NEAR(peak, 0.7f, 1e-3);
+    s.tone(0, 440, 0.3, 3.0, Wave::Sine, 0.0001);
+    s.finish(0.2);
+    EXPECT_NEAR(s.loudness(), 0.2, 0.01);
     EXPECT_EQ(s.samples().front(), 0.0f);
     EXPECT_LT(std::abs(s.samples().back()), 0.01f);
+
+    // A sparse click cannot reach a high loudness without clipping: the ceiling wins.
+    Sound click(0.3, 6);
+    click.tone(0, 2000, 0.01, 1.0, Wave::Sine, 0.0001);
+    click.finish(0.5, 0.8);
+    float peak = 0;
+    for (float v : click.samples()) peak = std::max(peak, std::abs(v));
+    EXPECT_NEAR(peak, 0.8f, 0.01f);
+    EXPECT_LT(click.loudness(), 0.5);
 }
