@@ -48,7 +48,11 @@ eng::Vec2 worldCentre(eng::Node const* node) {
 class OverlayScreens::Root : public eng::Node {
 public:
     explicit Root(OverlayScreens* owner) : owner_(owner) {}
-    void update(float dt) override { owner_->tick(dt); }
+    void update(float dt) override {
+        if (owner_) {
+            owner_->tick(dt);
+        }
+    }
     void forget() { owner_ = nullptr; }
     OverlayScreens* owner() const { return owner_; }
 
@@ -61,28 +65,13 @@ OverlayScreens::OverlayScreens(std::string font) : font_(std::move(font)) {
     root_ = root;
     root->scheduleUpdate();
 
+    // The listeners reach the screens through the root, which forgets them when they go.
     auto* touches = eng::TouchListener::create();
     touches->swallowTouches = true;
-    touches->onBegan = [this](eng::Touch const&) { return alert_ != nullptr || adScreen_ != nullptr; };
-    touches->onEnded = [this](eng::Touch const& touch) {
-        eng::Node* pressed = buttonUnder(touch.location);
-        if (pressed == nullptr || pressed != buttonUnder(touch.startLocation)) {
-            return;
-        }
-        if (alert_) {
-            for (size_t i = 0; i < alertButtons_.size(); ++i) {
-                if (alertButtons_[i] == pressed) {
-                    answerAlert(alertCodes_[i]);
-                    return;
-                }
-            }
-        } else if (adScreen_ && pressed == adButton_ && platform_) {
-            AdsSimulator& ads = platform_->ads();
-            if (ads.screen() == AdsSimulator::Screen::RewardedVideo) {
-                ads.skipRewardedVideo();
-            } else {
-                ads.closeInterstitial();
-            }
+    touches->onBegan = [root](eng::Touch const&) { return root->owner() && root->owner()->isModal(); };
+    touches->onEnded = [root](eng::Touch const& touch) {
+        if (root->owner()) {
+            root->owner()->handleTap(touch);
         }
     };
     root->addTouchListener(touches);
@@ -90,26 +79,56 @@ OverlayScreens::OverlayScreens(std::string font) : font_(std::move(font)) {
     // Answered on release: the press went to the overlay too, so the scene below
     // never sees half of a key meant for the dialog.
     auto* keys = eng::KeyListener::create();
-    keys->onReleased = [this](eng::KeyCode key) {
-        bool enter = key == eng::KeyCode::Enter;
-        bool escape = key == eng::KeyCode::Back;
-        if (!enter && !escape) {
-            return;
-        }
-        if (alert_) {
-            answerAlert(enter ? alertChoices_.enterCode() : alertChoices_.escapeCode());
-        } else if (adScreen_ && platform_) {
-            AdsSimulator& ads = platform_->ads();
-            if (ads.screen() == AdsSimulator::Screen::RewardedVideo) {
-                if (escape) {
-                    ads.skipRewardedVideo();
-                }
-            } else {
-                ads.closeInterstitial();
-            }
+    keys->onReleased = [root](eng::KeyCode key) {
+        if (root->owner()) {
+            root->owner()->handleKey(key);
         }
     };
     root->addKeyListener(keys);
+}
+
+bool OverlayScreens::isModal() const { return alert_ != nullptr || adScreen_ != nullptr; }
+
+void OverlayScreens::handleTap(eng::Touch const& touch) {
+    eng::Node* pressed = buttonUnder(touch.location);
+    if (pressed == nullptr || pressed != buttonUnder(touch.startLocation)) {
+        return;
+    }
+    if (alert_) {
+        for (size_t i = 0; i < alertButtons_.size(); ++i) {
+            if (alertButtons_[i] == pressed) {
+                answerAlert(alertCodes_[i]);
+                return;
+            }
+        }
+    } else if (adScreen_ && pressed == adButton_ && platform_) {
+        AdsSimulator& ads = platform_->ads();
+        if (ads.screen() == AdsSimulator::Screen::RewardedVideo) {
+            ads.skipRewardedVideo();
+        } else {
+            ads.closeInterstitial();
+        }
+    }
+}
+
+void OverlayScreens::handleKey(eng::KeyCode key) {
+    bool enter = key == eng::KeyCode::Enter;
+    bool escape = key == eng::KeyCode::Back;
+    if (!enter && !escape) {
+        return;
+    }
+    if (alert_) {
+        answerAlert(enter ? alertChoices_.enterCode() : alertChoices_.escapeCode());
+    } else if (adScreen_ && platform_) {
+        AdsSimulator& ads = platform_->ads();
+        if (ads.screen() == AdsSimulator::Screen::RewardedVideo) {
+            if (escape) {
+                ads.skipRewardedVideo();
+            }
+        } else {
+            ads.closeInterstitial();
+        }
+    }
 }
 
 OverlayScreens::~OverlayScreens() {
@@ -188,9 +207,10 @@ void OverlayScreens::showToast(std::string const& text) {
     toast->setOpacity(0);
     toast->runAction(eng::Sequence::create(eng::FadeTo::create(kToastFade, 215),
                                            eng::DelayTime::create(kToastSeconds - 2 * kToastFade),
-                                           eng::FadeOut::create(kToastFade), eng::Callback::create([this, toast] {
-                                               if (toast_ == toast) {
-                                                   toast_ = nullptr;
+                                           eng::FadeOut::create(kToastFade),
+                                           eng::Callback::create([root = static_cast<Root*>(root_.get()), toast] {
+                                               if (root->owner() && root->owner()->toast_ == toast) {
+                                                   root->owner()->toast_ = nullptr;
                                                }
                                            }),
                                            eng::RemoveSelf::create()));

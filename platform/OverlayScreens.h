@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/Node.h"
 #include "engine/base/Ref.h"
 #include "platform/PlatformScreens.h"
@@ -70,6 +71,9 @@ private:
     void refreshAdScreen();
     void updateInputCapture();
     void tick(float dt);
+    bool isModal() const;
+    void handleTap(eng::Touch const& touch);
+    void handleKey(eng::KeyCode key);
 
     float unit() const;
     eng::Label* makeLabel(std::string const& text, float scale) const;
