@@ -22,6 +22,27 @@ std::string Helper::getRandString() {
     return buffer;
 }
 
+void RandomStream::hold() {
+    if (held_) {
+        return;
+    }
+    unsigned short probe[3] = {0, 0, 0};
+    unsigned short* previous = seed48(probe);
+    state_ = static_cast<uint64_t>(previous[0]) | static_cast<uint64_t>(previous[1]) << 16 |
+             static_cast<uint64_t>(previous[2]) << 32;
+    held_ = true;
+}
+
+void RandomStream::release() {
+    if (!held_) {
+        return;
+    }
+    unsigned short current[3] = {static_cast<unsigned short>(state_), static_cast<unsigned short>(state_ >> 16),
+                                 static_cast<unsigned short>(state_ >> 32)};
+    seed48(current);
+    held_ = false;
+}
+
 std::string Helper::getTargetPlatformName() { return "linux"; }
 
 std::vector<std::string> Helper::splitString(std::string const& text, char delimiter) {

@@ -34,6 +34,48 @@ public:
     static void splitStringInner(std::string const& text, char delimiter, std::vector<std::string>& parts);
 };
 
+// Draws the C library's lrand48 sequence without a library call per number,
+// for bursts of many draws (the spin generator). While held it keeps the
+// 48-bit state itself: it takes the state with seed48() and hands it back on
+// release, so numbers drawn before, during and after are one sequence. Nothing
+// else may draw while a stream holds the state. Assumes the standard
+// multiplier and addend (srand48 and seed48 set them; lcong48 is never used).
+class RandomStream {
+public:
+    RandomStream() { hold(); }
+    ~RandomStream() { release(); }
+    RandomStream(RandomStream const&) = delete;
+    RandomStream& operator=(RandomStream const&) = delete;
+
+    void hold();
+    void release();
+
+    // What lrand48() would answer.
+    int nextRaw() {
+        state_ = (state_ * 0x5DEECE66DULL + 0xBULL) & 0xFFFFFFFFFFFFULL;
+        return static_cast<int>(state_ >> 17);
+    }
+    // The same arithmetic as Helper's draws.
+    int randInt(int from, int to) {
+        int raw = nextRaw();
+        int64_t span = static_cast<int64_t>(to) - from + 1;
+        if (span <= 0) {
+            return from;
+        }
+        if (span > static_cast<int64_t>(UINT32_MAX)) {
+            return static_cast<int>(from + static_cast<int64_t>(raw));
+        }
+        uint32_t offset = static_cast<uint32_t>(raw) % static_cast<uint32_t>(span);
+        return static_cast<int>(from + static_cast<int64_t>(offset));
+    }
+    float randFloat() { return static_cast<float>(nextRaw()) * 4.6566128730773926e-10f; }
+    float randFloat(float from, float to) { return from + randFloat() * (to - from); }
+
+private:
+    uint64_t state_ = 0;
+    bool held_ = false;
+};
+
 // The draws are inline: the spin generator makes dozens of them per grid.
 inline int Helper::getRandInt() { return static_cast<int>(lrand48()); }
 

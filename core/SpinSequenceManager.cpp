@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "core/CompiledMachine.h"
 #include "core/ConsoleReports.h"
@@ -36,6 +37,26 @@ constexpr int kMaxFilteredDraws = 100000;
 char storedCell(char symbol) { return symbol ? symbol : SymbolGrid::kEmpty; }
 
 } // namespace
+
+struct SpinSequenceManager::StreamScope {
+    explicit StreamScope(SpinSequenceManager& owner) : owner_(owner) {
+        if (!owner_.stream_) {
+            local_.emplace();
+            owner_.stream_ = &*local_;
+        }
+    }
+    ~StreamScope() {
+        if (local_) {
+            owner_.stream_ = nullptr;
+        }
+    }
+    StreamScope(StreamScope const&) = delete;
+    StreamScope& operator=(StreamScope const&) = delete;
+
+private:
+    SpinSequenceManager& owner_;
+    std::optional<trevok::RandomStream> local_;
+};
 
 SpinSequenceManager& SpinSequenceManager::manager() {
     static SpinSequenceManager instance;
@@ -101,6 +122,17 @@ int SpinSequenceManager::getSymbolCountInColumn(std::string const& symbolId) con
     return symbolId.size() == 1 ? countInColumn_[static_cast<unsigned char>(symbolId[0])] : 0;
 }
 
+void SpinSequenceManager::warn(char const* location, char const* message) {
+    // The log is outside code: hand the random state back while it runs.
+    if (stream_) {
+        stream_->release();
+    }
+    WARNING(location, message);
+    if (stream_) {
+        stream_->hold();
+    }
+}
+
 SpinSequenceManager::Step SpinSequenceManager::beginStep(ModelLevel* model) {
     Step step;
     step.model = model;
@@ -153,7 +185,8 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
     SymbolGrid& grid = model->logic_symbolsAtPositions;
     SymbolGrid const& fixed = model->logic_fixedSymbols;
 
-    // 7. Generate until a grid matches the decision.
+    // 7. Generate until a grid matches the decision; the grid draws come from a held stream.
+    StreamScope streamScope(*this);
     for (int tryNumber = 1;; ++tryNumber) {
         model->cleanSlotMachineSymbols();
         prepareForNewStateGeneration(model, tryNumber);
@@ -300,9 +333,14 @@ void SpinSequenceManager::prepareForNewStateGeneration_newRow(ModelLevel*) {
     columnTouchedCount_ = 0;
 }
 
-char SpinSequenceManager::drawRandomSymbol(Step const& step) {
+__attribute__((always_inline)) inline char SpinSequenceManager::drawRandomSymbol(Step const& step) {
     ModelLevel const& model = *step.model;
     bool repeats = model.logic_symbolsRepeatAllowed;
+    if (!repeats && step.machine->poolSpan > 0) {
+        // The common case: getRandInt(1, length - 1) on the pool, position 0 never drawn.
+        int raw = stream_->nextRaw();
+        return model.logic_symbolsPool[1 + step.machine->poolRemainder(static_cast<uint32_t>(raw))];
+    }
     if (repeats && repeatsLeft > 0) {
         --repeatsLeft;
         return repeatSymbol;
@@ -312,21 +350,21 @@ char SpinSequenceManager::drawRandomSymbol(Step const& step) {
     char symbol = 0;
     if (machine.poolSpan > 0) {
         // getRandInt(1, length - 1): position 0 is never drawn.
-        long raw = lrand48();
+        int raw = stream_->nextRaw();
         symbol = pool[1 + machine.poolRemainder(static_cast<uint32_t>(raw))];
     } else if (pool.empty()) {
         return 0; // nothing to draw: the cell stays empty
     } else {
-        int index = Helper::getRandInt(1, 0);
+        int index = stream_->randInt(1, 0);
         symbol = pool[static_cast<size_t>(index) < pool.size() ? static_cast<size_t>(index) : 0];
     }
     if (repeats) {
         repeatSymbol = symbol;
         int maxCount = step.machine->maxCountInGrid[static_cast<unsigned char>(symbol)];
         if (maxCount <= 3) {
-            repeatsLeft = Helper::getRandInt(1, 3);
+            repeatsLeft = stream_->randInt(1, 3);
         } else {
-            repeatsLeft = Helper::getRandInt(1, static_cast<int>(maxCount * 0.75));
+            repeatsLeft = stream_->randInt(1, static_cast<int>(maxCount * 0.75));
         }
     }
     return symbol;
@@ -349,7 +387,7 @@ char SpinSequenceManager::drawFilteredSymbol(Step const& step, int col) {
                 continue;
             }
             if (u == machine.wildChar && wildChance < 1.0f) {
-                float roll = Helper::getRandFloat();
+                float roll = stream_->randFloat();
                 if (roll > wildChance) {
                     continue;
                 }
@@ -361,8 +399,8 @@ char SpinSequenceManager::drawFilteredSymbol(Step const& step, int col) {
                 continue;
             }
         } else {
-            WARNING("SpinSequenceManager::getNextSymbolId_filteredByRules()",
-                    "The machine leaves no symbol that its rules accept here");
+            warn("SpinSequenceManager::getNextSymbolId_filteredByRules()",
+                 "The machine leaves no symbol that its rules accept here");
         }
         if (inGrid == 0) {
             gridTouched_[gridTouchedCount_++] = u;
@@ -377,21 +415,26 @@ char SpinSequenceManager::drawFilteredSymbol(Step const& step, int col) {
 }
 
 std::string SpinSequenceManager::getNextRandomSymbolId(ModelLevel* model) {
-    char symbol = drawRandomSymbol(beginStep(model));
+    Step step = beginStep(model);
+    StreamScope streamScope(*this);
+    char symbol = drawRandomSymbol(step);
     return symbol ? std::string(1, symbol) : std::string();
 }
 
 std::string SpinSequenceManager::getNextSymbolId_filteredByRules(ModelLevel* model, int col, int) {
-    char symbol = drawFilteredSymbol(beginStep(model), col);
+    Step step = beginStep(model);
+    StreamScope streamScope(*this);
+    char symbol = drawFilteredSymbol(step, col);
     return symbol ? std::string(1, symbol) : std::string();
 }
 
 void SpinSequenceManager::generateNextState_columnsInZeroState(ModelLevel* model) {
+    StreamScope streamScope(*this);
     for (int c = 0; c < model->logic_slotColsCount && c < ModelLevel::kMaxColumns; ++c) {
         float chance = model->logic_columnZeroStateChance[c];
         bool zero = false;
         if (chance > 0.0f) {
-            float roll = Helper::getRandFloat(0.0f, 1.0f);
+            float roll = stream_->randFloat(0.0f, 1.0f);
             zero = chance >= roll;
         }
         model->setSlotMachineColumnInZeroState(c, zero);
@@ -402,8 +445,8 @@ void SpinSequenceManager::placeSymbol(Step const& step, std::string const& symbo
     if (symbolId.empty()) {
         return;
     }
-    int col = Helper::getRandInt(0, step.cols - 1);
-    int row = Helper::getRandInt(0, step.rows - 1);
+    int col = stream_->randInt(0, step.cols - 1);
+    int row = stream_->randInt(0, step.rows - 1);
     if (row == 0 && step.model->isSlotMachineColumnInZeroState(col)) {
         row = 1;
     }
@@ -419,7 +462,9 @@ void SpinSequenceManager::setSymboldAtRandomPosition(ModelLevel* model, std::str
         return;
     }
     int symbolChar = symbol.size() == 1 ? static_cast<unsigned char>(symbol[0]) : -1;
-    placeSymbol(beginStep(model), symbol, symbolChar);
+    Step step = beginStep(model);
+    StreamScope streamScope(*this);
+    placeSymbol(step, symbol, symbolChar);
 }
 
 int SpinSequenceManager::drawnCount(int symbolChar) const { return symbolChar >= 0 ? countInGrid_[symbolChar] : 0; }
@@ -427,7 +472,7 @@ int SpinSequenceManager::drawnCount(int symbolChar) const { return symbolChar >=
 void SpinSequenceManager::teaseSymbols(Step const& step, std::string const& symbolId, int symbolChar, int tease) {
     // At most one symbol fewer than the smallest rule needs.
     for (int i = drawnCount(symbolChar); i < tease; ++i) {
-        int roll = Helper::getRandInt(0, 100);
+        int roll = stream_->randInt(0, 100);
         if (roll % 4 == 0) {
             placeSymbol(step, symbolId, symbolChar);
         }
@@ -437,13 +482,13 @@ void SpinSequenceManager::teaseSymbols(Step const& step, std::string const& symb
 bool SpinSequenceManager::placeFeatureSet(Step const& step, std::string const& symbolId, int symbolChar, int maxCount,
                                           float chance, int sides, bool forceFour, char const* location,
                                           char const* message) {
-    float roll = Helper::getRandFloat();
+    float roll = stream_->randFloat();
     if (roll > chance) {
         return false;
     }
     int target = 0;
     if (maxCount == 5) {
-        int j = Helper::getRandInt(1, sides);
+        int j = stream_->randInt(1, sides);
         target = j == 1 ? 5 : (j <= 4 ? 4 : 3);
         if (forceFour) {
             target = 4;
@@ -453,7 +498,7 @@ bool SpinSequenceManager::placeFeatureSet(Step const& step, std::string const& s
     } else if (maxCount == 0) {
         return false;
     } else {
-        WARNING(location, message);
+        warn(location, message);
         return false;
     }
     for (int i = drawnCount(symbolChar); i < target; ++i) {
@@ -520,13 +565,28 @@ bool SpinSequenceManager::videoRequired(Step const& step) {
 }
 
 bool SpinSequenceManager::generateNextState_scatterSymbols_verbose(ModelLevel* model) {
-    return scatterSetPlaced(beginStep(model));
+    Step step = beginStep(model);
+    StreamScope streamScope(*this);
+    return scatterSetPlaced(step);
 }
-void SpinSequenceManager::generateNextState_scatterSymbols(ModelLevel* model) { placeScatters(beginStep(model)); }
+
+void SpinSequenceManager::generateNextState_scatterSymbols(ModelLevel* model) {
+    Step step = beginStep(model);
+    StreamScope streamScope(*this);
+    placeScatters(step);
+}
+
 bool SpinSequenceManager::generateNextState_bonusSymbols_verbose(ModelLevel* model) {
-    return bonusSetPlaced(beginStep(model));
+    Step step = beginStep(model);
+    StreamScope streamScope(*this);
+    return bonusSetPlaced(step);
 }
-void SpinSequenceManager::generateNextState_bonusSymbols(ModelLevel* model) { placeBonuses(beginStep(model)); }
+
+void SpinSequenceManager::generateNextState_bonusSymbols(ModelLevel* model) {
+    Step step = beginStep(model);
+    StreamScope streamScope(*this);
+    placeBonuses(step);
+}
 bool SpinSequenceManager::generateNextState_videoAdSymbols_isRequireToSet(ModelLevel* model) {
     return videoRequired(beginStep(model));
 }

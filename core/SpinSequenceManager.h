@@ -21,6 +21,9 @@
 
 class ModelLevel;
 struct CompiledMachine;
+namespace trevok {
+class RandomStream;
+}
 
 class SpinSequenceManager {
 public:
@@ -112,7 +115,11 @@ private:
         int lineFactor = 1; // the free-spins multiplier while free spins are left
     };
 
+    // Points stream_ at a stream held for the scope, unless one is held already.
+    struct StreamScope;
+
     Step beginStep(ModelLevel* model);
+    void warn(char const* location, char const* message);
     char drawRandomSymbol(Step const& step);
     char drawFilteredSymbol(Step const& step, int col);
     void placeSymbol(Step const& step, std::string const& symbolId, int symbolChar);
@@ -136,4 +143,6 @@ private:
     int gridTouchedCount_ = 0;
     int columnTouchedCount_ = 0;
     Outcome outcome_;
+    // The random source of the grid draws while a step generates its tries.
+    trevok::RandomStream* stream_ = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "core/CompiledMachine.h"
 #include "core/GameplayUI.h"
+#include "core/Helper.h"
 #include "core/HelperLogic.h"
 #include "core/LevelManager.h"
 #include "core/LinesManager.h"
@@ -186,6 +187,10 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
     bool consider = type == 1 || ((type == 2 || type == 3) && outcome.lines.empty());
     if (consider && outcome.totalWin > UserMoney::ZERO && spinsSinceLaunch > 1 &&
         outcome.totalWin >= outcome.totalBet * 5.0f) {
+        // Outside code is asked here: hand the random state back meanwhile.
+        if (stream_) {
+            stream_->release();
+        }
         ModelLevel* levelModel = step.model;
         UserMoney maxBet = LevelManager::manager().getBetMaxValueCurrentLevel(levelModel);
         int maxLines = LevelManager::manager().getLinesLimitCurrentLevel(levelModel);
@@ -197,6 +202,9 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
                 outcome.megaWin = true;
                 megaWinTimeThisStep = now;
             }
+        }
+        if (stream_) {
+            stream_->hold();
         }
     }
 }

@@ -105,3 +105,47 @@ TEST(HelperIdentity, PlatformAndRandomString) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RandomStream, ContinuesTheLibrarySequenceAndHandsItBack) {
+    srand48(2026);
+    std::vector<long> expected;
+    for (int i = 0; i < 40; ++i) expected.push_back(lrand48());
+
+    srand48(2026);
+    std::vector<long> drawn;
+    for (int i = 0; i < 10; ++i) drawn.push_back(lrand48());
+    {
+        trevok::RandomStream stream;
+        for (int i = 0; i < 10; ++i) drawn.push_back(stream.nextRaw());
+        stream.release();
+        for (int i = 0; i < 10; ++i) drawn.push_back(lrand48());
+        stream.hold();
+        for (int i = 0; i < 10; ++i) drawn.push_back(stream.nextRaw());
+    }
+    EXPECT_EQ(drawn, expected);
+    srand48(2026);
+    for (int i = 0; i < 40; ++i) lrand48();
+    long next = lrand48();
+    srand48(2026);
+    {
+        trevok::RandomStream stream;
+        for (int i = 0; i < 40; ++i) stream.nextRaw();
+    }
+    EXPECT_EQ(lrand48(), next);
+}
+
+TEST(RandomStream, DrawsLikeHelper) {
+    srand48(8);
+    int a = trevok::Helper::getRandInt(3, 17);
+    float b = trevok::Helper::getRandFloat();
+    float c = trevok::Helper::getRandFloat(2.0f, 5.0f);
+    srand48(8);
+    trevok::RandomStream stream;
+    EXPECT_EQ(stream.randInt(3, 17), a);
+    EXPECT_EQ(stream.randFloat(), b);
+    EXPECT_EQ(stream.randFloat(2.0f, 5.0f), c);
+}
+
+} // namespace

@@ -506,3 +506,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](testing::TestParamInfo<CrossCheckCase> const& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The single steps, called on their own, draw from the one library sequence too.
+TEST(SpinSteps, SingleStepsContinueTheLibrarySequence) {
+    FakePlayer player;
+    ModelLevel model;
+    ModelBuilder_BasicGame::initModelStates(&model);
+    SpinSequenceManager engine;
+    srand48(17);
+    long first = lrand48();
+    long second = lrand48();
+    srand48(17);
+    std::string symbol = engine.getNextRandomSymbolId(&model);
+    EXPECT_EQ(symbol, std::string(1, model.logic_symbolsPool[static_cast<size_t>(1 + first % 126)]));
+    EXPECT_EQ(lrand48(), second);
+    std::string filtered = engine.getNextSymbolId_filteredByRules(&model, 4, 0);
+    EXPECT_EQ(filtered.size(), 1u);
+    EXPECT_EQ(engine.getSymbolCountInGrid(filtered), 1);
+    EXPECT_EQ(engine.getSymbolCountInColumn(filtered), 1);
+    engine.setSymboldAtRandomPosition(&model, "S");
+    EXPECT_EQ(countOf(model, 'S'), 1);
+    engine.setSymboldAtRandomPosition(&model, "");
+    EXPECT_EQ(countOf(model, 'S'), 1);
+}
+
+} // namespace
