@@ -23,6 +23,13 @@ AssetEntry const* AssetList::find(std::string const& name) const {
     return nullptr;
 }
 
+std::vector<AssetEntry const*> AssetList::findAll(std::string const& name) const {
+    std::vector<AssetEntry const*> out;
+    for (AssetEntry const& e : entries)
+        if (e.name == name) out.push_back(&e);
+    return out;
+}
+
 std::optional<AssetList> readAssetList(std::string const& path) {
     std::ifstream in(path);
     if (!in) {
@@ -45,7 +52,9 @@ std::optional<AssetList> readAssetList(std::string const& path) {
             std::fprintf(stderr, "assetgen: %s:%d: malformed entry\n", path.c_str(), number);
             return std::nullopt;
         }
-        if (list.find(e.name)) {
+        bool const twice = std::any_of(list.entries.begin(), list.entries.end(),
+                                       [&](AssetEntry const& o) { return o.name == e.name && o.kind == e.kind; });
+        if (twice) {
             std::fprintf(stderr, "assetgen: %s:%d: %s listed twice\n", path.c_str(), number, e.name.c_str());
             return std::nullopt;
         }

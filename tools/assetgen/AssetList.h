@@ -22,7 +22,10 @@ struct AssetList {
     std::vector<AssetEntry> entries;
 
     std::vector<std::string> sheets() const;       // in first-use order
+    // The first entry of that name; a name may be listed once per kind (an
+    // image both as a file and as a sheet frame).
     AssetEntry const* find(std::string const& name) const;
+    std::vector<AssetEntry const*> findAll(std::string const& name) const;
 };
 
 // Reads the list; lines are "kind name [width height]" or "alias name sheet",

@@ -110,18 +110,20 @@ int main(int argc, char** argv) {
     std::set<std::string> drawn;
     for (ArtSink const& sink : sinks)
         for (NamedImage const& n : sink.images) {
-            AssetEntry const* e = list->find(n.name);
-            if (!e) {
+            std::vector<AssetEntry const*> const entries = list->findAll(n.name);
+            if (entries.empty()) {
                 fail("drawn but not listed: " + n.name);
                 continue;
             }
-            if (e->width != n.image.width || e->height != n.image.height)
-                fail(n.name + " is " + std::to_string(n.image.width) + "x" + std::to_string(n.image.height) +
-                     ", listed as " + std::to_string(e->width) + "x" + std::to_string(e->height));
             drawn.insert(n.name);
             all.push_back(&n);
-            if (e->kind == "file") files.push_back(&n);
-            else sheets[e->kind].push_back(n);
+            for (AssetEntry const* e : entries) {
+                if (e->width != n.image.width || e->height != n.image.height)
+                    fail(n.name + " is " + std::to_string(n.image.width) + "x" + std::to_string(n.image.height) +
+                         ", listed as " + std::to_string(e->width) + "x" + std::to_string(e->height));
+                if (e->kind == "file") files.push_back(&n);
+                else sheets[e->kind].push_back(n);
+            }
         }
     for (AssetEntry const& e : list->entries)
         if (e.kind != "font" && e.kind != "sound" && e.kind != "alias" && !drawn.count(e.name))

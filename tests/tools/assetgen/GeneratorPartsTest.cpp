@@ -160,9 +160,10 @@ protected:
 TEST_F(AssetListFile, ReadsEveryKindOfEntry) {
     std::optional<AssetList> const list = readAssetList(write(
         "# comment\ngameui0 basic/a.png 10 20  # trailing\nfile back.jpg 1280 720\nalias g0 gameplay\n"
-        "gameplay gameplay/b.png 1 1\nfont font1.fnt\nsound snd/x.ogg\n"));
+        "gameplay gameplay/b.png 1 1\nfont font1.fnt\nsound snd/x.ogg\ngameui0 back.jpg 1280 720\n"));
     ASSERT_TRUE(list.has_value());
-    ASSERT_EQ(list->entries.size(), 6u);
+    ASSERT_EQ(list->entries.size(), 7u);
+    EXPECT_EQ(list->findAll("back.jpg").size(), 2u) << "one name may be a file and a frame";
     EXPECT_EQ(list->find("basic/a.png")->height, 20);
     EXPECT_EQ(list->find("g0")->source, "gameplay");
     EXPECT_EQ(list->sheets(), (std::vector<std::string>{"gameui0", "gameplay"}));
