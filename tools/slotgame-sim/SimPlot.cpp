@@ -102,7 +102,7 @@ bool drawHistogram(std::string const& path, RunSums const& s, std::string& error
     for (int e = int(minLog); e <= int(maxLog); ++e) {
         double y = yOf(std::pow(10.0, e));
         cv.line(kLeft, y, kWidth - kRight, y, 0.88, 0.88, 0.88, 1);
-        cv.text(kLeft - 8, y + 4, e == 0 ? "100 %" : ("1e" + std::to_string(e + 2) + " %"), 12, 1.0);
+        cv.text(kLeft - 8, y + 4, label(std::pow(10.0, e + 2)) + " %", 12, 1.0);
     }
     double barW = plotW / kHistogramBins;
     for (int b = 0; b < kHistogramBins; ++b) {

@@ -83,10 +83,11 @@ std::string heading(RunInfo const& info, RunSums const& s) {
                       info.level, grouped(info.bet).c_str(), info.lines, grouped(info.totalBet).c_str(),
                       grouped(info.balance).c_str());
     }
+    double paidRate = info.seconds > 0 ? double(s.rounds) / info.seconds : 0.0;
     double rate = info.seconds > 0 ? double(s.generatedSpins) / info.seconds : 0.0;
-    out += format("seed %llu, %d job%s, %s paid spins (%s with free spins) in %.2f s: %s spins/s",
+    out += format("seed %llu, %d job%s, %s paid spins (%s with free spins) in %.2f s: %s paid spins/s (%s spins/s)",
                   (unsigned long long)info.seed, info.jobs, info.jobs == 1 ? "" : "s", grouped(s.rounds).c_str(),
-                  grouped(s.generatedSpins).c_str(), info.seconds, grouped(rate).c_str());
+                  grouped(s.generatedSpins).c_str(), info.seconds, grouped(paidRate).c_str(), grouped(rate).c_str());
     if (info.tuningOverrides > 0) {
         out += format(", %d tuning override%s", info.tuningOverrides, info.tuningOverrides == 1 ? "" : "s");
     }
