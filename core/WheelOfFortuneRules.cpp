@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/Helper.h"
 #include "core/HelperLogic.h"
@@ -46,7 +45,8 @@ void WheelOfFortuneRules::resetCoinsRewardOrder() {
 }
 
 int WheelOfFortuneRules::ownRandomFunction(int n) {
-    return int(lrand48() % long(n));
+    int raw = trevok::Helper::getRandInt();
+    return raw % n;
 }
 
 UserMoney WheelOfFortuneRules::cfgGetCoinsReward(int index) {

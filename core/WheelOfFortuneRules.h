@@ -32,7 +32,7 @@ public:
     // Forgets the shuffled order, so the next wheel shuffles afresh as in a new
     // process (tools that replay several fresh games in one process).
     static void resetCoinsRewardOrder();
-    // lrand48() mod n: the draw the shuffle of the base amounts uses.
+    // The next raw random value mod n: the draw the shuffle of the base amounts uses.
     static int ownRandomFunction(int n);
     // Brings a rotation into 0 <= x < 360.
     static float normalizeRotationValue(float x);
