@@ -51,10 +51,15 @@ public:
     void release();
 
     // What lrand48() would answer.
-    int nextRaw() {
-        state_ = (state_ * 0x5DEECE66DULL + 0xBULL) & 0xFFFFFFFFFFFFULL;
-        return static_cast<int>(state_ >> 17);
+    int nextRaw() { return advance(state_); }
+    // The same on a copy of the state, which tight loops keep in a local.
+    static int advance(uint64_t& state) {
+        state = (state * 0x5DEECE66DULL + 0xBULL) & 0xFFFFFFFFFFFFULL;
+        return static_cast<int>(state >> 17);
     }
+    static float toFloat(int raw) { return static_cast<float>(raw) * 4.6566128730773926e-10f; }
+    uint64_t state() const { return state_; }
+    void setState(uint64_t state) { state_ = state; }
     // The same arithmetic as Helper's draws.
     int randInt(int from, int to) {
         int raw = nextRaw();
@@ -68,7 +73,7 @@ public:
         uint32_t offset = static_cast<uint32_t>(raw) % static_cast<uint32_t>(span);
         return static_cast<int>(from + static_cast<int64_t>(offset));
     }
-    float randFloat() { return static_cast<float>(nextRaw()) * 4.6566128730773926e-10f; }
+    float randFloat() { return toFloat(nextRaw()); }
     float randFloat(float from, float to) { return from + randFloat() * (to - from); }
 
 private:

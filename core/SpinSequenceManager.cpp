@@ -376,6 +376,9 @@ char SpinSequenceManager::drawFilteredSymbol(Step const& step, int col) {
     bool repeats = model.logic_symbolsRepeatAllowed;
     float wildChance = col >= 0 && col < ModelLevel::kMaxColumns ? model.logic_columnWildChance[col] : 1.0f;
     ++symbolsDrawnCount;
+    if (!repeats && machine.poolSpan > 0) {
+        return drawFilteredFromPool(machine, model.logic_symbolsPool.data(), wildChance);
+    }
     for (int draws = 1;; ++draws) {
         char symbol = drawRandomSymbol(step);
         unsigned char u = static_cast<unsigned char>(symbol);
@@ -411,6 +414,50 @@ char SpinSequenceManager::drawFilteredSymbol(Step const& step, int col) {
         countInGrid_[u] = static_cast<uint8_t>(inGrid + 1);
         countInColumn_[u] = static_cast<uint8_t>(inColumn + 1);
         return symbol;
+    }
+}
+
+// The ordinary filtered draw without repeats, with the random state and
+// everything it reads in locals: the byte-wide count stores below could
+// otherwise alias them and force a reload per draw.
+char SpinSequenceManager::drawFilteredFromPool(CompiledMachine const& machine, char const* pool, float wildChance) {
+    uint64_t random = stream_->state();
+    int const wildChar = machine.wildChar;
+    bool const wildLimited = wildChance < 1.0f;
+    for (int draws = 1;; ++draws) {
+        int raw = trevok::RandomStream::advance(random);
+        unsigned char u = static_cast<unsigned char>(pool[1 + machine.poolRemainder(static_cast<uint32_t>(raw))]);
+        int inGrid = countInGrid_[u];
+        int inColumn = countInColumn_[u];
+        if (draws < kMaxFilteredDraws) {
+            if (machine.drawBlocked[u]) {
+                continue;
+            }
+            if (u == wildChar && wildLimited) {
+                int rollRaw = trevok::RandomStream::advance(random);
+                if (trevok::RandomStream::toFloat(rollRaw) > wildChance) {
+                    continue;
+                }
+            }
+            if (inColumn >= 1 || inGrid >= machine.maxCountInGrid[u]) {
+                continue;
+            }
+        } else {
+            stream_->setState(random);
+            warn("SpinSequenceManager::getNextSymbolId_filteredByRules()",
+                 "The machine leaves no symbol that its rules accept here");
+            random = stream_->state();
+        }
+        if (inGrid == 0) {
+            gridTouched_[gridTouchedCount_++] = u;
+        }
+        if (inColumn == 0) {
+            columnTouched_[columnTouchedCount_++] = u;
+        }
+        countInGrid_[u] = static_cast<uint8_t>(inGrid + 1);
+        countInColumn_[u] = static_cast<uint8_t>(inColumn + 1);
+        stream_->setState(random);
+        return static_cast<char>(u);
     }
 }
 

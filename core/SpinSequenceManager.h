@@ -122,6 +122,7 @@ private:
     void warn(char const* location, char const* message);
     char drawRandomSymbol(Step const& step);
     char drawFilteredSymbol(Step const& step, int col);
+    char drawFilteredFromPool(CompiledMachine const& machine, char const* pool, float wildChance);
     void placeSymbol(Step const& step, std::string const& symbolId, int symbolChar);
     int drawnCount(int symbolChar) const;
     void teaseSymbols(Step const& step, std::string const& symbolId, int symbolChar, int tease);

@@ -3,6 +3,7 @@
 // rendering of the same rules.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "FakeRulesContext.h"
@@ -530,6 +531,45 @@ TEST(SpinSteps, SingleStepsContinueTheLibrarySequence) {
     EXPECT_EQ(countOf(model, 'S'), 1);
     engine.setSymboldAtRandomPosition(&model, "");
     EXPECT_EQ(countOf(model, 'S'), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Stored tuning and long runs must not drive the rules into undefined behaviour.
+TEST(SpinRobustness, DamagedTuningAndLongStreaksStayDefined) {
+    FakePlayer player;
+    FakeTuning tuning;
+    ModelLevel model;
+    ModelBuilder_BasicGame::initModelStates(&model);
+    HelperLogic::setMaxAllowBetAndLines(&model);
+    tuning.floats["LCfg1f1"] = __builtin_nanf("");
+    tuning.floats["LCfg1f7"] = __builtin_nanf("");
+    tuning.ints["LCfg1f9"] = 0; // no limit
+    tuning.ints["LCfg1f8"] = INT_MAX;
+    SpinSequenceManager engine;
+    engine.consecutiveWins = INT_MAX;
+    engine.fixUserDidWinCoins(UserMoney(1));
+    EXPECT_EQ(engine.consecutiveWins, INT_MAX);
+    engine.totalSpinsCount = INT_MAX;
+    engine.generateNextState(&model, true);
+    EXPECT_EQ(engine.totalSpinsCount, INT_MAX);
+    EXPECT_EQ(engine.winChance, 0.0f) << "a chance that is not a number counts as not above zero";
+    EXPECT_EQ(engine.maxWin, UserMoney::ZERO);
+}
+
+TEST(SpinRobustness, RichCapWithADamagedFactorIsNoCap) {
+    FakePlayer player;
+    FakeTuning tuning;
+    ModelLevel model;
+    ModelBuilder_BasicGame::initModelStates(&model);
+    HelperLogic::setMaxAllowBetAndLines(&model);
+    tuning.ints["LCfg1f9"] = 10;
+    tuning.floats["LCfg1f7"] = __builtin_inff();
+    SpinSequenceManager engine;
+    engine.generateNextState(&model, true);
+    EXPECT_EQ(engine.maxWin.amount, INT64_MAX);
 }
 
 } // namespace
