@@ -142,6 +142,12 @@ int runHeadlessWithScreenshots(AppDelegate& app, StartupOptions const& options) 
     if (!driver.ok() || !app.applicationDidFinishLaunching()) {
         return 1;
     }
+    if (app.hooks().renderScreenshots) {
+        int saved = app.hooks().renderScreenshots(driver, options.screenshotDir);
+        app.applicationWillTerminate();
+        eng::log("START: saved %d screenshots in %s", saved, options.screenshotDir.c_str());
+        return saved < 0 ? 1 : 0;
+    }
     constexpr float kFrame = 1.0f / 60.0f;
     int framesPerShot = std::max(1, static_cast<int>(options.shotEverySeconds / kFrame + 0.5f));
     int shot = 0;

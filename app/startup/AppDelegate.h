@@ -22,9 +22,17 @@ namespace platform {
 class OverlayScreens;
 }
 
+namespace eng {
+class HeadlessDriver;
+}
+
 struct AppDelegateHooks {
     std::function<void()> runFirstScene; // the loader, or until it exists a stand-in
     std::function<void()> saveJackpot;   // TopBarNode::saveJackpotGlobalValue()
+    // Headless with a screenshot folder: saves the first scene's own shots into
+    // the folder and answers how many (-1 on failure). Without it, frames are
+    // saved every --shot-every seconds.
+    std::function<int(eng::HeadlessDriver& driver, std::string const& folder)> renderScreenshots;
 };
 
 class AppDelegate : public eng::Application {
@@ -42,6 +50,7 @@ public:
     static void openSettings(std::string const& dataDir);
 
     platform::OverlayScreens* overlay() const { return overlay_.get(); }
+    AppDelegateHooks const& hooks() const { return hooks_; }
 
 private:
     void seedRandomNumbers() const;

@@ -13,6 +13,9 @@
 #if SLOTGAME_HAS_TOP_BAR
 #include "widgets/topbar/TopBarNode.h"
 #endif
+#if SLOTGAME_HAS_SHOWCASE
+#include "scenes/showcase/HudShowcase.h"
+#endif
 
 int main(int argc, char** argv) {
     StartupOptionsResult parsed = parseStartupOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -29,7 +32,18 @@ int main(int argc, char** argv) {
 
     AppDelegate::openSettings(options.dataDir);
     AppDelegateHooks hooks;
+#if SLOTGAME_HAS_SHOWCASE
+    // Until the loader and the menus exist: the tour of the HUD.
+    hooks.runFirstScene = [] {
+        HudShowcase::loadArt();
+        eng::Director::instance().runWithScene(HudShowcase::createScene());
+    };
+    hooks.renderScreenshots = [](eng::HeadlessDriver& driver, std::string const& folder) {
+        return HudShowcase::renderToDirectory(driver, folder);
+    };
+#else
     hooks.runFirstScene = [] { eng::Director::instance().runWithScene(WelcomeScene::createScene()); };
+#endif
 #if SLOTGAME_HAS_TOP_BAR
     hooks.saveJackpot = [] { TopBarNode::saveJackpotGlobalValue(); };
 #endif
