@@ -163,8 +163,7 @@ bool writeBitmapFont(std::string const& name, std::string const& outDir) {
         x += g->image.width + 1;
         shelf = std::max(shelf, g->image.height);
     }
-    int pageHeight = 16;
-    while (pageHeight < y + shelf + 1) pageHeight *= 2;
+    int const pageHeight = (y + shelf + 1 + 3) / 4 * 4; // just the rows used
     Image page(kPageWidth, pageHeight);
     for (Glyph const& g : glyphs)
         for (int gy = 0; gy < g.image.height; ++gy)

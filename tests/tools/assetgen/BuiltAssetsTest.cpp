@@ -7,6 +7,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -191,6 +192,28 @@ TEST(BuiltFiles, EverySoundDecodesAndIsAudibleButNotClipped) {
         EXPECT_GT(peak, 0.1) << e.name << " is too quiet";
         EXPECT_LT(peak, 0.98) << e.name << " clips";
     }
+}
+
+TEST(BuiltFiles, ASecondRunWritesTheSameBytes) {
+    // Threads, seeds and encoders must not change the output from run to run.
+    std::filesystem::path const out = std::filesystem::temp_directory_path() / "slotgame-assetgen-rerun";
+    std::filesystem::remove_all(out);
+    std::string const command = std::string("\"") + SLOTGAME_ASSETGEN + "\" --list \"" + SLOTGAME_ASSET_LIST + "\" --out \"" +
+                                out.string() + "\" --key " + SLOTGAME_ASSET_KEY + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto bytes = [](std::filesystem::path const& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    size_t compared = 0;
+    for (auto const& file : std::filesystem::recursive_directory_iterator(out)) {
+        if (!file.is_regular_file()) continue;
+        std::filesystem::path const rel = std::filesystem::relative(file.path(), out);
+        EXPECT_EQ(bytes(file.path()), bytes(kMain + rel.string())) << rel << " differs between runs";
+        ++compared;
+    }
+    EXPECT_GE(compared, entriesOfKind("sound").size() + entriesOfKind("file").size() + 2 * assetList().sheets().size());
+    std::filesystem::remove_all(out);
 }
 
 TEST(AssetListAgainstTheRules, EverySymbolPageAndDailyIconOfTheMachineIsListed) {
