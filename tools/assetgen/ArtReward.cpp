@@ -217,6 +217,7 @@ void drawRewardGlyphs(ArtSink& sink) {
     sink.add("reward/char-t.png", letterGlyph("T"));
     sink.add("reward/char-point.png", letterGlyph("."));
     sink.add("reward/char-1000sep.png", letterGlyph("'"));
+    sink.add("reward/char--.png", letterGlyph("-")); // a negative amount names its sign as itself
     sink.add("reward/char-c.png", iconGlyph(104, coinIcon));
     sink.add("reward/char-s.png", iconGlyph(112, experienceIcon));
 }
