@@ -6,6 +6,7 @@
 #include "app/startup/Dim.h"
 #include "engine/base/Director.h"
 #include "engine/base/Node.h"
+#include "engine/sdl/FileUtils.h"
 
 namespace {
 
@@ -45,6 +46,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, DimTest,
                                          ScreenCase{2048, 1536, 960, 720, 2.13333f},
                                          ScreenCase{960, 640, 960, 640, 1.0f},
                                          ScreenCase{800, 480, 1066.67f, 640, 0.75f}));
+
+TEST(DimSearchPathsTest, GameFoldersComeAfterThoseAlreadySet) {
+    auto& files = eng::FileUtils::instance();
+    files.setAssetRoot("/tmp/slotgame-dim-root");
+    Dim::init();
+    std::vector<std::string> expected{"/tmp/slotgame-dim-root", "/tmp/slotgame-dim-root/slotgame",
+                                      "/tmp/slotgame-dim-root/main"};
+    EXPECT_EQ(files.getSearchPaths(), expected);
+    eng::Director::instance().reset();
+    Dim::resetForTests();
+}
 
 TEST(DimBeforeInitTest, WorkAreaIsZero) {
     Dim::resetForTests();
