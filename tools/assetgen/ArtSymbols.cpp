@@ -25,6 +25,8 @@ void drawRank(cairo_t* cr, std::string const& text, Rgb light, Rgb dark) {
     cairo_set_source(cr, halo);
     cairo_paint(cr);
     cairo_pattern_destroy(halo);
+    // Three passes over the same letter: a wide dark outline, a thin bright
+    // edge inside it with the gradient body, then a gloss on the upper half.
     TextStyle s;
     s.font = FontId::Black;
     s.size = text.size() > 1 ? 104 : 124;
@@ -33,23 +35,19 @@ void drawRank(cairo_t* cr, std::string const& text, Rgb light, Rgb dark) {
     s.outlineColor = darker(dark, 0.55);
     s.gradient = {lighter(light, 0.55), light, dark, darker(dark, 0.2)};
     drawText(cr, text, 80, 82, s);
-    TextStyle inner = s;
-    inner.outline = 0;
-    inner.gradient = {};
-    // A thin bright edge inside the outline.
-    cairo_save(cr);
-    s.outline = 2.2;
-    s.outlineColor = lighter(light, 0.7);
-    s.gradient = {lighter(light, 0.55), light, dark, darker(dark, 0.2)};
-    drawText(cr, text, 80, 82, s);
-    cairo_restore(cr);
-    // Gloss over the upper half of the letter.
+    TextStyle edge = s;
+    edge.outline = 2.2;
+    edge.outlineColor = lighter(light, 0.7);
+    drawText(cr, text, 80, 82, edge);
+    TextStyle gloss = s;
+    gloss.outline = 0;
+    gloss.gradient = {};
+    gloss.fill = palette::white;
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, kCell, 76);
     cairo_clip(cr);
-    inner.fill = palette::white;
     cairo_push_group(cr);
-    drawText(cr, text, 80, 82, inner);
+    drawText(cr, text, 80, 82, gloss);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.18);
     cairo_restore(cr);

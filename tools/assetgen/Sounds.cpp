@@ -52,9 +52,9 @@ Sound riskClick() {
     return s;
 }
 
-Sound chord(double start, std::initializer_list<int> notes, double length, double gain, Sound& s, Wave w = Wave::Triangle) {
+// A held chord with a touch of vibrato, added to `s`.
+void chord(double start, std::initializer_list<int> notes, double length, double gain, Sound& s, Wave w = Wave::Triangle) {
     for (int n : notes) s.tone(start, note(n), length, gain, w, 0.01, length * 1.2, 0.004);
-    return s;
 }
 
 Sound doReward() {
