@@ -32,7 +32,8 @@ void drawPaytable(ArtSink& sink);         // paytable/*
 // A card suit (1 hearts, 2 diamonds, 3 clubs, 4 spades) of height 2r in a colour.
 void drawSuit(cairo_t* cr, int suit, double cx, double cy, double r, Rgb color);
 
-// The symbol art by sprite name ("sym1", "wild", ...), 160 x 160; also used by the paytable.
-Image symbolImage(std::string const& spriteName);
+// The symbol art by sprite name ("sym1", "wild", ...), 160 x 160 times `scale`;
+// also used by the paytable and the splash. Empty for an unknown name.
+Image symbolImage(std::string const& spriteName, double scale = 1.0);
 
 } // namespace assetgen

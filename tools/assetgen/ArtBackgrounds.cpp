@@ -1,5 +1,8 @@
-// Full-screen backgrounds (1280 x 720, JPEG), the splash, and the tiny helper
-// images: the black and white pixels and the black backdrop box.
+// Full-screen backgrounds (JPEG), the splash, and the tiny helper images: the
+// black and white pixels and the black backdrop box.
+//
+// Backgrounds are laid out on a 1280 x 720 design and drawn at 1.5 times that,
+// 1920 x 1080, so a full-HD window shows them at full detail.
 #include <cmath>
 
 #include "tools/assetgen/Art.h"
@@ -10,6 +13,14 @@ namespace assetgen {
 namespace {
 
 constexpr int kW = 1280, kH = 720;
+constexpr double kScale = 1.5;
+
+// A canvas of the output size whose drawing is in design units.
+struct Backdrop {
+    Canvas canvas{int(kW * kScale), int(kH * kScale)};
+    cairo_t* cr = canvas.cr();
+    Backdrop() { cairo_scale(cr, kScale, kScale); }
+};
 
 void radialBase(cairo_t* cr, double cx, double cy, Rgb inner, Rgb outer) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 20, cx, cy, kW * 0.8);
@@ -83,9 +94,7 @@ void lattice(cairo_t* cr, double alpha) {
     cairo_stroke(cr);
 }
 
-Image mainBackground() {
-    Canvas c(kW, kH);
-    cairo_t* cr = c.cr();
+void paintMain(cairo_t* cr) {
     radialBase(cr, kW / 2.0, kH * 0.55, rgb(0x4b1f8a), rgb(0x070a26));
     rays(cr, kW / 2.0, kH * 1.05, 18, 0.12, -M_PI);
     lattice(cr, 0.035);
@@ -98,55 +107,60 @@ Image mainBackground() {
     cairo_paint(cr);
     cairo_pattern_destroy(floor);
     vignette(cr, 0.6);
-    return c.image();
+}
+
+Image mainBackground() {
+    Backdrop b;
+    paintMain(b.cr);
+    return b.canvas.image();
 }
 
 Image gameplayBackground() {
-    Canvas c(kW, kH);
-    cairo_t* cr = c.cr();
+    Backdrop b;
+    cairo_t* cr = b.cr;
     radialBase(cr, kW / 2.0, kH * 0.45, rgb(0x2a1a6e), rgb(0x05071d));
     rays(cr, kW / 2.0, kH * 0.45, 24, 0.06);
     lattice(cr, 0.05);
     bokeh(cr, 29, 40, {palette::gold, palette::violet, palette::blue});
     vignette(cr, 0.7);
-    return c.image();
+    return b.canvas.image();
 }
 
 Image bonusBackground() {
-    Canvas c(kW, kH);
-    cairo_t* cr = c.cr();
+    Backdrop b;
+    cairo_t* cr = b.cr;
     radialBase(cr, kW / 2.0, kH * 0.5, rgb(0x9a1f7a), rgb(0x12062e));
     rays(cr, kW / 2.0, kH * 0.5, 20, 0.16);
     bokeh(cr, 41, 70, {palette::gold, palette::goldLight, palette::magenta});
     vignette(cr, 0.55);
-    return c.image();
+    return b.canvas.image();
 }
 
 Image defaultBackground() {
-    Canvas c(kW, kH);
-    cairo_t* cr = c.cr();
+    Backdrop b;
+    cairo_t* cr = b.cr;
     radialBase(cr, kW / 2.0, kH * 0.4, rgb(0x1d2470), rgb(0x060821));
     lattice(cr, 0.04);
     vignette(cr, 0.6);
-    return c.image();
+    return b.canvas.image();
 }
 
 Image splash() {
-    Image back = mainBackground();
-    Canvas c(kW, kH);
-    c.paintImage(back, 0, 0);
-    cairo_t* cr = c.cr();
+    Backdrop b;
+    cairo_t* cr = b.cr;
+    paintMain(cr);
     rays(cr, kW / 2.0, kH * 0.42, 28, 0.22, 0.05);
     // The game's three best symbols fanned behind the title.
     for (auto [name, dx, dy, rot] : {std::tuple{"sym9", -250.0, 10.0, -0.25}, std::tuple{"sym10", 0.0, -40.0, 0.0},
                                      std::tuple{"sym6", 250.0, 10.0, 0.25}}) {
-        Image sym = symbolImage(name);
+        // Drawn at its final pixel size, not enlarged from the reel art.
+        Image sym = symbolImage(name, 1.6 * kScale);
         cairo_surface_t* s = surfaceFromImage(sym);
         cairo_save(cr);
         cairo_translate(cr, kW / 2.0 + dx, kH * 0.3 + dy);
         cairo_rotate(cr, rot);
-        cairo_scale(cr, 1.6, 1.6);
-        cairo_set_source_surface(cr, s, -80, -80);
+        cairo_scale(cr, 1 / kScale, 1 / kScale);
+        cairo_set_source_surface(cr, s, -sym.width / 2.0, -sym.height / 2.0);
         cairo_paint(cr);
         cairo_restore(cr);
         cairo_surface_destroy(s);
@@ -173,7 +187,7 @@ Image splash() {
         drawCoin(cr, x, y, r);
     drawSparkle(cr, 900, 330, 36, palette::white);
     drawSparkle(cr, 380, 360, 26, palette::goldLight);
-    return c.image();
+    return b.canvas.image();
 }
 
 Image solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {

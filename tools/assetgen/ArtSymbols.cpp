@@ -413,16 +413,18 @@ std::map<std::string, std::function<void(cairo_t*)>> const& symbolPainters() {
 
 } // namespace
 
-Image symbolImage(std::string const& spriteName) {
+Image symbolImage(std::string const& spriteName, double scale) {
     auto const& painters = symbolPainters();
     auto it = painters.find(spriteName);
     if (it == painters.end()) {
         std::fprintf(stderr, "assetgen: no art for the symbol %s\n", spriteName.c_str());
         return Image(); // fails the size check of the list
     }
-    Canvas c(kCell, kCell);
+    int const size = int(kCell * scale + 0.5);
+    Canvas c(size, size);
+    cairo_scale(c.cr(), scale, scale);
     it->second(c.cr());
-    return withDropShadow(c.image(), 3, 5, 4, 0.55);
+    return withDropShadow(c.image(), 3 * scale, 5 * scale, int(4 * scale + 0.5), 0.55);
 }
 
 void drawSymbols(ArtSink& sink) {
