@@ -116,23 +116,25 @@ void CompiledMachine::build(ModelLevel const& m) {
         rules.push_back(rule);
     }
 
-    // Candidate rules by the codes of the first two columns, in rule order.
-    candidateStart.assign(static_cast<size_t>(codeCount * codeCount) + 1, 0);
+    // Candidate rules by the codes of the first three columns, in rule order.
+    size_t combinations = static_cast<size_t>(codeCount) * static_cast<size_t>(codeCount) * static_cast<size_t>(codeCount);
+    candidateStart.assign(combinations + 1, 0);
     for (int a = 0; a < codeCount; ++a) {
         for (int b = 0; b < codeCount; ++b) {
-            candidateStart[static_cast<size_t>(a * codeCount + b)] = static_cast<uint32_t>(candidates.size());
-            for (size_t r = 0; r < rules.size(); ++r) {
-                Rule const& rule = rules[r];
-                if (rule.length == 0) {
-                    continue; // nothing to match: never pays
+            for (int c = 0; c < codeCount; ++c) {
+                uint8_t const codes[kIndexedColumns] = {static_cast<uint8_t>(a), static_cast<uint8_t>(b),
+                                                        static_cast<uint8_t>(c)};
+                candidateStart[candidateIndex(codes[0], codes[1], codes[2])] = static_cast<uint32_t>(candidates.size());
+                for (size_t r = 0; r < rules.size(); ++r) {
+                    Rule const& rule = rules[r];
+                    bool passes = rule.length > 0; // nothing to match: never pays
+                    for (int k = 0; k < kIndexedColumns && k < rule.length && passes; ++k) {
+                        passes = outcome(rule, k, codes[k]) != kFail;
+                    }
+                    if (passes) {
+                        candidates.push_back(static_cast<uint32_t>(r));
+                    }
                 }
-                if (outcome(rule, 0, static_cast<uint8_t>(a)) == kFail) {
-                    continue;
-                }
-                if (rule.length > 1 && outcome(rule, 1, static_cast<uint8_t>(b)) == kFail) {
-                    continue;
-                }
-                candidates.push_back(static_cast<uint32_t>(r));
             }
         }
     }

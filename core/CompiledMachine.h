@@ -3,8 +3,8 @@
 // Symbols are single characters. Characters that take part in pay patterns
 // (and the wild) get small dense codes so the evaluation can look up, for each
 // pay rule and column, whether a symbol matches, is wild, or fails; candidate
-// rules are indexed by the first two symbols of a line, so a line that cannot
-// pay costs a few reads. Built by ModelLevel::compiledMachine().
+// rules are indexed by the first three symbols of a line, so a line that
+// cannot pay costs a few reads. Built by ModelLevel::compiledMachine().
 #pragma once
 
 #include <cstdint>
@@ -63,10 +63,15 @@ struct CompiledMachine {
 
     std::vector<Rule> rules;
     std::vector<uint8_t> outcomes;
-    // Rules (in rule order) that pass columns 0 and 1 for codes a, b:
-    // candidates[candidateStart[a * codeCount + b] .. candidateStart[a * codeCount + b + 1]).
+    // Rules (in rule order) that pass the first indexedColumns columns for the
+    // codes a, b, c there: candidates[candidateStart[i] .. candidateStart[i + 1])
+    // with i = candidateIndex(a, b, c).
+    static constexpr int kIndexedColumns = 3;
     std::vector<uint32_t> candidateStart;
     std::vector<uint32_t> candidates;
+    size_t candidateIndex(uint8_t a, uint8_t b, uint8_t c) const {
+        return (static_cast<size_t>(a) * static_cast<size_t>(codeCount) + b) * static_cast<size_t>(codeCount) + c;
+    }
     std::vector<Special> specials;
 
     bool isCurrentFor(ModelLevel const& model) const;

@@ -156,11 +156,10 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
         return;
     }
 
-    // 1-2. Reset the last spin and count the step.
+    // 1-2. Reset the last spin and count the step. Its three vectors are emptied
+    // at the commit instead (nothing reads them in between), so the records
+    // assigned there can reuse their storage.
     LastSpinEventParamsStruct& last = model->logic_lastSpin;
-    last.winLines.clear();
-    last.winLinesToShow.clear();
-    last.specialWins.clear();
     last.stepWin = UserMoney::ZERO;
     if (isNewSpin) {
         last.totalBet = model->getTotalBet();
@@ -233,6 +232,9 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
     // 8-9. Commit.
     if (spinsSinceLaunch == 1) {
         model->logic_lastWin = UserMoney::ZERO;
+        last.winLines.clear();
+        last.winLinesToShow.clear();
+        last.specialWins.clear();
     } else {
         buildResult(step, outcome_, model->logic_lastSpin);
     }

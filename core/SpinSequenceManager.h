@@ -134,7 +134,7 @@ private:
     void placeBonuses(Step const& step);
     bool videoRequired(Step const& step);
     void evaluate(Step const& step, bool isNewSpin, Outcome& outcome);
-    void buildResult(Step const& step, Outcome const& outcome, LastSpinEventParamsStruct& result) const;
+    void buildResult(Step const& step, Outcome const& outcome, LastSpinEventParamsStruct& result);
 
     uint8_t countInGrid_[256] = {};
     uint8_t countInColumn_[256] = {};
@@ -144,6 +144,9 @@ private:
     int gridTouchedCount_ = 0;
     int columnTouchedCount_ = 0;
     Outcome outcome_;
+    // Records set aside when a result shrinks, reused when one grows.
+    std::vector<SlotWinLineStruct> spareWinLines_;
+    std::vector<SlotWinSpecialStruct> spareSpecialWins_;
     // The random source of the grid draws while a step generates its tries.
     trevok::RandomStream* stream_ = nullptr;
 };

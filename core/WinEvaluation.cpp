@@ -2,7 +2,7 @@
 // against the pay rules from the leftmost reel, and the mega-win event.
 //
 // The evaluation works on dense symbol codes and the candidate rules for the
-// first two symbols of each line; the records of paying lines are built only
+// first three symbols of each line; the records of paying lines are built only
 // when a result is handed out.
 #include <algorithm>
 
@@ -51,6 +51,24 @@ int countVisibleByName(ModelLevel const& model, int cols, int rows, std::string 
         }
     }
     return count;
+}
+
+// Resizes a record vector moving records to and from a spare vector, so a
+// record's strings and vectors keep their storage from spin to spin.
+template <class Record>
+void resizeKeepingStorage(std::vector<Record>& records, std::vector<Record>& spare, size_t size) {
+    while (records.size() > size) {
+        spare.push_back(std::move(records.back()));
+        records.pop_back();
+    }
+    while (records.size() < size) {
+        if (spare.empty()) {
+            records.emplace_back();
+        } else {
+            records.push_back(std::move(spare.back()));
+            spare.pop_back();
+        }
+    }
 }
 
 } // namespace
@@ -108,7 +126,6 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
     // Paylines, from line 1 up to the played count; each pays once, with its best rule.
     int played = model.logic_linesCount;
     UserMoney const bet = model.logic_betValue;
-    int const codeCount = machine.codeCount;
     uint8_t codes[SymbolGrid::kCols] = {};
     for (size_t i = 0; i < lines.size() && cols > 0; ++i) {
         LinesManager::FlatLine const& line = lines[i];
@@ -119,11 +136,12 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
         uint32_t first = 0;
         uint32_t end = 0;
         if (flat) {
-            // Most lines have no candidate rule for their first two symbols: nothing more to read.
+            // Most lines have no candidate rule for their first symbols: nothing more to read.
             uint8_t second = cols > 1 ? grid[line.cells[1]] : 0;
-            size_t pair = static_cast<size_t>(grid[line.cells[0]] * codeCount + second);
-            first = machine.candidateStart[pair];
-            end = machine.candidateStart[pair + 1];
+            uint8_t third = cols > 2 ? grid[line.cells[2]] : 0;
+            size_t index = machine.candidateIndex(grid[line.cells[0]], second, third);
+            first = machine.candidateStart[index];
+            end = machine.candidateStart[index + 1];
             if (first == end) {
                 continue;
             }
@@ -143,9 +161,9 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
             continue;
         }
         if (!flat) {
-            size_t pair = static_cast<size_t>(codes[0] * codeCount + (cols > 1 ? codes[1] : 0));
-            first = machine.candidateStart[pair];
-            end = machine.candidateStart[pair + 1];
+            size_t index = machine.candidateIndex(codes[0], cols > 1 ? codes[1] : 0, cols > 2 ? codes[2] : 0);
+            first = machine.candidateStart[index];
+            end = machine.candidateStart[index + 1];
         }
         int bestRule = -1;
         UserMoney bestWin = UserMoney::ZERO;
@@ -209,37 +227,41 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
     }
 }
 
-void SpinSequenceManager::buildResult(Step const& step, Outcome const& outcome,
-                                      LastSpinEventParamsStruct& result) const {
+void SpinSequenceManager::buildResult(Step const& step, Outcome const& outcome, LastSpinEventParamsStruct& result) {
     ModelLevel const& model = *step.model;
-    result.winLines.clear();
+    // Records are assigned over the existing ones so their strings and vectors keep their storage.
     result.winLinesToShow.clear();
-    result.specialWins.clear();
-
-    for (int index : outcome.specialRules) {
-        SlotSpecialRuleStruct const& rule = model.logic_specialRules[static_cast<size_t>(index)];
-        SlotWinSpecialStruct& win = result.specialWins.emplace_back();
+    size_t specials = outcome.specialRules.size() + (outcome.megaWin ? 1 : 0);
+    resizeKeepingStorage(result.specialWins, spareSpecialWins_, specials);
+    for (size_t i = 0; i < outcome.specialRules.size(); ++i) {
+        SlotSpecialRuleStruct const& rule = model.logic_specialRules[static_cast<size_t>(outcome.specialRules[i])];
+        SlotWinSpecialStruct& win = result.specialWins[i];
         win.symbolId = rule.symbolId;
         win.symbolsCount = rule.symbolsCount;
         win.action = rule.action;
         win.animation = rule.animation;
         win.actionValue = rule.actionValue;
         win.actionMultiplier = rule.actionMultiplier;
+        win.winAmount = UserMoney::ZERO;
     }
     if (outcome.megaWin) {
-        SlotWinSpecialStruct& win = result.specialWins.emplace_back();
+        SlotWinSpecialStruct& win = result.specialWins.back();
         win.symbolId = "<fake>";
         win.symbolsCount = -1;
         win.action = kSpecialWinActionMegaWin;
+        win.animation = SymbolAnimation();
         win.actionValue = -1;
         win.actionMultiplier = -1;
+        win.winAmount = UserMoney::ZERO;
     }
 
     std::vector<SlotLineRuleStruct> const& lines = LinesManager::manager().getLines();
-    for (PaidLine const& paid : outcome.lines) {
+    resizeKeepingStorage(result.winLines, spareWinLines_, outcome.lines.size());
+    for (size_t i = 0; i < outcome.lines.size(); ++i) {
+        PaidLine const& paid = outcome.lines[i];
         SlotLineRuleStruct const& line = lines[static_cast<size_t>(paid.lineIndex)];
         SlotWinRuleStruct const& rule = model.logic_winRules[static_cast<size_t>(paid.ruleIndex)];
-        SlotWinLineStruct& win = result.winLines.emplace_back();
+        SlotWinLineStruct& win = result.winLines[i];
         win.lineNumber = line.lineNumber;
         win.rowsText = line.rowsText;
         win.rows = line.rows;
