@@ -180,7 +180,9 @@ SlotWinSpecialStruct const* SpinCycle::currentSpecial() const {
     return specials.empty() ? nullptr : &specials.front();
 }
 
-bool SpinCycle::announceNextSpecial() {
+bool SpinCycle::announceNextSpecial() { return announceNextSpecial(notificationHook_); }
+
+bool SpinCycle::announceNextSpecial(NotificationHook const& show) {
     SlotWinSpecialStruct const* special = currentSpecial();
     if (special == nullptr) {
         return false;
@@ -192,35 +194,39 @@ bool SpinCycle::announceNextSpecial() {
         notification.rewardType = SpinNotification::kFreeSpins;
         notification.times = special->actionValue;
         notification.closeButtonTitle = "Free Spins Go!";
-        present(notification);
+        present(notification, show);
         spinEngine().fixUserDiWinFreeSpins();
         break;
     case kSpecialWinActionBonusGame:
         notification.rewardType = SpinNotification::kBonusGame;
         notification.times = special->actionValue;
         notification.closeButtonTitle = "Play Bonus";
-        present(notification);
+        present(notification, show);
         break;
     case kSpecialWinActionMegaWin:
         notification.rewardType = SpinNotification::kBigWin;
         notification.coins = model_->logic_lastSpin.totalWin;
         notification.closeButtonTitle = "Collect";
-        present(notification);
+        present(notification, show);
         break;
     }
     return true;
 }
 
-void SpinCycle::closeCurrentSpecial(int times) {
+void SpinCycle::acceptCurrentSpecial(int times) {
     SlotWinSpecialStruct const* special = currentSpecial();
-    if (special == nullptr) {
-        return;
-    }
-    if (special->action == kSpecialWinActionFreeSpins) {
+    if (special != nullptr && special->action == kSpecialWinActionFreeSpins) {
         // Free spins run as auto-spins.
         PlayerManager::manager()->incFreeSpinsCount(times);
         PlayerManager::manager()->setAutoSpinState(true);
     }
+}
+
+void SpinCycle::closeCurrentSpecial(int times) {
+    if (currentSpecial() == nullptr) {
+        return;
+    }
+    acceptCurrentSpecial(times);
     auto& specials = model_->logic_lastSpin.specialWins;
     specials.erase(specials.begin());
 }
@@ -249,9 +255,11 @@ void SpinCycle::runPresentation() {
     creditTotalWin();
 }
 
-void SpinCycle::present(SpinNotification const& notification) {
+void SpinCycle::present(SpinNotification const& notification) { present(notification, notificationHook_); }
+
+void SpinCycle::present(SpinNotification const& notification, NotificationHook const& show) {
     disableAutoSpinIfRequired();
-    if (notificationHook_) {
-        notificationHook_(notification);
+    if (show) {
+        show(notification);
     }
 }

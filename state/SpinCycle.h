@@ -101,6 +101,10 @@ public:
     SlotWinSpecialStruct const* currentSpecial() const;
     // Announces the first special win left; false when none is left.
     bool announceNextSpecial();
+    // The same, shown through `show` instead of the hook (the machine's own announcement on screen).
+    bool announceNextSpecial(NotificationHook const& show);
+    // The announcement was accepted with the count it showed: its consequence, the special stays current.
+    void acceptCurrentSpecial(int times);
     // The announcement was closed with the count it showed; the special is done.
     void closeCurrentSpecial(int times);
     // Once per spin: the total win to the balance and the streak bookkeeping.
@@ -111,6 +115,8 @@ public:
 
     // Shows a notification: auto-spin goes off, the hook sees it.
     void present(SpinNotification const& notification);
+    // The same through `show`.
+    void present(SpinNotification const& notification, NotificationHook const& show);
 
 private:
     std::unique_ptr<ModelLevel> model_;

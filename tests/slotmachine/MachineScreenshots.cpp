@@ -1,0 +1,66 @@
+// Pictures of the machine for a person to look at: at rest, mid-spin and
+// showing a winning line with its frames, value box and connector.
+//
+//   slotmachine_screenshots ASSETS_DIR OUT_DIR
+//
+// ASSETS_DIR is the asset build ("build/assets/main"); the pictures are
+// machine-rest.png, machine-spin.png and machine-winline.png in OUT_DIR.
+#include <cstdio>
+#include <filesystem>
+
+#include "app/graphics/SpriteBatchesManager.h"
+#include "core/ModelLevel.h"
+#include "engine/sdl/FileUtils.h"
+#include "slotmachine/SlotMachineNode.h"
+#include "tests/slotmachine/support/MachineTestSupport.h"
+
+namespace {
+
+class Shots : public MachineTest {
+public:
+    void TestBody() override {}
+    int run(std::string const& assets, std::string const& out) {
+        SetUp();
+        eng::FileUtils::instance().addSearchPath(assets);
+        for (char const* sheet : {"basic", "gameplay", "panels", "reward"}) {
+            if (!SpriteBatchesManager::manager()->loadSpriteBatch(sheet)) {
+                std::fprintf(stderr, "cannot load the sheet %s from %s\n", sheet, assets.c_str());
+            }
+        }
+        putStageOnScreen();
+        stage->objModel()->logic_linesCount = 2;
+        std::filesystem::create_directories(out);
+        int failures = 0;
+        auto shoot = [&](char const* name) {
+            std::string const path = (std::filesystem::path(out) / name).string();
+            if (!driver->saveScreenshot(path)) {
+                std::fprintf(stderr, "cannot save %s\n", path.c_str());
+                ++failures;
+            } else {
+                std::printf("%s\n", path.c_str());
+            }
+        };
+        runFor(0.5f);
+        shoot("machine-rest.png");
+        forceNextGrid("23456" "11123" "44423");
+        stage->spinActionStart(false);
+        runFor(0.9f);
+        shoot("machine-spin.png");
+        runUntil([&] { return stage->machine->getState() == SlotMachineNode::ShowWinRule; }, 20);
+        runFor(0.3f);
+        shoot("machine-winline.png");
+        TearDown();
+        return failures;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s ASSETS_DIR OUT_DIR\n", argv[0]);
+        return 2;
+    }
+    Shots shots;
+    return shots.run(argv[1], argv[2]) == 0 ? 0 : 1;
+}
