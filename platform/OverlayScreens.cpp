@@ -94,19 +94,22 @@ void OverlayScreens::handleTap(eng::Touch const& touch) {
     if (pressed == nullptr || pressed != buttonUnder(touch.startLocation)) {
         return;
     }
-    if (alert_) {
-        for (size_t i = 0; i < alertButtons_.size(); ++i) {
-            if (alertButtons_[i] == pressed) {
-                answerAlert(alertCodes_[i]);
-                return;
+    // An ad screen lies above the dialog: it takes the input first.
+    if (adScreen_) {
+        if (pressed == adButton_ && platform_) {
+            AdsSimulator& ads = platform_->ads();
+            if (ads.screen() == AdsSimulator::Screen::RewardedVideo) {
+                ads.skipRewardedVideo();
+            } else {
+                ads.closeInterstitial();
             }
         }
-    } else if (adScreen_ && pressed == adButton_ && platform_) {
-        AdsSimulator& ads = platform_->ads();
-        if (ads.screen() == AdsSimulator::Screen::RewardedVideo) {
-            ads.skipRewardedVideo();
-        } else {
-            ads.closeInterstitial();
+        return;
+    }
+    for (size_t i = 0; i < alertButtons_.size(); ++i) {
+        if (alertButtons_[i] == pressed) {
+            answerAlert(alertCodes_[i]);
+            return;
         }
     }
 }
@@ -117,9 +120,10 @@ void OverlayScreens::handleKey(eng::KeyCode key) {
     if (!enter && !escape) {
         return;
     }
-    if (alert_) {
-        answerAlert(enter ? alertChoices_.enterCode() : alertChoices_.escapeCode());
-    } else if (adScreen_ && platform_) {
+    if (adScreen_) {
+        if (!platform_) {
+            return;
+        }
         AdsSimulator& ads = platform_->ads();
         if (ads.screen() == AdsSimulator::Screen::RewardedVideo) {
             if (escape) {
@@ -128,6 +132,8 @@ void OverlayScreens::handleKey(eng::KeyCode key) {
         } else {
             ads.closeInterstitial();
         }
+    } else if (alert_) {
+        answerAlert(enter ? alertChoices_.enterCode() : alertChoices_.escapeCode());
     }
 }
 
@@ -167,16 +173,13 @@ eng::LayerColor* OverlayScreens::makeButton(std::string const& title, eng::Color
 }
 
 eng::Node* OverlayScreens::buttonUnder(eng::Vec2 world) const {
-    if (alert_) {
-        for (eng::Node* button : alertButtons_) {
-            if (button->hitTest(world)) {
-                return button;
-            }
-        }
-        return nullptr;
+    if (adScreen_) {
+        return adButton_ && adButton_->hitTest(world) ? adButton_ : nullptr;
     }
-    if (adButton_ && adButton_->isVisible() && adButton_->hitTest(world)) {
-        return adButton_;
+    for (eng::Node* button : alertButtons_) {
+        if (button->hitTest(world)) {
+            return button;
+        }
     }
     return nullptr;
 }

@@ -205,6 +205,18 @@ TEST_F(AppDelegateTest, InterstitialClosesWithItsButtonOnlyAfterTheCountdown) {
     EXPECT_FALSE(app->overlay()->isAdScreenShown());
 }
 
+TEST_F(AppDelegateTest, AdOpenedOverTheDialogTakesTheKeysUntilItCloses) {
+    stepSeconds(platform::AdsSimulatorTiming{}.firstVideoReadyAfter + 0.2f);
+    askToLeave();
+    ASSERT_TRUE(BellwickGateway::gateway()->rewardedVideo_play());
+    driver->pressKey(eng::KeyCode::Back); // skips the video, the dialog stays
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(app->overlay()->isAdScreenShown());
+    EXPECT_TRUE(app->overlay()->isAlertShown());
+    driver->pressKey(eng::KeyCode::Enter);
+    EXPECT_EQ(answers, (std::vector<std::pair<int, int>>{{1001, 1}}));
+}
+
 TEST_F(AppDelegateTest, ToastShowsForAboutTwoAndAHalfSeconds) {
     eng::Node* root = app->overlay()->root();
     size_t before = root->children().size();
