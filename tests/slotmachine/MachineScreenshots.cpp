@@ -4,13 +4,15 @@
 //   slotmachine_screenshots ASSETS_DIR OUT_DIR
 //
 // ASSETS_DIR is the asset build ("build/assets/main"); the pictures are
-// machine-rest.png, machine-spin.png and machine-winline.png in OUT_DIR.
+// machine-rest.png, machine-spin.png, machine-winline.png and
+// machine-winline-v.png (a slanted line) in OUT_DIR.
 #include <cstdio>
 #include <filesystem>
 
 #include "app/graphics/SpriteBatchesManager.h"
 #include "core/ModelLevel.h"
 #include "engine/sdl/FileUtils.h"
+#include "engine/sdl/TextureArchive.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "tests/slotmachine/support/MachineTestSupport.h"
 
@@ -22,13 +24,17 @@ public:
     int run(std::string const& assets, std::string const& out) {
         SetUp();
         eng::FileUtils::instance().addSearchPath(assets);
-        for (char const* sheet : {"basic", "gameplay", "panels", "reward"}) {
+        eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
+        eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
+        eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
+        eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+        for (char const* sheet : {"gameui0", "gameplay0"}) {
             if (!SpriteBatchesManager::manager()->loadSpriteBatch(sheet)) {
                 std::fprintf(stderr, "cannot load the sheet %s from %s\n", sheet, assets.c_str());
             }
         }
         putStageOnScreen();
-        stage->objModel()->logic_linesCount = 2;
+        stage->objModel()->logic_linesCount = 3; // two winning lines of three stay under a big win
         std::filesystem::create_directories(out);
         int failures = 0;
         auto shoot = [&](char const* name) {
@@ -49,6 +55,14 @@ public:
         runUntil([&] { return stage->machine->getState() == SlotMachineNode::ShowWinRule; }, 20);
         runFor(0.3f);
         shoot("machine-winline.png");
+
+        // A line that falls and climbs again (rows 2, 1, 0, 1, 2): the connector's slanted segments.
+        stage->objModel()->logic_linesCount = 4;
+        forceNextGrid("23156" "41784" "19235");
+        stage->spinActionStart(false);
+        runUntil([&] { return stage->machine->getState() == SlotMachineNode::ShowWinRule; }, 20);
+        runFor(0.3f);
+        shoot("machine-winline-v.png");
         TearDown();
         return failures;
     }
