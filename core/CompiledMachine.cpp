@@ -148,6 +148,17 @@ void CompiledMachine::build(ModelLevel const& m) {
         int c = singleChar(source.symbolId);
         special.singleChar = c > 2;
         special.symbol = c;
+        if (special.singleChar) {
+            for (int i = 0; i < countedSymbolsCount; ++i) {
+                if (countedSymbols[i] == c) {
+                    special.countedSlot = i;
+                }
+            }
+            if (special.countedSlot < 0 && countedSymbolsCount < kMaxCountedSymbols) {
+                special.countedSlot = countedSymbolsCount;
+                countedSymbols[countedSymbolsCount++] = c;
+            }
+        }
         specials.push_back(special);
     }
 }

@@ -33,7 +33,12 @@ struct CompiledMachine {
         int symbolsCount = 0;
         int symbol = 0;          // the character counted, when singleChar
         bool singleChar = true;  // otherwise counted through the model's strings
+        int countedSlot = -1;    // index into countedSymbols, when singleChar
     };
+    // The distinct characters special rules count, all counted in one pass.
+    static constexpr int kMaxCountedSymbols = 4;
+    int countedSymbols[kMaxCountedSymbols] = {};
+    int countedSymbolsCount = 0;
 
     bool built = false;
     // What the form was built from; a mismatch rebuilds it.

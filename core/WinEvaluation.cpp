@@ -87,20 +87,26 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
     outcome.stepWin = model.logic_lastSpin.stepWin;
 
     // Special rules: an exact count anywhere on the visible grid, new spins only.
-    if (isNewSpin) {
-        int countedSymbol = -1;
-        int counted = 0;
+    if (isNewSpin && !machine.specials.empty()) {
+        int counts[CompiledMachine::kMaxCountedSymbols] = {};
+        int const counted = machine.countedSymbolsCount;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                int cell = static_cast<unsigned char>(model.logic_symbolsAtPositions.cell(c, r));
+                for (int i = 0; i < counted; ++i) {
+                    counts[i] += cell == machine.countedSymbols[i];
+                }
+            }
+        }
         for (CompiledMachine::Special const& special : machine.specials) {
             int count = 0;
-            if (!special.singleChar) {
+            if (special.countedSlot >= 0) {
+                count = counts[special.countedSlot];
+            } else if (special.singleChar) {
+                count = countVisible(model, cols, rows, static_cast<char>(special.symbol));
+            } else {
                 std::string const& id = model.logic_specialRules[static_cast<size_t>(special.ruleIndex)].symbolId;
                 count = countVisibleByName(model, cols, rows, id);
-            } else if (special.symbol == countedSymbol) {
-                count = counted;
-            } else {
-                count = countVisible(model, cols, rows, static_cast<char>(special.symbol));
-                countedSymbol = special.symbol;
-                counted = count;
             }
             if (count == special.symbolsCount) {
                 outcome.specialRules.push_back(special.ruleIndex);
