@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "platform/DeviceFacts.h"
-#include "platform/ProcessSpawn.h"
 
 namespace platform {
 namespace {
