@@ -158,7 +158,7 @@ TEST_P(RewardAmountCountUpTest, PlansItsStepsAndEndsOnTheTarget) {
     EXPECT_EQ(node->countUp().step.amount, c.step);
     runFor(3.0f, 0.02f);
     EXPECT_EQ(node->drawnText(), RewardAmountNode::coinsText(UserMoney(c.to)));
-    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_FALSE(node->isCountingUp());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, RewardAmountCountUpTest,
@@ -194,14 +194,24 @@ TEST_F(RewardAmountNodeTest, CountUpByOneStopsOnReachingTheTarget) {
     EXPECT_EQ(node->drawnText(), "c9");
     driver->step(1, 0.02f);
     EXPECT_EQ(node->drawnText(), "c10");
-    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_FALSE(node->isCountingUp());
 }
 
 TEST_F(RewardAmountNodeTest, CountingDownDrawsTheTargetInTheSameCall) {
     RewardAmountNode* node = onStage(RewardAmountNode::createWithCoins(UserMoney(500)));
     node->drawAnimatedCoins(UserMoney(500), UserMoney(100), 1.0f);
     EXPECT_EQ(node->drawnText(), "c100");
-    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_FALSE(node->isCountingUp());
+}
+
+TEST_F(RewardAmountNodeTest, CountUpKeepsItsPaceAtAnyFrameRate) {
+    RewardAmountNode* node = onStage(RewardAmountNode::createWithCoins(UserMoney::ZERO));
+    node->drawAnimatedCoins(UserMoney::ZERO, UserMoney(1000), 1.0f);
+    runFor(0.51f, 1.0f / 60.0f);
+    EXPECT_EQ(node->drawnText(), "c500"); // 25 steps of 20 in half a second, not one per two frames
+    runFor(0.52f, 1.0f / 60.0f);
+    EXPECT_EQ(node->drawnText(), "c1'000");
+    EXPECT_FALSE(node->isCountingUp());
 }
 
 TEST_F(RewardAmountNodeTest, CountUpShowsLargeIntermediateValuesAbbreviated) {

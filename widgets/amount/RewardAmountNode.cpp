@@ -112,6 +112,7 @@ void RewardAmountNode::drawAmount(std::string const& text, bool resize) {
 }
 
 void RewardAmountNode::drawAnimatedCoins(UserMoney const& from, UserMoney const& to, float duration) {
+    stopActionByTag(kCountUpActionTag);
     countUp_.start = from;
     countUp_.target = to;
     if (from == to) {
@@ -127,23 +128,35 @@ void RewardAmountNode::drawAnimatedCoins(UserMoney const& from, UserMoney const&
             countUp_.step = UserMoney(1);
         }
     }
+    counting_ = true;
+    if (countUp_.total > 0) {
+        // One timeline of ticks, 0.02 s apart on the game clock whatever the frame rate: a fresh
+        // delay per step would round every step up to whole frames and stretch the count.
+        auto* tick = eng::Sequence::create(eng::DelayTime::create(kCountUpStepSeconds),
+                                           eng::Callback::create([this]() { drawAnimatedCoinsNextIteration(); }));
+        auto* timeline = eng::Repeat::create(tick, static_cast<unsigned>(countUp_.total));
+        timeline->setTag(kCountUpActionTag);
+        runAction(timeline);
+    }
     drawAnimatedCoinsNextIteration();
 }
 
 void RewardAmountNode::drawAnimatedCoinsNextIteration() {
+    if (!counting_) {
+        return; // the count has ended; the timeline's last ticks have nothing to draw
+    }
     if (countUp_.index < countUp_.total) {
         UserMoney const stepped = countUp_.step * static_cast<float>(countUp_.index);
         UserMoney current = countUp_.start + stepped;
         current.shortFormatAllowed = true;
         drawAmount(coinsText(current), true);
         if (countUp_.target > current) {
-            ++countUp_.index;
-            runAction(eng::Sequence::create(eng::DelayTime::create(kCountUpStepSeconds),
-                                            eng::Callback::create([this]() { drawAnimatedCoinsNextIteration(); })));
+            ++countUp_.index; // the next tick of the timeline draws the next value
             return;
         }
     }
     drawAmount(coinsText(countUp_.target), true);
+    counting_ = false;
 }
 
 void RewardAmountNode::setOpacity(uint8_t opacity) {

@@ -3,7 +3,8 @@
 // The row ("c1'500 x3", "10x", "s40", ...) is made of sheet frames
 // "reward/char-<glyph>.png" centred on the node's origin. Neighbouring glyphs
 // overlap by the 16-point transparent margin of the glyph art. A count-up
-// redraws the coin amount every 0.02 s and always ends on the exact target.
+// redraws the coin amount every 0.02 s of game time and always ends on the
+// exact target.
 // Used by the reward notification, the reward tiles, the top bar's counters,
 // the wins over symbols and the bonus wheel.
 #pragma once
@@ -61,11 +62,16 @@ public:
     // The text last drawn (for tests and tools that read the row back).
     std::string const& drawnText() const { return drawnText_; }
 
+    // Whether a count-up is still drawing values.
+    bool isCountingUp() const { return counting_; }
+
     // Seconds between two values of a count-up.
     static constexpr float kCountUpStepSeconds = 0.02f;
+    static constexpr int kCountUpActionTag = 0x6a7c;
 
 private:
     eng::Node* glyphNode_ = nullptr;
     CountUp countUp_;
+    bool counting_ = false;
     std::string drawnText_;
 };

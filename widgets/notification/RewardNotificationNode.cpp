@@ -1,6 +1,7 @@
 // Reward notification: build, appearance timeline, coin credit, buttons and close.
 #include "widgets/notification/RewardNotificationNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/bridges/BellwickGateway.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr uint8_t kBackdropOpacity = 200;
-constexpr float kBackdropCover = 100.0f; // the backdrop item's scale: far beyond any screen
 constexpr float kBackdropFadeSeconds = 0.25f;
 constexpr float kTitleStep = 0.2f;
 constexpr float kSunRayStep = 0.03f;
@@ -44,6 +44,17 @@ constexpr SunRay kSunRays[] = {
     {"reward/back-sun2.png", 2.0f, 64, 1.85f},
     {"reward/back-sun2.png", 1.85f, 22, -0.68f},
 };
+
+// The backdrop item's scale: twice what covers the whole work area from the notification's centre.
+// (A fixed huge scale would cover it too, but a software renderer then scales the image into a
+// buffer of that huge size every frame.)
+float backdropCoverScale(eng::Size image) {
+    eng::Size const area = Dim::getWorkareaSize();
+    if (image.width <= 0 || image.height <= 0) {
+        return 1.0f;
+    }
+    return 2.0f * std::max(area.width / image.width, area.height / image.height);
+}
 
 int layerIndex(int zOrder) {
     return zOrder / 10 - 1;
@@ -178,7 +189,7 @@ void RewardNotificationNode::initialize(GameEventsProtocol* protocol) {
     backdrop_->setOpacity(kBackdropOpacity);
     backdrop_->setPosition(0, 0);
     auto* backdropItem = eng::MenuItemSprite::create(backdrop_, [this](eng::MenuItem*) { clickOnBackground(); });
-    backdropItem->setScale(kBackdropCover);
+    backdropItem->setScale(backdropCoverScale(backdrop_->contentSize()));
     auto* backdropMenu = eng::Menu::createWithItems(backdropItem);
     backdropMenu->setPosition(Dim::getSpriteCenter(this));
     layers_[layerIndex(kZOrderBackdrop)]->addChild(backdropMenu);

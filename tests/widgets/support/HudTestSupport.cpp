@@ -8,6 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/sdl/FileUtils.h"
 #include "engine/sdl/SpriteFrame.h"
 #include "engine/sdl/TextureArchive.h"
 #include "engine/sdl/TextureCache.h"
@@ -68,6 +69,8 @@ void HudTest::SetUp() {
     eng::setLogSink([](std::string const&) {});
     driver = std::make_unique<eng::HeadlessDriver>(1136, 640);
     ASSERT_TRUE(driver->ok());
+    // No game art unless a test asks for it: missing frames are drawn as the placeholder.
+    eng::FileUtils::instance().setAssetRoot(::testing::TempDir() + "no-game-assets");
     Dim::resetForTests();
     Dim::init();
     eng::setSettingsStore(nullptr);

@@ -1,0 +1,57 @@
+// The HUD tour renders every step with the game's art.
+#include "scenes/showcase/HudShowcase.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/startup/Dim.h"
+#include "engine/sdl/FileUtils.h"
+#include "engine/sdl/SpriteFrame.h"
+#include "engine/sdl/TextureArchive.h"
+#include "tests/widgets/support/HudTestSupport.h"
+
+namespace {
+
+class HudShowcaseTest : public HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        eng::FileUtils::instance().setAssetRoot(SLOTGAME_TEST_ASSET_ROOT);
+        Dim::init();
+        eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
+        eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
+        eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
+        eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+        HudShowcase::loadArt();
+    }
+};
+
+TEST_F(HudShowcaseTest, SavesOnePictureOfEveryStep) {
+    ASSERT_TRUE(eng::SpriteFrameCache::instance().hasSpriteFrame("reward/char-0.png"));
+    ASSERT_TRUE(eng::SpriteFrameCache::instance().hasSpriteFrame("basic/topbar-back.png"));
+    char const* wanted = std::getenv("SLOTGAME_SHOWCASE_OUT"); // to look at the pictures
+    std::filesystem::path const dir = wanted != nullptr ? std::filesystem::path(wanted)
+                                                        : std::filesystem::path(::testing::TempDir()) / "hud-showcase";
+    std::filesystem::remove_all(dir);
+
+    std::vector<std::string> const names = HudShowcase::stepNames();
+    ASSERT_EQ(names.size(), 10u);
+    EXPECT_EQ(names.front(), "topbar");
+    EXPECT_EQ(HudShowcase::renderToDirectory(*driver, dir.string()), static_cast<int>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        char file[96];
+        std::snprintf(file, sizeof file, "showcase-%02zu-%s.png", i, names[i].c_str());
+        EXPECT_GT(std::filesystem::file_size(dir / file), 1000u) << file;
+    }
+}
+
+TEST_F(HudShowcaseTest, AnUnwritableFolderIsAFailure) {
+    std::filesystem::path const blocker = std::filesystem::path(::testing::TempDir()) / "showcase-blocker";
+    std::filesystem::remove_all(blocker);
+    std::FILE* file = std::fopen(blocker.string().c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_EQ(HudShowcase::renderToDirectory(*driver, (blocker / "inside").string()), -1);
+}
+
+} // namespace
