@@ -139,8 +139,12 @@ ParsedOptions parseOptions(std::vector<std::string> const& args) {
     } else if (playersGiven && !o.spinsGiven) {
         o.spins = 100000;
     }
+    // Every block's sums are kept until the end of the run.
+    constexpr uint64_t kMaxBlocks = 10000000;
     if (o.blockSize > 0 && o.blockSize > o.spins) {
         parsed.error = "--blocks M needs M no larger than --spins";
+    } else if (o.blockSize > 0 && o.spins / o.blockSize > kMaxBlocks) {
+        parsed.error = "--blocks M makes more than " + std::to_string(kMaxBlocks) + " blocks; take a larger M";
     }
     return parsed;
 }

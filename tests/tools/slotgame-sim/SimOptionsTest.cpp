@@ -37,6 +37,7 @@ TEST(SimOptionsTest, BadArgumentsAreRefused) {
         {"--data-dir", "/tmp/x"},
         {"--spins", "100", "--blocks", "1000"},
         {"--blocks", "1"},
+        {"--spins", "1000000000", "--blocks", "10"},
     };
     for (auto const& args : cases) {
         EXPECT_NE(parseOptions(args).error, "") << args[0];

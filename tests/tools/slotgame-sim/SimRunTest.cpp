@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "state/PlayerManager.h"
 #include "tools/slotgame-sim/ParallelRun.h"
 #include "tools/slotgame-sim/SimSums.h"
 #include "tools/slotgame-sim/SimWorker.h"
@@ -119,9 +120,12 @@ TEST(SimRunTest, SameSeedAndJobsGiveTheSameFiguresAndAnotherSeedDoesNot) {
     EXPECT_NE(serialize(a.merged), serialize(c.merged));
 }
 
-TEST(SimRunTest, MachineModeKeepsTheStakeOnEveryPaidSpin) {
+TEST(SimRunTest, MachineModeKeepsLevelAndStakeOnEveryPaidSpin) {
     SimPlan plan = machinePlan(2000, 1);
+    plan.options.level = 3;
+    plan.stake = resolveMachineStake(plan.options);
     RunSums s = runMachineWorker(plan, 0, nullptr);
+    EXPECT_EQ(PlayerManager::manager()->getLevel(), 3) << "2000 spins would have raised a player's level";
     EXPECT_EQ(s.rounds, 2000u);
     EXPECT_TRUE(s.stake == Int128(plan.stake.totalBet) * 2000);
     EXPECT_TRUE(s.stakeSquared == Int128(plan.stake.totalBet) * plan.stake.totalBet * 2000);
