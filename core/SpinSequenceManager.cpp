@@ -189,7 +189,11 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
     for (int tryNumber = 1;; ++tryNumber) {
         model->cleanSlotMachineSymbols();
         prepareForNewStateGeneration(model, tryNumber);
-        for (int c = 0; c < cols; ++c) {
+        bool plainDraws = !hasFixed && !model->logic_symbolsRepeatAllowed && machine.poolSpan > 0;
+        for (int c = 0; c < cols && plainDraws; ++c) {
+            fillColumnFromPool(step, c);
+        }
+        for (int c = 0; c < cols && !plainDraws; ++c) {
             prepareForNewStateGeneration_newRow(model);
             for (int r = 0; r < rows; ++r) {
                 char held = hasFixed ? fixed.cell(c, r) : SymbolGrid::kAbsent;
@@ -419,11 +423,13 @@ char SpinSequenceManager::drawFilteredSymbol(Step const& step, int col) {
     }
 }
 
-// The ordinary filtered draw without repeats, with the random state and
-// everything it reads in locals: the byte-wide count stores below could
-// otherwise alias them and force a reload per draw.
-char SpinSequenceManager::drawFilteredFromPool(CompiledMachine const& machine, char const* pool, float wildChance) {
-    uint64_t random = stream_->state();
+// The ordinary filtered draw without repeats. The random state and what the
+// draw reads are kept in locals by the callers: the byte-wide count stores
+// below could otherwise alias them and force a reload per draw.
+__attribute__((always_inline)) inline unsigned char SpinSequenceManager::acceptFromPool(CompiledMachine const& machine,
+                                                                                       char const* pool,
+                                                                                       float wildChance,
+                                                                                       uint64_t& random) {
     int const wildChar = machine.wildChar;
     bool const wildLimited = wildChance < 1.0f;
     for (int draws = 1;; ++draws) {
@@ -458,9 +464,40 @@ char SpinSequenceManager::drawFilteredFromPool(CompiledMachine const& machine, c
         }
         countInGrid_[u] = static_cast<uint8_t>(inGrid + 1);
         countInColumn_[u] = static_cast<uint8_t>(inColumn + 1);
-        stream_->setState(random);
-        return static_cast<char>(u);
+        return u;
     }
+}
+
+char SpinSequenceManager::drawFilteredFromPool(CompiledMachine const& machine, char const* pool, float wildChance) {
+    uint64_t random = stream_->state();
+    unsigned char u = acceptFromPool(machine, pool, wildChance, random);
+    stream_->setState(random);
+    return static_cast<char>(u);
+}
+
+// One column of a try in the common case (no held symbols, no repeats): the
+// visible rows by the filtered draw, then the hidden row by a plain draw.
+void SpinSequenceManager::fillColumnFromPool(Step const& step, int col) {
+    CompiledMachine const& machine = *step.machine;
+    ModelLevel& model = *step.model;
+    char const* pool = model.logic_symbolsPool.data();
+    SymbolGrid& grid = model.logic_symbolsAtPositions;
+    float wildChance = col < ModelLevel::kMaxColumns ? model.logic_columnWildChance[col] : 1.0f;
+    int const rows = step.rows;
+    for (int i = 0; i < columnTouchedCount_; ++i) {
+        countInColumn_[columnTouched_[i]] = 0;
+    }
+    columnTouchedCount_ = 0;
+    uint64_t random = stream_->state();
+    for (int r = 0; r < rows; ++r) {
+        ++symbolsDrawnCount;
+        unsigned char u = acceptFromPool(machine, pool, wildChance, random);
+        grid.setCell(col, r, storedCell(static_cast<char>(u)));
+    }
+    int raw = trevok::RandomStream::advance(random);
+    char hidden = pool[1 + machine.poolRemainder(static_cast<uint32_t>(raw))];
+    grid.setCell(col, rows, storedCell(hidden));
+    stream_->setState(random);
 }
 
 std::string SpinSequenceManager::getNextRandomSymbolId(ModelLevel* model) {

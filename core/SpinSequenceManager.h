@@ -123,6 +123,8 @@ private:
     char drawRandomSymbol(Step const& step);
     char drawFilteredSymbol(Step const& step, int col);
     char drawFilteredFromPool(CompiledMachine const& machine, char const* pool, float wildChance);
+    unsigned char acceptFromPool(CompiledMachine const& machine, char const* pool, float wildChance, uint64_t& random);
+    void fillColumnFromPool(Step const& step, int col);
     void placeSymbol(Step const& step, std::string const& symbolId, int symbolChar);
     int drawnCount(int symbolChar) const;
     void teaseSymbols(Step const& step, std::string const& symbolId, int symbolChar, int tease);

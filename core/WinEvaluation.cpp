@@ -88,14 +88,20 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
 
     // Special rules: an exact count anywhere on the visible grid, new spins only.
     if (isNewSpin && !machine.specials.empty()) {
-        int counts[CompiledMachine::kMaxCountedSymbols] = {};
-        int const counted = machine.countedSymbolsCount;
+        // Up to four symbols, compared without branches; unused slots match nothing.
+        static_assert(CompiledMachine::kMaxCountedSymbols == 4);
+        int symbols[4] = {-1, -1, -1, -1};
+        for (int i = 0; i < machine.countedSymbolsCount; ++i) {
+            symbols[i] = machine.countedSymbols[i];
+        }
+        int counts[4] = {0, 0, 0, 0};
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
                 int cell = static_cast<unsigned char>(model.logic_symbolsAtPositions.cell(c, r));
-                for (int i = 0; i < counted; ++i) {
-                    counts[i] += cell == machine.countedSymbols[i];
-                }
+                counts[0] += cell == symbols[0];
+                counts[1] += cell == symbols[1];
+                counts[2] += cell == symbols[2];
+                counts[3] += cell == symbols[3];
             }
         }
         for (CompiledMachine::Special const& special : machine.specials) {
