@@ -4,6 +4,8 @@
 #include "slotmachine/SlotMachineNode.h"
 
 #include "core/LinesManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scene.h"
 #include "core/ModelLevel.h"
 #include "core/SpinSequenceManager.h"
 #include "engine/sdl/Sprite.h"
@@ -109,6 +111,21 @@ TEST_F(PresentationTest, SpecialsComeInRuleOrderEachWithItsAnnouncement) {
     ASSERT_TRUE(runUntil([&] { return stage->spinStarts == 2; }, 1.0f));
     EXPECT_EQ(coins(), start - stake) << "nothing won, and a free spin costs nothing";
     EXPECT_EQ(SpinSequenceManager::manager().consecutiveLosses, 1);
+}
+
+TEST_F(PresentationTest, AfterTheBonusGameThePresentationGoesOnOnlyBackOnStage) {
+    stageWithLines(1, 1);
+    SlotMachineHooks::setBonusGameRunner([](ModelLevel*, int) { eng::Director::instance().pushScene(eng::Scene::create()); });
+    forceNextGrid(kBonusAndFreeSpins);
+    stage->spinActionStart(false);
+    ASSERT_TRUE(runUntil([&] { return presented.size() == 1; }, 20));
+    closeNotification();
+    runFor(3.0f);
+    EXPECT_EQ(presented.size(), 1u) << "the machine waits while the bonus game covers it";
+    EXPECT_EQ(machine()->getState(), SlotMachineNode::ShowWinSpecial);
+    eng::Director::instance().popScene();
+    ASSERT_TRUE(runUntil([&] { return presented.size() == 2; }, 3));
+    EXPECT_EQ(presented[1].rewardType, kRewardTypeFreeSpins);
 }
 
 TEST_F(PresentationTest, NoWinStillReportsTheSpinOnce) {
@@ -329,6 +346,31 @@ TEST_F(PresentationTest, PushRightShiftsTheGridAndCreditsOnceAtTheEnd) {
     runFor(4.0f);
     EXPECT_EQ(coins(), start - stake + total) << "credited once";
     EXPECT_TRUE(reelsShowModel(machine(), stage->objModel()));
+}
+
+TEST_F(PresentationTest, LineWithAMissingCellShowsOnlyItsConnectorAndMovesOn) {
+    stageWithLines(1, 3);
+    ModelLevel* model = stage->objModel();
+    SlotWinLineStruct line;
+    line.lineNumber = 1;
+    line.rows = {1, 1, 1, 1, 1};
+    line.patternSymbols = {"1", "1", "1", "-", "-"};
+    line.winAmount = UserMoney(20);
+    SlotWinLineStruct other = line;
+    other.lineNumber = 2;
+    other.rows = {2, 2, 2, 2, 2};
+    model->logic_lastSpin.winLines = {line, other};
+    model->logic_lastSpin.winLinesToShow = {line, other};
+    machine()->objReel(1)->objIconsLayer()->removeChildByTag(machine()->objReel(1)->getIconTagAtRowIndex(1));
+
+    ASSERT_TRUE(machine()->autoExecuteOnShowLastWinState_startToShow_winRule(model));
+    EXPECT_EQ(childCount(machine()->objWinIconsLayer()), 0u);
+    EXPECT_EQ(childCount(machine()->objWinFramesLayer()), 0u);
+    ASSERT_NE(machine()->objWinConnector(), nullptr);
+    EXPECT_EQ(machine()->objWinConnector()->getPoints().size(), 5u);
+    EXPECT_TRUE(machine()->objReel(0)->getSlotIconAtRowIndex(1)->isVisible());
+    runFor(2.0f / 60.0f);
+    EXPECT_EQ(model->logic_lastSpin.winLinesToShow.size(), 1u) << "nothing to wait for";
 }
 
 TEST_F(PresentationTest, ClosingDuringALineEndsItAndRestoresTheCells) {
