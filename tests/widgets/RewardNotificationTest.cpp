@@ -281,6 +281,29 @@ TEST_F(RewardNotificationTest, TheBackdropSwallowsTapsMeantForNodesBelow) {
     EXPECT_EQ(belowTaps, 1);
 }
 
+TEST_F(RewardNotificationTest, TheBackdropCoversTheWholeScreenBelowATopBar) {
+    StageScene* withBar = StageScene::create();
+    withBar->createTopBar(withBar, withBar, 8000);
+    runFirstScene(DummyScene::wrapInScene(withBar));
+    RewardNotificationNode::present(withBar, coinsReward(10), 7000);
+    RewardNotificationNode* notification = nullptr;
+    for (eng::Node* child : withBar->children()) {
+        if (auto* found = dynamic_cast<RewardNotificationNode*>(child)) {
+            notification = found;
+        }
+    }
+    ASSERT_NE(notification, nullptr);
+    EXPECT_LT(notification->contentSize().height, 640.0f); // the area below the bar
+    eng::Node* backdrop = notification->backdropSprite();
+    eng::Vec2 const lowerLeft = backdrop->convertToWorldSpace(eng::Vec2(0, 0));
+    eng::Vec2 const upperRight = backdrop->convertToWorldSpace(
+        eng::Vec2(backdrop->contentSize().width, backdrop->contentSize().height));
+    EXPECT_LE(lowerLeft.x, 0.0f);
+    EXPECT_LE(lowerLeft.y, 0.0f);
+    EXPECT_GE(upperRight.x, 1136.0f);
+    EXPECT_GE(upperRight.y, 640.0f);
+}
+
 TEST_F(RewardNotificationTest, ClosingReleasesWhatTheCallbacksHold) {
     auto held = std::make_shared<int>(7);
     RewardParamsStruct params = coinsReward(10);

@@ -45,15 +45,18 @@ constexpr SunRay kSunRays[] = {
     {"reward/back-sun2.png", 1.85f, 22, -0.68f},
 };
 
-// The backdrop item's scale: twice what covers the whole work area from the notification's centre.
-// (A fixed huge scale would cover it too, but a software renderer then scales the image into a
-// buffer of that huge size every frame.)
-float backdropCoverScale(eng::Size image) {
+// The backdrop item's scale: just enough to cover the whole work area from `centre` (a point of the
+// work area). A fixed huge scale would cover it too, but a software renderer scales the image into a
+// buffer of the drawn size every frame.
+float backdropCoverScale(eng::Size image, eng::Vec2 centre) {
     eng::Size const area = Dim::getWorkareaSize();
     if (image.width <= 0 || image.height <= 0) {
         return 1.0f;
     }
-    return 2.0f * std::max(area.width / image.width, area.height / image.height);
+    float const halfWidth = std::max(centre.x, area.width - centre.x);
+    float const halfHeight = std::max(centre.y, area.height - centre.y);
+    constexpr float kMargin = 1.02f;
+    return kMargin * 2.0f * std::max(halfWidth / image.width, halfHeight / image.height);
 }
 
 int layerIndex(int zOrder) {
@@ -189,7 +192,7 @@ void RewardNotificationNode::initialize(GameEventsProtocol* protocol) {
     backdrop_->setOpacity(kBackdropOpacity);
     backdrop_->setPosition(0, 0);
     auto* backdropItem = eng::MenuItemSprite::create(backdrop_, [this](eng::MenuItem*) { clickOnBackground(); });
-    backdropItem->setScale(backdropCoverScale(backdrop_->contentSize()));
+    backdropItem->setScale(backdropCoverScale(backdrop_->contentSize(), position() + Dim::getSpriteCenter(this)));
     auto* backdropMenu = eng::Menu::createWithItems(backdropItem);
     backdropMenu->setPosition(Dim::getSpriteCenter(this));
     layers_[layerIndex(kZOrderBackdrop)]->addChild(backdropMenu);

@@ -42,6 +42,10 @@ public:
 class FakeAdsHost {
 public:
     FakeAdsHost();
+    // Takes every host method off the bridge again, so nothing calls into a gone fake.
+    ~FakeAdsHost() { eng::JavaBridge::unregisterAll(); }
+    FakeAdsHost(FakeAdsHost const&) = delete;
+    FakeAdsHost& operator=(FakeAdsHost const&) = delete;
     bool interstitialReady = false;
     bool videoReady = false;
     bool videoPlayAccepted = true;
