@@ -110,7 +110,8 @@ bool WheelOfFortuneRules::clickOnStop() {
     return true;
 }
 
-WheelOfFortuneRules::FrameResult WheelOfFortuneRules::doSpinRotation() {
+template <typename RandFloat>
+WheelOfFortuneRules::FrameResult WheelOfFortuneRules::turnOneFrame(RandFloat&& randFloat) {
     FrameResult result;
     if (!turning_) {
         return result;
@@ -122,12 +123,12 @@ WheelOfFortuneRules::FrameResult WheelOfFortuneRules::doSpinRotation() {
         result.sectorChanged = true;
     }
     if (accelerationFrames_ > 0) {
-        float gain = trevok::Helper::getRandFloat(0.1f, 0.2f);
+        float gain = randFloat(0.1f, 0.2f);
         speed_ += gain;
         accelerationFrames_ -= 1;
         return result;
     }
-    float jitter = trevok::Helper::getRandFloat(0.85f, 1.15f);
+    float jitter = randFloat(0.85f, 1.15f);
     float step = std::min(speed_ / 100.0f, 1.0f) * jitter * (spinning_ ? 1.0f : 3.0f);
     speed_ -= step;
     if (speed_ <= 0.01f) {
@@ -136,6 +137,10 @@ WheelOfFortuneRules::FrameResult WheelOfFortuneRules::doSpinRotation() {
         result.cameToRest = true;
     }
     return result;
+}
+
+WheelOfFortuneRules::FrameResult WheelOfFortuneRules::doSpinRotation() {
+    return turnOneFrame([](float from, float to) { return trevok::Helper::getRandFloat(from, to); });
 }
 
 void WheelOfFortuneRules::doReward() {
@@ -148,7 +153,10 @@ UserMoney WheelOfFortuneRules::playToRest() {
         return reward_;
     }
     startSpinRotation();
-    while (!doSpinRotation().cameToRest) {
+    // A thousand frames or so, each with a draw: take the generator's state for the burst.
+    trevok::RandomStream stream;
+    auto draw = [&stream](float from, float to) { return stream.randFloat(from, to); };
+    while (!turnOneFrame(draw).cameToRest) {
     }
     return reward_;
 }
