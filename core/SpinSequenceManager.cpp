@@ -3,7 +3,6 @@
 #include "core/SpinSequenceManager.h"
 
 #include <climits>
-#include <cstring>
 #include <optional>
 
 #include "core/CompiledMachine.h"

@@ -8,7 +8,10 @@
 //
 // Inside, the generator and the evaluation work on the model's flat grid and
 // its compiled rules (CompiledMachine); records of paying lines are built only
-// for the committed result.
+// for the committed result. While a step draws its grids it holds the C
+// library's generator state in a trevok::RandomStream and hands it back
+// around every call into outside code, so the sequence is the one lrand48
+// gives.
 #pragma once
 
 #include <cstdint>
