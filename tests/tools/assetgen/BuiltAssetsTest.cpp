@@ -23,6 +23,7 @@
 #include "engine/sdl/ImageLoader.h"
 #include "engine/sdl/SpriteFrame.h"
 #include "engine/sdl/TextureArchive.h"
+#include "tests/support/TempDir.h"
 #include "tools/assetgen/AssetList.h"
 #include "tools/assetgen/BitmapFontMaker.h"
 
@@ -196,8 +197,9 @@ TEST(BuiltFiles, EverySoundDecodesAndIsAudibleButNotClipped) {
 
 TEST(BuiltFiles, ASecondRunWritesTheSameBytes) {
     // Threads, seeds and encoders must not change the output from run to run.
-    std::filesystem::path const out = std::filesystem::temp_directory_path() / "slotgame-assetgen-rerun";
-    std::filesystem::remove_all(out);
+    TempDir const temp("slotgame-assetgen-rerun");
+    ASSERT_FALSE(temp.path().empty());
+    std::filesystem::path const out = temp.path() / "out";
     std::string const command = std::string("\"") + SLOTGAME_ASSETGEN + "\" --list \"" + SLOTGAME_ASSET_LIST + "\" --out \"" +
                                 out.string() + "\" --key " + SLOTGAME_ASSET_KEY + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -213,7 +215,6 @@ TEST(BuiltFiles, ASecondRunWritesTheSameBytes) {
         ++compared;
     }
     EXPECT_GE(compared, entriesOfKind("sound").size() + entriesOfKind("file").size() + 2 * assetList().sheets().size());
-    std::filesystem::remove_all(out);
 }
 
 TEST(AssetListAgainstTheRules, EverySymbolPageAndDailyIconOfTheMachineIsListed) {

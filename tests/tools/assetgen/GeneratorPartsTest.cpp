@@ -3,6 +3,8 @@
 // and the sound finishing.
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -150,8 +152,9 @@ TEST(SheetPacker, FramesThatCannotFitGiveNoTexture) {
 
 class AssetListFile : public ::testing::Test {
 protected:
+    TempDir temp{"slotgame-assetgen-list"};
     std::string write(std::string const& text) {
-        std::string const path = (std::filesystem::temp_directory_path() / "assetgen-list-test.txt").string();
+        std::string const path = (temp.path() / "list.txt").string();
         std::ofstream(path) << text;
         return path;
     }
