@@ -3,6 +3,7 @@
 
 #include "engine/base/Director.h"
 #include "scenes/framework/SceneHooks.h"
+#include "scenes/gameplay/GameplayScene.h"
 #include "scenes/reward/RewardLevelUpScene.h"
 #include "scenes/reward/RewardScene.h"
 #include "scenes/video/RewardedVideoPlayerScene.h"
@@ -25,6 +26,10 @@ SceneManager::SceneManager() {
             RewardNotificationNode::present(protocol, params, zOrder);
         });
     SceneHooks::setLevelUpRunner([](ModelLevel* model) { SceneManager::manager()->runSceneRewardLevelUp(model); });
+}
+
+void SceneManager::runSceneGameplay() {
+    runScene(GameplayScene::createScene(), false, kFadeSeconds);
 }
 
 void SceneManager::runSceneRewardLevelUp(ModelLevel* model) {

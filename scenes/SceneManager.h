@@ -21,6 +21,8 @@ class SceneManager {
 public:
     static SceneManager* manager();
 
+    // Replaces the stack with the game screen, fading through black.
+    void runSceneGameplay();
     // Pushed; a gain that raised the level opens it.
     void runSceneRewardLevelUp(ModelLevel* model);
     // Pushed; `done` learns whether the video was watched to the end.

@@ -13,7 +13,9 @@
 #if SLOTGAME_HAS_TOP_BAR
 #include "widgets/topbar/TopBarNode.h"
 #endif
-#if SLOTGAME_HAS_SHOWCASE
+#if SLOTGAME_HAS_GAMEPLAY
+#include "scenes/gameplay/GameplayLaunch.h"
+#elif SLOTGAME_HAS_SHOWCASE
 #include "scenes/showcase/HudShowcase.h"
 #endif
 
@@ -32,7 +34,14 @@ int main(int argc, char** argv) {
 
     AppDelegate::openSettings(options.dataDir);
     AppDelegateHooks hooks;
-#if SLOTGAME_HAS_SHOWCASE
+#if SLOTGAME_HAS_GAMEPLAY
+    // Until the loader and main menu exist the game opens on the machine;
+    // headless with a screenshot folder it plays a scripted round.
+    hooks.runFirstScene = [] { GameplayLaunch::runAsFirstScene(); };
+    hooks.renderScreenshots = [](eng::HeadlessDriver& driver, std::string const& folder) {
+        return GameplayLaunch::renderScreenshots(driver, folder);
+    };
+#elif SLOTGAME_HAS_SHOWCASE
     // Until the loader and the menus exist: the tour of the HUD.
     hooks.runFirstScene = [] {
         HudShowcase::loadArt();

@@ -1,0 +1,244 @@
+// Gameplay scene: creation and layout, the spin cycle's screen side, swipe and keys.
+#include "scenes/gameplay/GameplayScene.h"
+
+#include <algorithm>
+
+#include "app/bridges/BellwickGateway.h"
+#include "app/sounds/SoundsManager.h"
+#include "app/startup/Dim.h"
+#include "core/ConsoleReports.h"
+#include "core/GameplayUI.h"
+#include "core/ModelLevel.h"
+#include "engine/base/Action.h"
+#include "engine/base/Actions.h"
+#include "engine/base/Ease.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Scene.h"
+#include "engine/sdl/Sprite.h"
+#include "scenes/SceneManager.h"
+#include "scenes/framework/SceneHooks.h"
+#include "slotmachine/SlotMachineHooks.h"
+#include "slotmachine/SlotMachineNode.h"
+#include "state/PlayerManager.h"
+#include "state/SpinCycle.h"
+#include "widgets/gameplaybar/BottomBarInGameplayNode.h"
+#include "widgets/topbar/TopBarNode.h"
+
+namespace {
+
+constexpr float kIntroSeconds = 0.8f;
+constexpr float kBackgroundIntroZoom = 1.1f;
+constexpr float kMachineIntroZoom = 0.8f;
+
+GameplayScene::LeaveRunner& leaveRunner() {
+    static GameplayScene::LeaveRunner runner;
+    return runner;
+}
+
+// What the scene needs from the layers it sits on, installed once.
+void installSceneHooks() {
+    SceneManager::manager();
+    SceneHooks::setBottomBarFactory(kBottomBarTypeGameplay, [] { return BottomBarInGameplayNode::create(); });
+    SlotMachineHooks::setRewardedVideoRunner(
+        [](std::function<void(bool)> const& done) { SceneManager::manager()->runSceneRewardedVideoPlayer(done); });
+    SlotMachineHooks::setRewardSceneRunner(
+        [](RewardParamsStruct const& reward) { SceneManager::manager()->runSceneReward(reward); });
+}
+
+} // namespace
+
+GameplayScene::GameplayScene() : spinCycle(std::make_unique<SpinCycle>()) {}
+
+GameplayScene::~GameplayScene() {
+    if (slotMachine != nullptr) {
+        slotMachine->setSpinCycle(nullptr);
+    }
+    model = nullptr;
+}
+
+eng::Scene* GameplayScene::createScene() {
+    installSceneHooks();
+    auto* layer = eng::make<GameplayScene>();
+    layer->onCreate();
+    return wrapInScene(layer);
+}
+
+void GameplayScene::setLeaveRunner(LeaveRunner runner) { leaveRunner() = std::move(runner); }
+
+void GameplayScene::onCreate() {
+    DummyScene::onCreate();
+    // Defaults, model, built-in machine, largest stake, fresh free spins and generator.
+    spinCycle->createGameplay();
+    model = spinCycle->model();
+    spinCycle->setNotificationHook([this](SpinNotification const& notification) {
+        presentSpinNotification(notification);
+    });
+    onCreateGameplay();
+}
+
+void GameplayScene::onCreateGameplay() {
+    attachInput();
+    background = createBackground(this, kZOrderBackground, "back-gameplay.jpg", eng::Size(0, 0));
+
+    createTopBar(this, this, kZOrderTopBar);
+    createBottomBar(kBottomBarTypeGameplay, this, this, kZOrderBottomBar);
+    if (TopBarNode* bar = objTopBar()) {
+        bar->showFreeSpinsBar();
+        bar->closeButton_show([this] {
+            SoundsManager::fxPlayButtonClick();
+            leaveGameplay();
+        });
+    }
+
+    placeSlotMachine();
+    startOpeningZoom();
+
+    playSound_Background();
+    updateVisualStatesOfBars();
+    SoundsManager::fxPlayGameStart();
+}
+
+void GameplayScene::attachInput() {
+    auto* touches = eng::TouchListener::create();
+    touches->swallowTouches = false;
+    touches->onBegan = [this](eng::Touch const& touch) {
+        touchStart = convertTouchToNodeSpace(touch);
+        return true;
+    };
+    auto const ended = [this](eng::Touch const& touch) {
+        if (isSpinSwipe(touchStart, convertTouchToNodeSpace(touch)) && isAllowUserInteractWithSlotMachineUI()) {
+            spinActionStart(false);
+        }
+    };
+    touches->onEnded = ended;
+    touches->onCancelled = ended;
+    addTouchListener(touches);
+
+    auto* keys = eng::KeyListener::create();
+    keys->onReleased = [this](eng::KeyCode key) {
+        if (key == eng::KeyCode::Back) {
+            leaveGameplay();
+        }
+    };
+    addKeyListener(keys);
+}
+
+bool GameplayScene::isSpinSwipe(eng::Vec2 from, eng::Vec2 to) {
+    float const dx = to.x - from.x;
+    float const dy = to.y - from.y;
+    return std::abs(dy) > std::abs(dx) && dy < 0 && -dy >= kSwipeMinDistance;
+}
+
+void GameplayScene::placeSlotMachine() {
+    eng::Size const area = Dim::getWorkareaSize();
+    // The free strip between the two bars.
+    eng::Rect const free = getInnerWorkArea(true);
+    float const freeHeight = free.size.height;
+    float const centreY = freeHeight * 0.5f + free.origin.y;
+
+    GameplayUI const& ui = GameplayUI::I();
+    slotMachine = SlotMachineNode::create();
+    slotMachine->setSpinCycle(spinCycle.get());
+    slotMachine->initialize(this);
+    slotMachine->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    // Only ever shrunk to fit, never enlarged.
+    float const scale = std::min(std::min(1.0f, area.width / ui.machineSize.width),
+                                 std::min(1.0f, freeHeight / ui.machineSize.height));
+    slotMachine->setScale(scale);
+    slotMachine->setPosition(area.width * 0.5f + ui.machineOffset.x, centreY + ui.machineOffset.y);
+    addChild(slotMachine, kZOrderSlotMachine);
+}
+
+void GameplayScene::startOpeningZoom() {
+    if (background != nullptr) {
+        float const scale = background->scale();
+        uint8_t const opacity = background->opacity();
+        background->setScale(scale * kBackgroundIntroZoom);
+        background->setOpacity(0);
+        background->runAction(eng::EaseIn::create(
+            eng::Spawn::create(eng::ScaleTo::create(kIntroSeconds, scale), eng::FadeTo::create(kIntroSeconds, opacity)),
+            2.0f));
+    }
+    introScale = slotMachine->scale();
+    slotMachine->setScale(introScale * kMachineIntroZoom);
+    slotMachine->runAction(eng::EaseIn::create(eng::ScaleTo::create(kIntroSeconds, introScale), 2.5f));
+}
+
+void GameplayScene::onEnter() {
+    DummyScene::onEnter();
+    BellwickGateway::gateway()->logAppView("PlaySlot");
+    playSound_Background();
+}
+
+void GameplayScene::onExit() {
+    DummyScene::onExit();
+    stopSound_Background();
+}
+
+void GameplayScene::spinActionStart(bool autoSpin) {
+    // Ends a running presentation (and the opening zoom) and returns the machine to idle.
+    slotMachine->closeLastSpinAnimationIfRequired();
+    if (introScale != 0) {
+        slotMachine->setScale(introScale);
+        introScale = 0;
+    }
+
+    switch (spinCycle->spinActionStart(autoSpin)) {
+    case SpinCycle::Start::AutoSpinStopped:
+        updateVisualStatesOfBars();
+        return;
+    case SpinCycle::Start::BackToMainMenu:
+        updateVisualStatesOfBars();
+        leaveGameplay();
+        return;
+    case SpinCycle::Start::Spun:
+        break;
+    }
+    updateVisualStatesOfBars();
+    if (spinCycle->isLevelUpPending()) {
+        // The cycle has switched auto-spin off already; the level-up scene shows the rewards.
+        disableAutoSpinIfRequired();
+        SceneManager::manager()->runSceneRewardLevelUp(model);
+    }
+    slotMachine->startSpinAnimation();
+    updateVisualStatesOfBars();
+}
+
+void GameplayScene::spinActionContinue() {
+    spinCycle->spinActionContinue();
+    slotMachine->startSpinAnimation();
+    updateVisualStatesOfBars();
+}
+
+void GameplayScene::spinActionDidComplete() {
+    // Last win, free-spins count and its "Continue" total, the lines queue.
+    spinCycle->spinActionDidComplete();
+    updateVisualStatesOfBars();
+}
+
+void GameplayScene::disableAutoSpinIfRequired() {
+    if (PlayerManager::manager()->isAutoSpinEnabled()) {
+        spinCycle->disableAutoSpinIfRequired();
+        updateVisualStatesOfBars();
+    }
+}
+
+void GameplayScene::leaveGameplay() {
+    if (leaveRunner()) {
+        leaveRunner()();
+    } else {
+        WARNING("GameplayScene::leaveGameplay()", "There is no screen to go back to.");
+    }
+}
+
+void GameplayScene::presentSpinNotification(SpinNotification const& notification) {
+    RewardParamsStruct params;
+    params.rewardType = notification.rewardType;
+    params.coins = notification.coins;
+    params.autoAddCoins = notification.autoAddCoins;
+    params.times = notification.times;
+    params.number = notification.number;
+    params.closeButtonTitle = notification.closeButtonTitle;
+    params.closeCallback = [](RewardNotificationNode*, RewardResultStruct const&) { return true; };
+    presentRewardNotification(params);
+}

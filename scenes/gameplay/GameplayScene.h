@@ -1,0 +1,83 @@
+// The screen on which the slot machine is played.
+//
+// It owns the spin cycle (and through it the machine model), lays out the
+// background, the top bar, the gameplay bar and the machine, and is the spin
+// side of GameEventsProtocol: starting a spin (bet check and debit,
+// generation, experience), continuing a cascade, settling free spins when
+// the reels stop and switching auto-spin off. The coins are touched only by
+// the SpinCycle, the code the trace tool and the simulator run too; the
+// scene adds the reels, the notifications and the screens in between.
+//
+// Input: a swipe of at least 80 units straight down spins like the button;
+// the Escape (back) key leaves like the top bar's close button.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/base/Geometry.h"
+#include "scenes/framework/DummyScene.h"
+
+class SlotMachineNode;
+class SpinCycle;
+struct SpinNotification;
+
+namespace eng {
+class Scene;
+class Sprite;
+} // namespace eng
+
+class GameplayScene : public DummyScene {
+public:
+    static eng::Scene* createScene();
+
+    void onCreate() override;
+    void onCreateGameplay();
+    void onEnter() override;
+    void onExit() override;
+
+    void spinActionStart(bool autoSpin) override;
+    void spinActionContinue() override;
+    void spinActionDidComplete() override;
+    void disableAutoSpinIfRequired() override;
+    DummyScene* objScene() override { return this; }
+    SlotMachineNode* objSlotMachine() override { return slotMachine; }
+
+    void playSound_Background() {}
+    void stopSound_Background() {}
+
+    // The top bar's close button and the back key: the way out of the game screen.
+    void leaveGameplay();
+    // Where leaving goes (the main menu once it exists); installed by the start-up code.
+    using LeaveRunner = std::function<void()>;
+    static void setLeaveRunner(LeaveRunner runner);
+
+    SpinCycle& objSpinCycle() { return *spinCycle; }
+    eng::Sprite* objBackground() const { return background; }
+    float getIntroScale() const { return introScale; }
+    // A swipe from `from` to `to` (scene coordinates, y up) that starts a spin.
+    static bool isSpinSwipe(eng::Vec2 from, eng::Vec2 to);
+
+    static constexpr float kSwipeMinDistance = 80.0f;
+    static constexpr int kZOrderBackground = 0;
+    static constexpr int kZOrderSlotMachine = 2000;
+    static constexpr int kZOrderBottomBar = 3000;
+    static constexpr int kZOrderTopBar = 8000;
+
+    GameplayScene();
+
+protected:
+    ~GameplayScene() override;
+
+private:
+    void attachInput();
+    void placeSlotMachine();
+    void startOpeningZoom();
+    void presentSpinNotification(SpinNotification const& notification);
+
+    std::unique_ptr<SpinCycle> spinCycle;
+    SlotMachineNode* slotMachine = nullptr;
+    eng::Sprite* background = nullptr;
+    float introScale = 0;
+    eng::Vec2 touchStart;
+};

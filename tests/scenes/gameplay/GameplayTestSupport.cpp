@@ -1,0 +1,116 @@
+// The gameplay scene's headless test stage.
+#include "tests/scenes/gameplay/GameplayTestSupport.h"
+
+#include <cstdlib>
+
+#include "app/startup/Dim.h"
+#include "core/GameClock.h"
+#include "core/ModelLevel.h"
+#include "core/SpinSequenceManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scene.h"
+#include "scenes/gameplay/GameplayScene.h"
+#include "slotmachine/SlotMachineNode.h"
+#include "state/PlayerManager.h"
+#include "state/SpinCycle.h"
+#include "widgets/gameplaybar/BottomBarInGameplayNode.h"
+#include "widgets/gameplaybar/SpinButtonNode.h"
+#include "widgets/notification/RewardNotificationNode.h"
+
+void GameplayTest::SetUp() {
+    HudTest::SetUp();
+    GameClock::setFixed(1700000000);
+    srand48(20261223);
+    SpinCycle::initCoreManagers();
+    // The bars' art at its designed sizes, so the layout is the game's.
+    addFrame("basic/topbar-back.png", 1280, 100);
+    addFrame("basic/topbar-button-close.png", 48, 48);
+    addFrame("basic/topbar-button-sounds-on.png", 48, 48);
+    addFrame("basic/topbar-button-sounds-off.png", 48, 48);
+    addFrame("panels/bottombar-back.png", 1280, 176);
+    for (char const* button : {"bet-dec", "bet-inc", "lines-dec", "lines-inc"}) {
+        addFrame(std::string("panels/bottombar-button-") + button + ".png", 80, 88);
+        addFrame(std::string("panels/bottombar-button-") + button + "-off.png", 80, 88);
+    }
+    for (char const* button : {"totalbet-max", "win-double"}) {
+        addFrame(std::string("panels/bottombar-button-") + button + ".png", 160, 88);
+        addFrame(std::string("panels/bottombar-button-") + button + "-off.png", 160, 88);
+    }
+    addFrame("panels/bottombar-button-spin.png", 128, 100);
+    addFrame("panels/bottombar-button-auto.png", 128, 100);
+}
+
+void GameplayTest::TearDown() {
+    GameplayScene::setLeaveRunner(nullptr);
+    BottomBarInGameplayNode::setDoubleGameRunner(nullptr);
+    GameClock::setSource(nullptr);
+    HudTest::TearDown();
+}
+
+void GameplayTest::openGameplay(bool finishOpening) {
+    eng::Scene* engineScene = GameplayScene::createScene();
+    scene = static_cast<GameplayScene*>(engineScene->children().front());
+    runFirstScene(engineScene);
+    model = scene->objModel();
+    machine = scene->objSlotMachine();
+    bar = static_cast<BottomBarInGameplayNode*>(scene->objBottomBar());
+    if (finishOpening) {
+        runFor(1.0f);
+    }
+}
+
+bool GameplayTest::runUntil(std::function<bool()> const& done, float maxSeconds, float dt) {
+    int const frames = static_cast<int>(maxSeconds / dt);
+    for (int i = 0; i < frames; ++i) {
+        driver->step(1, dt);
+        if (done()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GameplayTest::runUntilCredited(float maxSeconds) {
+    return runUntil([this] { return machine->getState() != SlotMachineNode::Spinning && machine->isWinCredited(); },
+                    maxSeconds);
+}
+
+void GameplayTest::forceNextGrid(std::string const& grid) { SpinSequenceManager::manager().setNextVerboseSequence(grid); }
+
+eng::Vec2 GameplayTest::spinButtonPoint() {
+    SpinButtonNode* button = bar->objSpinButton();
+    eng::Vec2 const world = button->convertToWorldSpace(Dim::getSpriteCenter(button));
+    return scene->convertToNodeSpace(world);
+}
+
+void GameplayTest::tapSpinButton() { driver->tap(spinButtonPoint()); }
+
+void GameplayTest::holdSpinButton(float seconds) {
+    eng::Vec2 const point = spinButtonPoint();
+    driver->touchDown(point);
+    runFor(seconds);
+    driver->touchUp(point);
+}
+
+std::vector<RewardNotificationNode*> GameplayTest::notifications() {
+    std::vector<RewardNotificationNode*> found;
+    for (eng::Node* child : scene->children()) {
+        if (auto* notification = dynamic_cast<RewardNotificationNode*>(child)) {
+            found.push_back(notification);
+        }
+    }
+    return found;
+}
+
+RewardNotificationNode* GameplayTest::notificationOfType(int rewardType) {
+    for (RewardNotificationNode* notification : notifications()) {
+        if (notification->params().rewardType == rewardType) {
+            return notification;
+        }
+    }
+    return nullptr;
+}
+
+int64_t GameplayTest::coins() { return PlayerManager::manager()->getCoinsAmount().getAmount(); }
+
+int64_t GameplayTest::totalBet() { return model->getTotalBet().getAmount(); }

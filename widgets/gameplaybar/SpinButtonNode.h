@@ -1,0 +1,41 @@
+// The spin button of the gameplay bar: a tap spins once, a hold of 0.5 s
+// spins with auto-spin on.
+//
+// While a spin is running the button does not start another one: a tap then
+// switches auto-spin off, a hold switches it on (the next spin starts when
+// the presentation ends), and a line being shown is cut short. The desktop's
+// Space key works the button exactly like a finger: pressing it is the touch
+// going down, releasing it the touch coming up.
+#pragma once
+
+#include "engine/base/Scene.h"
+
+class GameEventsProtocol;
+class NodedSprite;
+
+class SpinButtonNode : public eng::Layer {
+public:
+    static SpinButtonNode* create();
+
+    void initialize(GameEventsProtocol* protocol);
+    // The spin image while auto-spin is off, the auto image while it is on.
+    void updateVisualStates();
+    // Resolves a press: `dt` above 0 means the hold time has passed.
+    void startSpinAction(float dt);
+
+    // A press of the button (touch down inside it, or the Space key down) and its release.
+    void pressBegan();
+    void pressEnded();
+
+    bool isPressed() const { return pressed; }
+    NodedSprite* objImage() const { return image; }
+
+    static constexpr float kHoldSeconds = 0.5f;
+    static constexpr float kWidth = 128.0f;
+    static constexpr float kHeight = 100.0f;
+
+private:
+    GameEventsProtocol* protocol = nullptr;
+    NodedSprite* image = nullptr;
+    bool pressed = false;
+};
