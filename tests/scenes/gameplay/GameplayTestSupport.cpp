@@ -3,12 +3,16 @@
 
 #include <cstdlib>
 
+#include "app/graphics/SpriteBatchesManager.h"
 #include "app/startup/Dim.h"
 #include "core/GameClock.h"
 #include "core/ModelLevel.h"
 #include "core/SpinSequenceManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scene.h"
+#include "engine/sdl/FileUtils.h"
+#include "engine/sdl/TextureArchive.h"
+#include "scenes/gameplay/GameplayLaunch.h"
 #include "scenes/gameplay/GameplayScene.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "state/PlayerManager.h"
@@ -17,11 +21,36 @@
 #include "widgets/gameplaybar/SpinButtonNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
 
+namespace {
+
+// The asset build's folder, its sheets with the build's texture key, as the game loads them.
+bool loadBuiltArt() {
+    eng::FileUtils& files = eng::FileUtils::instance();
+    files.setAssetRoot(SLOTGAME_ASSET_ROOT);
+    files.addSearchPath("slotgame");
+    files.addSearchPath("main");
+    eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
+    eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
+    eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
+    eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+    bool loaded = true;
+    for (char const* sheet : GameplayLaunch::kSpriteSheets) {
+        loaded = SpriteBatchesManager::manager()->loadSpriteBatch(sheet) && loaded;
+    }
+    return loaded;
+}
+
+} // namespace
+
 void GameplayTest::SetUp() {
     HudTest::SetUp();
     GameClock::setFixed(1700000000);
     srand48(20261223);
     SpinCycle::initCoreManagers();
+    if (usesBuiltArt()) {
+        builtArtLoaded = loadBuiltArt();
+        return;
+    }
     // The bars' art at its designed sizes, so the layout is the game's.
     addFrame("basic/topbar-back.png", 1280, 100);
     addFrame("basic/topbar-button-close.png", 48, 48);

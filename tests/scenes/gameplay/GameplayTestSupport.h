@@ -34,6 +34,11 @@ inline constexpr char kThreeScatters[] = "S3S8S1469225713";
 
 class GameplayTest : public HudTest {
 protected:
+    // Tests that draw the game's own art (built by the asset generator) answer true.
+    virtual bool usesBuiltArt() const { return false; }
+    // Whether the asset build's art could be loaded (only for usesBuiltArt()).
+    bool builtArtLoaded = false;
+
     void SetUp() override;
     void TearDown() override;
 

@@ -1,0 +1,151 @@
+// Cost of one frame of the game screen: the update alone (actions, timers,
+// the machine's checks) and the whole frame (update and drawing), while the
+// reels spin and while a winning line is presented, at 1136 x 640 on the
+// software renderer with the asset build's art. The update should stay well
+// under 1 ms and the whole frame within 4 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/bridges/BellwickGateway.h"
+#include "app/graphics/SpriteBatchesManager.h"
+#include "app/sounds/SoundsManager.h"
+#include "app/startup/Dim.h"
+#include "core/GameClock.h"
+#include "core/ModelLevel.h"
+#include "core/SpinSequenceManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/JavaBridge.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scene.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/sdl/FileUtils.h"
+#include "engine/sdl/HeadlessDriver.h"
+#include "engine/sdl/TextureArchive.h"
+#include "scenes/gameplay/GameplayLaunch.h"
+#include "scenes/gameplay/GameplayScene.h"
+#include "slotmachine/SlotMachineNode.h"
+#include "state/PlayerManager.h"
+#include "state/SpinCycle.h"
+#include "state/UserVarsManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr char kNoWin[] = "147122583436956";
+constexpr char kOneLine[] = "111234564578934";
+
+// The game screen on a headless frame, in the built art, with a fresh player.
+class GameplayStage {
+public:
+    GameplayStage() {
+        eng::setLogSink([](std::string const&) {});
+        driver = std::make_unique<eng::HeadlessDriver>(1136, 640);
+        eng::FileUtils& files = eng::FileUtils::instance();
+        files.setAssetRoot(SLOTGAME_ASSET_ROOT);
+        Dim::resetForTests();
+        Dim::init();
+        eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
+        eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
+        eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
+        eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+        for (char const* sheet : GameplayLaunch::kSpriteSheets) {
+            artLoaded = SpriteBatchesManager::manager()->loadSpriteBatch(sheet) && artLoaded;
+        }
+        eng::setSettingsStore(nullptr);
+        UserVarsManager::manager()->resetForNewStore();
+        PlayerManager::manager()->init();
+        eng::JavaBridge::unregisterAll();
+        BellwickGateway::gateway()->init();
+        SoundsManager::manager()->init();
+        GameClock::setFixed(1700000000);
+        srand48(7);
+        SpinCycle::initCoreManagers();
+
+        eng::Scene* engineScene = GameplayScene::createScene();
+        scene = static_cast<GameplayScene*>(engineScene->children().front());
+        eng::Director::instance().runWithScene(engineScene);
+        driver->step(60, kFrame); // the opening zoom
+        machine = scene->objSlotMachine();
+    }
+    ~GameplayStage() {
+        driver.reset();
+        UserVarsManager::manager()->resetForNewStore();
+        GameClock::setSource(nullptr);
+        eng::setLogSink(nullptr);
+    }
+
+    // A new spin towards `grid`, with coins enough for it.
+    void spin(char const* grid) {
+        PlayerManager::manager()->setCoinsAmount(UserMoney(10000000));
+        SpinSequenceManager::manager().setNextVerboseSequence(grid);
+        scene->spinActionStart(false);
+    }
+    void runUntilLineShown() {
+        spin(kOneLine);
+        for (int i = 0; i < 1200 && machine->getState() != SlotMachineNode::ShowWinRule; ++i) {
+            driver->step(1, kFrame);
+        }
+    }
+
+    std::unique_ptr<eng::HeadlessDriver> driver;
+    GameplayScene* scene = nullptr;
+    SlotMachineNode* machine = nullptr;
+    bool artLoaded = true;
+};
+
+// One frame while the reels run; a new spin is started (outside the timing) whenever they stop.
+void runDuringSpin(benchmark::State& state, bool draw) {
+    GameplayStage stage;
+    if (!stage.artLoaded) {
+        state.SkipWithError("the asset build is missing");
+        return;
+    }
+    eng::Director& director = eng::Director::instance();
+    eng::Renderer* renderer = director.renderer();
+    stage.spin(kNoWin);
+    for (auto _ : state) {
+        if (stage.machine->getState() != SlotMachineNode::Spinning) {
+            state.PauseTiming();
+            stage.spin(kNoWin);
+            state.ResumeTiming();
+        }
+        director.setRenderer(draw ? renderer : nullptr);
+        director.mainLoop(kFrame);
+    }
+    director.setRenderer(renderer);
+}
+
+// One frame while a single winning line is held on screen, its symbols animating.
+void runDuringLine(benchmark::State& state, bool draw) {
+    GameplayStage stage;
+    if (!stage.artLoaded) {
+        state.SkipWithError("the asset build is missing");
+        return;
+    }
+    eng::Director& director = eng::Director::instance();
+    eng::Renderer* renderer = director.renderer();
+    stage.runUntilLineShown();
+    if (stage.machine->getState() != SlotMachineNode::ShowWinRule) {
+        state.SkipWithError("no line was shown");
+        return;
+    }
+    for (auto _ : state) {
+        director.setRenderer(draw ? renderer : nullptr);
+        director.mainLoop(kFrame);
+    }
+    director.setRenderer(renderer);
+}
+
+void BM_SpinFrameUpdate(benchmark::State& state) { runDuringSpin(state, false); }
+void BM_SpinFrameWhole(benchmark::State& state) { runDuringSpin(state, true); }
+void BM_LineFrameUpdate(benchmark::State& state) { runDuringLine(state, false); }
+void BM_LineFrameWhole(benchmark::State& state) { runDuringLine(state, true); }
+
+BENCHMARK(BM_SpinFrameUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpinFrameWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineFrameUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineFrameWhole)->Unit(benchmark::kMicrosecond);
+
+} // namespace
