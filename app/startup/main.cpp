@@ -15,6 +15,7 @@
 #endif
 #if SLOTGAME_HAS_GAMEPLAY
 #include "scenes/gameplay/GameplayLaunch.h"
+#include "scenes/gameplay/GameplayScreenshots.h"
 #elif SLOTGAME_HAS_SHOWCASE
 #include "scenes/showcase/HudShowcase.h"
 #endif
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     // headless with a screenshot folder it plays a scripted round.
     hooks.runFirstScene = [] { GameplayLaunch::runAsFirstScene(); };
     hooks.renderScreenshots = [](eng::HeadlessDriver& driver, std::string const& folder) {
-        return GameplayLaunch::renderScreenshots(driver, folder);
+        return GameplayScreenshots::renderToDirectory(driver, folder);
     };
 #elif SLOTGAME_HAS_SHOWCASE
     // Until the loader and the menus exist: the tour of the HUD.

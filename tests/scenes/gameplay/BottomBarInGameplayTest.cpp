@@ -109,6 +109,7 @@ TEST_F(BottomBarInGameplayTest, StakeButtonsStepTheBetAndLinesAndStopAtTheEnds) 
 TEST_F(BottomBarInGameplayTest, ButtonsEndAutoSpinAndActOnlyWhileTheMachineTakesInput) {
     openGameplay();
     int const maxLines = model->logic_linesCount;
+    forceNextGrid(TestGrids::kNoWin);
     tapSpinButton();
     ASSERT_EQ(machine->getState(), SlotMachineNode::Spinning);
     bar->updateVisualStates();

@@ -1,65 +1,38 @@
-// Screenshots of the game screen in the game's own art, written to the build
-// folder (screenshots/gameplay/): the machine at rest, mid-spin, a winning
-// line with its frames, value box and connector, the free-spins announcement
-// and the bar during free spins. Skipped when the asset build is missing.
+// The scripted round of the game screen in the game's own art, as
+// `slotgame --headless --screenshot-dir` plays it, leaving its pictures in the
+// build folder (screenshots/gameplay/). Skipped when the asset build is missing.
 #include <filesystem>
 #include <string>
 
-#include "slotmachine/SlotMachineNode.h"
-#include "state/PlayerManager.h"
+#include "scenes/gameplay/GameplayScreenshots.h"
 #include "tests/scenes/gameplay/GameplayTestSupport.h"
-#include "widgets/notification/RewardNotificationNode.h"
 
 namespace {
 
 class GameplayScreenshotsTest : public GameplayTest {
 protected:
     bool usesBuiltArt() const override { return true; }
-
-    void SetUp() override {
-        GameplayTest::SetUp();
-        if (!builtArtLoaded) {
-            GTEST_SKIP() << "the asset build is missing: " << SLOTGAME_ASSET_ROOT;
-        }
-        std::filesystem::create_directories(kFolder);
-    }
-    void shoot(std::string const& name) {
-        std::string const path = std::string(kFolder) + "/" + name + ".png";
-        ASSERT_TRUE(driver->saveScreenshot(path)) << path;
-        EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
-    }
-    static constexpr char kFolder[] = SLOTGAME_SCREENSHOT_DIR "/gameplay";
 };
 
-TEST_F(GameplayScreenshotsTest, TheMachineAtRestAndMidSpin) {
-    openGameplay();
-    shoot("01-machine-at-rest");
-    tapSpinButton();
-    runFor(0.6f);
-    ASSERT_EQ(machine->getState(), SlotMachineNode::Spinning);
-    shoot("02-mid-spin");
+TEST_F(GameplayScreenshotsTest, TheScriptedRoundSavesEveryShot) {
+    if (!builtArtLoaded) {
+        GTEST_SKIP() << "the asset build is missing: " << SLOTGAME_ASSET_ROOT;
+    }
+    std::string const folder = SLOTGAME_SCREENSHOT_DIR "/gameplay";
+    std::filesystem::remove_all(folder);
+    openGameplay(false);
+    ASSERT_EQ(GameplayScreenshots::renderToDirectory(*driver, folder), 5);
+    for (char const* name : {"gameplay-1-at-rest", "gameplay-2-mid-spin", "gameplay-3-winning-line",
+                             "gameplay-4-free-spins-announcement", "gameplay-5-bar-during-free-spins"}) {
+        std::string const path = folder + "/" + name + ".png";
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
+    }
 }
 
-TEST_F(GameplayScreenshotsTest, AWinningLineWithFrameValueBoxAndConnector) {
-    openGameplay();
-    forceNextGrid(TestGrids::kSmallWin);
-    tapSpinButton();
-    ASSERT_TRUE(runUntil([&] { return machine->getState() == SlotMachineNode::ShowWinRule; }, 30.0f));
-    runFor(0.5f);
-    shoot("03-winning-line");
-}
-
-TEST_F(GameplayScreenshotsTest, TheFreeSpinsAnnouncementAndTheBarDuringFreeSpins) {
-    openGameplay();
-    forceNextGrid(TestGrids::kThreeScatters);
-    tapSpinButton();
-    ASSERT_TRUE(runUntil([&] { return notificationOfType(kRewardTypeFreeSpins) != nullptr; }, 30.0f));
-    runFor(2.0f);
-    shoot("04-free-spins-announcement");
-    notificationOfType(kRewardTypeFreeSpins)->clickOnClose();
-    ASSERT_TRUE(runUntil([&] { return PlayerManager::manager()->getFreeSpinsCount() < 10; }, 30.0f));
-    runFor(1.0f);
-    shoot("05-bar-during-free-spins");
+TEST_F(GameplayScreenshotsTest, WithoutAGameScreenTheRoundFails) {
+    driver->step();
+    EXPECT_EQ(GameplayScreenshots::renderToDirectory(*driver, SLOTGAME_SCREENSHOT_DIR "/none"), -1);
 }
 
 } // namespace

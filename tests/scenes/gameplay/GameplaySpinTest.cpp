@@ -312,6 +312,7 @@ TEST_F(GameplaySpinTest, ABalanceBelowTheBetLowersTheStakeOrLeaves) {
     GameplayScene::setLeaveRunner([&] { ++leaves; });
     int64_t const bet = totalBet();
     player()->setCoinsAmount(UserMoney(static_cast<long long>(bet - 1)));
+    forceNextGrid(TestGrids::kNoWin);
     tapSpinButton();
     EXPECT_LT(totalBet(), bet) << "a manual spin lowers the stake to what the balance covers";
     EXPECT_EQ(machine->getState(), SlotMachineNode::Spinning);
