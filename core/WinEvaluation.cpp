@@ -134,6 +134,20 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
             grid[r * SymbolGrid::kCols + c] = code;
         }
     }
+    // The first three columns' codes premultiplied into candidate index parts,
+    // so a line's index is three loads and two additions.
+    bool const weighted = cols >= 3;
+    uint32_t weight0[SymbolGrid::kRows];
+    uint32_t weight1[SymbolGrid::kRows];
+    uint32_t weight2[SymbolGrid::kRows];
+    if (weighted) {
+        uint32_t const k = static_cast<uint32_t>(machine.codeCount);
+        for (int r = 0; r < codeRows; ++r) {
+            weight0[r] = grid[r * SymbolGrid::kCols] * k * k;
+            weight1[r] = grid[r * SymbolGrid::kCols + 1] * k;
+            weight2[r] = grid[r * SymbolGrid::kCols + 2];
+        }
+    }
 
     // Paylines, from line 1 up to the played count; each pays once, with its best rule.
     int played = model.logic_linesCount;
@@ -149,9 +163,13 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
         uint32_t end = 0;
         if (flat) {
             // Most lines have no candidate rule for their first symbols: nothing more to read.
-            uint8_t second = cols > 1 ? grid[line.cells[1]] : 0;
-            uint8_t third = cols > 2 ? grid[line.cells[2]] : 0;
-            size_t index = machine.candidateIndex(grid[line.cells[0]], second, third);
+            size_t index = 0;
+            if (weighted) {
+                index = weight0[line.rows[0]] + weight1[line.rows[1]] + weight2[line.rows[2]];
+            } else {
+                uint8_t second = cols > 1 ? grid[line.cells[1]] : 0;
+                index = machine.candidateIndex(grid[line.cells[0]], second, 0);
+            }
             first = machine.candidateStart[index];
             end = machine.candidateStart[index + 1];
             if (first == end) {
