@@ -61,6 +61,7 @@ void resizeKeepingStorage(std::vector<Record>& records, std::vector<Record>& spa
         spare.push_back(std::move(records.back()));
         records.pop_back();
     }
+    records.reserve(size);
     while (records.size() < size) {
         if (spare.empty()) {
             records.emplace_back();
