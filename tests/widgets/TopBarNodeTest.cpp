@@ -119,6 +119,18 @@ TEST_F(TopBarNodeTest, AFreshInstallShowsTenMillionAndTheJackpotRises) {
     EXPECT_LE(shown, TopBarNode::jackpotGlobalValue());
 }
 
+TEST_F(TopBarNodeTest, TheJackpotFigureIsRebuiltEveryThirdOfASecond) {
+    TopBarNode* bar = barOnStage();
+    bar->showJackpotBar();
+    eng::WeakRef<RewardAmountNode> const first(bar->jackpotAmount());
+    runFor(0.30f, 0.01f);
+    EXPECT_EQ(bar->jackpotAmount(), first.get());
+    runFor(0.05f, 0.01f);
+    EXPECT_NE(bar->jackpotAmount(), first.get());
+    EXPECT_EQ(bar->jackpotPlate()->children().size(), 1u); // the old figure is gone
+    EXPECT_EQ(shownNumber(bar->jackpotAmount()), TopBarNode::jackpotGlobalValue());
+}
+
 TEST_F(TopBarNodeTest, EveryTopBarGrowsTheJackpotEvenWithoutThePlate) {
     barOnStage();
     runFor(0.5f + 0.02f, 0.02f);
