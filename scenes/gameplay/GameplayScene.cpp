@@ -22,6 +22,8 @@
 #include "state/PlayerManager.h"
 #include "state/SpinCycle.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
+#include "widgets/gameplaybar/SpinButtonNode.h"
+#include "widgets/notification/RewardNotificationNode.h"
 #include "widgets/topbar/TopBarNode.h"
 
 namespace {
@@ -114,13 +116,40 @@ void GameplayScene::attachInput() {
     touches->onCancelled = ended;
     addTouchListener(touches);
 
+    // Space is the spin button, Escape the back key. While an announcement
+    // covers the screen its backdrop takes every tap, so Space waits too.
     auto* keys = eng::KeyListener::create();
+    keys->onPressed = [this](eng::KeyCode key) {
+        if (key == eng::KeyCode::Space && !isAnnouncementShown()) {
+            if (SpinButtonNode* button = spinButton()) {
+                button->pressBegan();
+            }
+        }
+    };
     keys->onReleased = [this](eng::KeyCode key) {
         if (key == eng::KeyCode::Back) {
             leaveGameplay();
+        } else if (key == eng::KeyCode::Space) {
+            if (SpinButtonNode* button = spinButton()) {
+                button->pressEnded();
+            }
         }
     };
     addKeyListener(keys);
+}
+
+SpinButtonNode* GameplayScene::spinButton() const {
+    auto* bar = dynamic_cast<BottomBarInGameplayNode*>(objBottomBar());
+    return bar != nullptr ? bar->objSpinButton() : nullptr;
+}
+
+bool GameplayScene::isAnnouncementShown() const {
+    for (eng::Node* child : children()) {
+        if (dynamic_cast<RewardNotificationNode*>(child) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool GameplayScene::isSpinSwipe(eng::Vec2 from, eng::Vec2 to) {

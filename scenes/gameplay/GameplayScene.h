@@ -9,7 +9,8 @@
 // scene adds the reels, the notifications and the screens in between.
 //
 // Input: a swipe of at least 80 units straight down spins like the button;
-// the Escape (back) key leaves like the top bar's close button.
+// the Space key works the spin button; the Escape (back) key leaves like the
+// top bar's close button.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include "scenes/framework/DummyScene.h"
 
 class SlotMachineNode;
+class SpinButtonNode;
 class SpinCycle;
 struct SpinNotification;
 
@@ -74,6 +76,9 @@ private:
     void placeSlotMachine();
     void startOpeningZoom();
     void presentSpinNotification(SpinNotification const& notification);
+    SpinButtonNode* spinButton() const;
+    // A reward notification is up over the scene.
+    bool isAnnouncementShown() const;
 
     std::unique_ptr<SpinCycle> spinCycle;
     SlotMachineNode* slotMachine = nullptr;

@@ -34,19 +34,6 @@ void SpinButtonNode::initialize(GameEventsProtocol* eventsProtocol) {
     // A cancelled press still fires its hold: only the release resolves it early.
     addTouchListener(listener);
 
-    auto* keys = eng::KeyListener::create();
-    keys->onPressed = [this](eng::KeyCode key) {
-        if (key == eng::KeyCode::Space) {
-            pressBegan();
-        }
-    };
-    keys->onReleased = [this](eng::KeyCode key) {
-        if (key == eng::KeyCode::Space) {
-            pressEnded();
-        }
-    };
-    addKeyListener(keys);
-
     setContentSize(eng::Size(kWidth, kHeight));
     image = NodedSprite::create(GraphicsExt::createSpriteSafely("panels/bottombar-button-spin.png"),
                                 GraphicsExt::createSpriteSafely("panels/bottombar-button-auto.png"), false);

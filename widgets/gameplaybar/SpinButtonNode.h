@@ -3,9 +3,9 @@
 //
 // While a spin is running the button does not start another one: a tap then
 // switches auto-spin off, a hold switches it on (the next spin starts when
-// the presentation ends), and a line being shown is cut short. The desktop's
-// Space key works the button exactly like a finger: pressing it is the touch
-// going down, releasing it the touch coming up.
+// the presentation ends), and a line being shown is cut short. The game
+// screen hands the desktop's Space key to pressBegan() and pressEnded(), so
+// it works the button exactly like a finger.
 #pragma once
 
 #include "engine/base/Scene.h"
@@ -23,7 +23,7 @@ public:
     // Resolves a press: `dt` above 0 means the hold time has passed.
     void startSpinAction(float dt);
 
-    // A press of the button (touch down inside it, or the Space key down) and its release.
+    // A press of the button (a touch down inside it, or the Space key) and its release.
     void pressBegan();
     void pressEnded();
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/startup/Dim.h"
 #include "core/GameplayUI.h"
 #include "core/ModelLevel.h"
 #include "engine/base/Director.h"
@@ -17,6 +18,7 @@
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/gameplaybar/SpinButtonNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
+#include "widgets/topbar/TopBarNode.h"
 
 namespace {
 
@@ -87,6 +89,19 @@ TEST_F(GameplaySpinTest, TheSpaceKeyWorksLikeTheButton) {
     EXPECT_EQ(coins(), before - 2 * bet);
     eng::Director::instance().handleKeyReleased(eng::KeyCode::Space);
     EXPECT_EQ(coins(), before - 2 * bet) << "releasing after the hold does nothing more";
+}
+
+TEST_F(GameplaySpinTest, TheSpaceKeyWaitsWhileAnAnnouncementCoversTheScreen) {
+    openGameplay();
+    forceNextGrid(TestGrids::kThreeScatters);
+    tapSpinButton();
+    ASSERT_TRUE(runUntil([&] { return notificationOfType(kRewardTypeFreeSpins) != nullptr; }, 30.0f));
+    ASSERT_FALSE(player()->isAutoSpinEnabled());
+    eng::Director::instance().handleKeyPressed(eng::KeyCode::Space);
+    runFor(0.6f);
+    eng::Director::instance().handleKeyReleased(eng::KeyCode::Space);
+    EXPECT_FALSE(player()->isAutoSpinEnabled()) << "a hold of Space reached the covered button";
+    EXPECT_FALSE(bar->objSpinButton()->isPressed());
 }
 
 TEST_F(GameplaySpinTest, HoldingSpinsWithAutoSpinOnUntilATapSwitchesItOff) {
@@ -331,6 +346,25 @@ TEST_F(GameplaySpinTest, ABalanceBelowTheBetLowersTheStakeOrLeaves) {
     tapSpinButton();
     EXPECT_EQ(leaves, 1);
     EXPECT_EQ(model->logic_spinsCount, spins);
+}
+
+TEST_F(GameplaySpinTest, TheCloseButtonAndTheBackKeyLeaveTheGameScreen) {
+    openGameplay();
+    int leaves = 0;
+    GameplayScene::setLeaveRunner([&] { ++leaves; });
+    TopBarNode* top = scene->objTopBar();
+    NodedSprite* close = nullptr;
+    for (eng::Node* child : top->children()) {
+        if (auto* button = dynamic_cast<NodedSprite*>(child); button != nullptr && button != top->soundButton()) {
+            close = button;
+        }
+    }
+    ASSERT_NE(close, nullptr);
+    driver->tap(scene->convertToNodeSpace(close->convertToWorldSpace(Dim::getSpriteCenter(close))));
+    EXPECT_EQ(leaves, 1);
+    driver->pressKey(eng::KeyCode::Back);
+    EXPECT_EQ(leaves, 2);
+    EXPECT_EQ(model->logic_spinsCount, 0) << "leaving spins nothing";
 }
 
 // The push-right (2) and cascade (3) machines: one credit, at the end of the continued spin.
