@@ -2,6 +2,8 @@
 #include "scenes/SceneManager.h"
 
 #include "engine/base/Director.h"
+#include "minigames/bonusgame/BonusGamePlayScene.h"
+#include "minigames/doubleup/DoubleGameScene.h"
 #include "scenes/framework/SceneHooks.h"
 #include "scenes/gameplay/GameplayScene.h"
 #include "scenes/reward/RewardLevelUpScene.h"
@@ -34,6 +36,14 @@ void SceneManager::runSceneGameplay() {
 
 void SceneManager::runSceneRewardLevelUp(ModelLevel* model) {
     runScene(RewardLevelUpScene::createScene(model), true);
+}
+
+void SceneManager::runSceneBonusGamePlay(ModelLevel* model, int rounds) {
+    runScene(BonusGamePlayScene::createScene(model, rounds), true, kFadeSeconds);
+}
+
+void SceneManager::runSceneDoubleGame(ModelLevel* model) {
+    runScene(DoubleGameScene::createScene(model), true, kFadeSeconds);
 }
 
 void SceneManager::runSceneRewardedVideoPlayer(std::function<void(bool success)> const& done) {

@@ -25,6 +25,10 @@ public:
     void runSceneGameplay();
     // Pushed; a gain that raised the level opens it.
     void runSceneRewardLevelUp(ModelLevel* model);
+    // Pushed with a fade: `rounds` wheels of fortune for the machine of `model` (may be null).
+    void runSceneBonusGamePlay(ModelLevel* model, int rounds);
+    // Pushed with a fade: the double-up game, staking the model's credited last win.
+    void runSceneDoubleGame(ModelLevel* model);
     // Pushed; `done` learns whether the video was watched to the end.
     void runSceneRewardedVideoPlayer(std::function<void(bool success)> const& done);
     // Pushed, showing the rewards one after another; an empty list opens nothing.

@@ -1,0 +1,85 @@
+// The double-up stake: taken on entry, lost or collected.
+#include "minigames/doubleup/DoubleGameDummyNode.h"
+
+#include "core/ConsoleReports.h"
+#include "core/ModelLevel.h"
+#include "minigames/MiniGameScenes.h"
+#include "scenes/framework/GameEventsProtocol.h"
+#include "state/PlayerManager.h"
+#include "widgets/notification/RewardNotificationNode.h"
+#include "widgets/rewards/RewardParamsStruct.h"
+
+namespace {
+
+constexpr int kNotificationZOrder = 7000;
+
+} // namespace
+
+ModelLevel* DoubleGameDummyNode::objModel() const {
+    return protocol_ != nullptr ? protocol_->objModel() : nullptr;
+}
+
+void DoubleGameDummyNode::initialize(GameEventsProtocol* protocol) {
+    protocol_ = protocol;
+    ModelLevel* model = objModel();
+    if (model == nullptr) {
+        WARNING("DoubleGameDummyNode::initialize()", "A double-up game needs the machine's model; nothing is staked.");
+        updateRewardValue(UserMoney::ZERO);
+        return;
+    }
+    PlayerManager* player = PlayerManager::manager();
+    player->setCoinsAmount(player->getCoinsAmount() - model->logic_lastWin);
+    updateRewardValue(model->logic_lastWin);
+}
+
+void DoubleGameDummyNode::updateRewardValue(UserMoney const& reward) {
+    previousReward_ = currentReward_;
+    currentReward_ = reward;
+}
+
+void DoubleGameDummyNode::doFinishGameWithFailed() {
+    if (ModelLevel* model = objModel()) {
+        model->logic_lastWinCredited = false;
+        model->logic_lastWin = UserMoney::ZERO;
+    }
+    if (protocol_ != nullptr) {
+        protocol_->updateVisualStatesOfBars();
+    }
+    dismiss();
+}
+
+void DoubleGameDummyNode::doFinishGameWithReward(UserMoney const& reward, bool quiet) {
+    RewardParamsStruct params;
+    params.rewardType = kRewardTypeCoins;
+    params.coins = reward;
+    params.autoAddCoins = reward;
+    params.times = 0;
+    params.number = 0;
+    params.closeButtonTitle = "Collect";
+    params.closeCallback = [this](RewardNotificationNode* notification, RewardResultStruct const& result) {
+        return clickOnRewardClose(notification, result);
+    };
+    params.hasActionButton = false;
+    params.animateBackground = !quiet;
+    params.showSunRays = true;
+    params.showInterstitial = true;
+    params.forceInterstitial = false;
+    RewardNotificationNode::present(protocol_, params, kNotificationZOrder);
+
+    if (ModelLevel* model = objModel()) {
+        model->logic_lastWinCredited = false;
+        model->logic_lastWin = reward;
+    }
+    if (protocol_ != nullptr) {
+        protocol_->updateVisualStatesOfBars();
+    }
+}
+
+bool DoubleGameDummyNode::clickOnRewardClose(RewardNotificationNode*, RewardResultStruct const&) {
+    dismiss();
+    return true;
+}
+
+void DoubleGameDummyNode::dismiss() {
+    MiniGameScenes::popOneScene();
+}
