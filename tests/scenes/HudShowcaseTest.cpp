@@ -8,6 +8,7 @@
 #include "engine/sdl/FileUtils.h"
 #include "engine/sdl/SpriteFrame.h"
 #include "engine/sdl/TextureArchive.h"
+#include "tests/support/TempDir.h"
 #include "tests/widgets/support/HudTestSupport.h"
 
 namespace {
@@ -30,9 +31,11 @@ TEST_F(HudShowcaseTest, SavesOnePictureOfEveryStep) {
     ASSERT_TRUE(eng::SpriteFrameCache::instance().hasSpriteFrame("reward/char-0.png"));
     ASSERT_TRUE(eng::SpriteFrameCache::instance().hasSpriteFrame("basic/topbar-back.png"));
     char const* wanted = std::getenv("SLOTGAME_SHOWCASE_OUT"); // to look at the pictures
-    std::filesystem::path const dir = wanted != nullptr ? std::filesystem::path(wanted)
-                                                        : std::filesystem::path(::testing::TempDir()) / "hud-showcase";
-    std::filesystem::remove_all(dir);
+    TempDir const temp("slotgame-hud-showcase");
+    std::filesystem::path const dir = wanted != nullptr ? std::filesystem::path(wanted) : temp.path() / "shots";
+    if (wanted != nullptr) {
+        std::filesystem::remove_all(dir);
+    }
 
     std::vector<std::string> const names = HudShowcase::stepNames();
     ASSERT_EQ(names.size(), 10u);
@@ -46,8 +49,8 @@ TEST_F(HudShowcaseTest, SavesOnePictureOfEveryStep) {
 }
 
 TEST_F(HudShowcaseTest, AnUnwritableFolderIsAFailure) {
-    std::filesystem::path const blocker = std::filesystem::path(::testing::TempDir()) / "showcase-blocker";
-    std::filesystem::remove_all(blocker);
+    TempDir const temp("slotgame-showcase-blocker");
+    std::filesystem::path const blocker = temp.path() / "blocker";
     std::FILE* file = std::fopen(blocker.string().c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fclose(file);
