@@ -392,6 +392,24 @@ TEST_P(GameplayContinuationTest, CreditsTheWholeSpinOnceAtTheEnd) {
     EXPECT_EQ(coins(), before - bet + win);
 }
 
+TEST_P(GameplayContinuationTest, ATapWhileALineIsShownEndsThePresentationAfterIt) {
+    openGameplay();
+    model->logic_gameplayType = GetParam();
+    forceNextGrid(TestGrids::kBottomRowOfA);
+    tapSpinButton();
+    ASSERT_TRUE(runUntil([&] { return machine->getState() == SlotMachineNode::ShowWinRule; }, 30.0f));
+    ASSERT_FALSE(scene->isAllowUserInteractWithSlotMachineUI()) << "a continued spin keeps the machine blocked";
+    ASSERT_GT(model->logic_lastSpin.winLinesToShow.size(), 1u);
+    size_t const sounds = audio.played.size();
+    int const spins = model->logic_spinsCount;
+
+    tapSpinButton();
+    EXPECT_EQ(model->logic_lastSpin.winLinesToShow.size(), 1u);
+    ASSERT_GT(audio.played.size(), sounds);
+    EXPECT_NE(audio.played.back().find("slot-button-click"), std::string::npos);
+    EXPECT_EQ(model->logic_spinsCount, spins) << "no new spin starts";
+}
+
 INSTANTIATE_TEST_SUITE_P(PushRightAndCascade, GameplayContinuationTest, ::testing::Values(2, 3));
 
 } // namespace
