@@ -4,8 +4,12 @@
 #include "engine/base/Director.h"
 #include "minigames/bonusgame/BonusGamePlayScene.h"
 #include "minigames/doubleup/DoubleGameScene.h"
+#include "scenes/daily/RewardDailyBonusScene.h"
+#include "scenes/exit/AppExitScene.h"
 #include "scenes/framework/SceneHooks.h"
 #include "scenes/gameplay/GameplayScene.h"
+#include "scenes/loader/LoaderScene.h"
+#include "scenes/mainmenu/MainMenuScene.h"
 #include "scenes/reward/RewardLevelUpScene.h"
 #include "scenes/reward/RewardScene.h"
 #include "scenes/video/RewardedVideoPlayerScene.h"
@@ -33,6 +37,14 @@ SceneManager::SceneManager() {
 void SceneManager::runSceneGameplay() {
     runScene(GameplayScene::createScene(), false, kFadeSeconds);
 }
+
+void SceneManager::runSceneLoader() { runScene(LoaderScene::createScene(), false); }
+
+void SceneManager::runSceneMainMenu() { runScene(MainMenuScene::createScene(), false, kFadeSeconds); }
+
+void SceneManager::runSceneAppExit() { runScene(AppExitScene::createScene(), false); }
+
+void SceneManager::runSceneRewardDailyBonus() { runScene(RewardDailyBonusScene::createScene(), true); }
 
 void SceneManager::runSceneRewardLevelUp(ModelLevel* model) {
     runScene(RewardLevelUpScene::createScene(model), true);

@@ -23,6 +23,14 @@ public:
 
     // Replaces the stack with the game screen, fading through black.
     void runSceneGameplay();
+    // The first screen of a run; replaces the stack without a transition.
+    void runSceneLoader();
+    // Replaces the stack with the main menu, fading through black.
+    void runSceneMainMenu();
+    // Replaces the stack with the goodbye screen.
+    void runSceneAppExit();
+    // Pushed over the main menu when a daily reward is due.
+    void runSceneRewardDailyBonus();
     // Pushed; a gain that raised the level opens it.
     void runSceneRewardLevelUp(ModelLevel* model);
     // Pushed with a fade: `rounds` wheels of fortune for the machine of `model` (may be null).

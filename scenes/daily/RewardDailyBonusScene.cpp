@@ -1,0 +1,140 @@
+// Daily bonus: the calendar tiles, today's tap and the single collection.
+#include "scenes/daily/RewardDailyBonusScene.h"
+
+#include <string>
+
+#include "app/bridges/BellwickGateway.h"
+#include "app/graphics/HelperUI.h"
+#include "app/sounds/SoundsManager.h"
+#include "app/startup/Dim.h"
+#include "core/ModelBuilder.h"
+#include "engine/base/EventDispatcher.h"
+#include "scenes/SceneManager.h"
+#include "state/RewardsManager.h"
+#include "widgets/buttons/BigButtonNode.h"
+#include "widgets/notification/RewardNotificationNode.h"
+#include "widgets/topbar/TopBarNode.h"
+
+namespace {
+
+constexpr char kMagicKey[] = "dailyMagic";
+constexpr int kStarsKind = 1;
+
+} // namespace
+
+eng::Scene* RewardDailyBonusScene::createScene() {
+    SceneManager::manager(); // the scene bases need the hooks it installs
+    auto* layer = eng::make<RewardDailyBonusScene>();
+    layer->onCreate();
+    return wrapInScene(layer);
+}
+
+char const* RewardDailyBonusScene::titleForDay(int day, int today, bool rewardDue) {
+    if (day < today) {
+        return "Collected";
+    }
+    if (day == today) {
+        return rewardDue ? "Today" : "Collected";
+    }
+    return day == today + 1 ? "Tomorrow" : "Next Day";
+}
+
+void RewardDailyBonusScene::onCreate() {
+    DummyScene::onCreate();
+    createBackground(this, 0, "back-main.jpg", eng::Size());
+    createTopBar(this, this, kZOrderTopBar);
+
+    RewardsManager* rewards = RewardsManager::manager();
+    // Asked first: after a missed day this sends the cycle back to goal 1.
+    bool const due = rewards->dailyReward_isRewardAllowToday();
+    int today = rewards->dailyReward_getGoalCompletedIndex();
+    if (!due) {
+        today -= 1; // the goal collected today
+        if (objTopBar() != nullptr) {
+            objTopBar()->closeButton_show([] {
+                SceneManager::manager()->popOneScene();
+                SoundsManager::fxPlayButtonClick();
+            });
+        }
+    }
+
+    int const days = ModelBuilder::DailyRewardCount();
+    for (int day = 1; day <= days; ++day) {
+        BigButtonNode* tile = BigButtonNode::create();
+        tile->initialize(this, "basic/daily-reward-day" + std::to_string(day) + ".png",
+                         ModelBuilder::DailyRewardForDay(day), RewardAmountNode::kTypeAuto);
+        bool const isToday = day == today && due;
+        tile->setTitle(titleForDay(day, today, due), isToday);
+        if (isToday) {
+            tile->drawClickableState(true);
+            rewardTile_ = tile;
+            listenForTodayTap(tile);
+        } else if (day <= today) {
+            tile->setEnabled(false);
+        }
+        tiles_.push_back(tile);
+    }
+    eng::Vec2 const centre = Dim::getSpriteCenter(this);
+    HelperUI::alignShopButtons(tiles_, this, eng::Vec2(centre.x, centre.y - 40), kZOrderTiles, kTilesPerRow);
+
+    schedule([this](float dt) { showMagicState(dt); }, kMagicInterval, kMagicKey);
+    showMagicState(kMagicInterval);
+}
+
+void RewardDailyBonusScene::listenForTodayTap(BigButtonNode* tile) {
+    eng::TouchListener* listener = eng::TouchListener::create();
+    listener->swallowTouches = true;
+    auto inside = [tile](eng::Touch const& touch) {
+        eng::Vec2 const local = tile->convertTouchToNodeSpace(touch);
+        eng::Size const size = tile->contentSize();
+        return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
+    };
+    listener->onBegan = [tile, inside](eng::Touch const& touch) {
+        return tile->isVisible() && tile->opacity() != 0 && inside(touch);
+    };
+    listener->onEnded = [this, inside](eng::Touch const& touch) {
+        if (inside(touch)) {
+            clickOnRewardButton();
+        }
+    };
+    tile->addTouchListener(listener);
+}
+
+void RewardDailyBonusScene::onEnter() {
+    DummyScene::onEnter();
+    BellwickGateway::gateway()->logAppView("DailyReward");
+}
+
+void RewardDailyBonusScene::showMagicState(float dt) {
+    if (rewardTile_ != nullptr) {
+        HelperUI::drawMagicState(kStarsKind, rewardTile_, dt, 1.0f, 0);
+    }
+}
+
+void RewardDailyBonusScene::clickOnRewardButton() {
+    if (rewardTile_ == nullptr) {
+        return; // a second tap, or nothing due
+    }
+    rewardTile_ = nullptr;
+    RewardsManager* rewards = RewardsManager::manager();
+    UserMoney const amount = ModelBuilder::DailyRewardForDay(rewards->dailyReward_getGoalCompletedIndex());
+
+    RewardParamsStruct params;
+    params.rewardType = kRewardTypeCoins;
+    params.coins = amount;
+    params.autoAddCoins = amount;
+    params.closeButtonTitle = "Collect";
+    params.closeCallback = [this](RewardNotificationNode* notification, RewardResultStruct const& result) {
+        return clickOnContinue(notification, result);
+    };
+    params.showInterstitial = false;
+    RewardNotificationNode::present(this, params, kZOrderNotification);
+
+    rewards->dailyReward_fixUserGainRewardToday();
+    SoundsManager::fxPlayButtonClick();
+}
+
+bool RewardDailyBonusScene::clickOnContinue(RewardNotificationNode*, RewardResultStruct const&) {
+    SceneManager::manager()->popOneScene();
+    return true;
+}

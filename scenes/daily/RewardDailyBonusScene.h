@@ -1,0 +1,43 @@
+// The daily-bonus calendar: one tile per day of the cycle with its coins.
+//
+// Days already collected are dimmed, today's tile pulses "Today" while its
+// reward is due, then come "Tomorrow" and "Next Day". Tapping today's tile
+// presents the coin notification (which credits the coins) and records the
+// collection; a second tap does nothing. Closing the notification pops the
+// scene. When nothing is due, the top bar offers a close button instead.
+#pragma once
+
+#include <vector>
+
+#include "scenes/framework/DummyScene.h"
+
+class BigButtonNode;
+
+class RewardDailyBonusScene : public DummyScene {
+public:
+    static eng::Scene* createScene();
+
+    void onCreate() override;
+    void onEnter() override;
+    void showMagicState(float dt);
+    void clickOnRewardButton();
+    bool clickOnContinue(RewardNotificationNode* notification, RewardResultStruct const& result);
+
+    // The tile title of `day` when today's index is `today` and whether its reward is due.
+    static char const* titleForDay(int day, int today, bool rewardDue);
+
+    BigButtonNode* objRewardTile() const { return rewardTile_; }
+    std::vector<BigButtonNode*> const& objTiles() const { return tiles_; }
+
+    static constexpr int kZOrderTopBar = 8000;
+    static constexpr int kZOrderTiles = 1000;
+    static constexpr int kZOrderNotification = 7000;
+    static constexpr int kTilesPerRow = 3;
+    static constexpr float kMagicInterval = 0.5f;
+
+private:
+    void listenForTodayTap(BigButtonNode* tile);
+
+    BigButtonNode* rewardTile_ = nullptr;
+    std::vector<BigButtonNode*> tiles_;
+};

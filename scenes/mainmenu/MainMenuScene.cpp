@@ -1,0 +1,191 @@
+// Main menu: layout, the daily-bonus offer, the interstitial rule and the exit flow.
+#include "scenes/mainmenu/MainMenuScene.h"
+
+#include <cstdlib>
+
+#include "app/bridges/BellwickGateway.h"
+#include "app/bridges/NativeAlert.h"
+#include "app/sounds/SoundsManager.h"
+#include "app/startup/Dim.h"
+#include "core/ConsoleReports.h"
+#include "core/GameplayUI.h"
+#include "engine/base/Actions.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/sdl/Menu.h"
+#include "engine/sdl/Sprite.h"
+#include "scenes/SceneManager.h"
+#include "scenes/framework/SceneHooks.h"
+#include "state/RewardsManager.h"
+#include "widgets/buttons/GameButtonNode.h"
+#include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
+#include "widgets/rulesbook/RulesbookBarNode.h"
+#include "widgets/topbar/TopBarNode.h"
+
+namespace {
+
+// Not persisted: every process starts its count afresh.
+int creations = 0;
+
+struct Runners {
+    MainMenuScene::Runner play;
+    MainMenuScene::Runner wheelOfFortune;
+    MainMenuScene::Runner processExit;
+};
+
+Runners& runners() {
+    static Runners all;
+    return all;
+}
+
+void run(MainMenuScene::Runner const& runner, char const* what) {
+    if (runner) {
+        runner();
+    } else {
+        WARNING("MainMenuScene", std::string("Nothing is installed to open ") + what + ".");
+    }
+}
+
+} // namespace
+
+void MainMenuScene::setPlayRunner(Runner runner) { runners().play = std::move(runner); }
+void MainMenuScene::setWheelOfFortuneRunner(Runner runner) { runners().wheelOfFortune = std::move(runner); }
+void MainMenuScene::setProcessExitRunner(Runner runner) { runners().processExit = std::move(runner); }
+int MainMenuScene::creationCount() { return creations; }
+void MainMenuScene::resetCreationCountForTests() { creations = 0; }
+
+eng::Scene* MainMenuScene::createScene() {
+    SceneManager::manager(); // the scene bases need the hooks it installs
+    SceneHooks::setBottomBarFactory(kBottomBarTypeMainmenu, [] { return BottomBarInMainmenuNode::create(); });
+    auto* layer = eng::make<MainMenuScene>();
+    layer->onCreate();
+    return wrapInScene(layer);
+}
+
+void MainMenuScene::onCreate() {
+    DummyScene::onCreate();
+    // A game played before may have changed the drawing defaults for its machine.
+    GameplayUI::initDefaults(true);
+
+    // The back key is taken and ignored: leaving goes through the close and exit buttons.
+    eng::KeyListener* keys = eng::KeyListener::create();
+    keys->onReleased = [](eng::KeyCode) {};
+    addKeyListener(keys);
+
+    background_ = createBackground(this, kZOrderBackground, "back-main.jpg", eng::Size());
+    createTopBar(this, this, kZOrderTopBar);
+    createBottomBar(kBottomBarTypeMainmenu, this, this, kZOrderBottomBar);
+    if (auto* bar = dynamic_cast<BottomBarInMainmenuNode*>(objBottomBar())) {
+        BottomBarInMainmenuNode::Links links;
+        links.exit = [this] { clickOnExit(); };
+        links.playRewardedVideo = [](std::function<void(bool)> const& done) {
+            SceneManager::manager()->runSceneRewardedVideoPlayer(done);
+        };
+        bar->setLinks(std::move(links));
+    }
+    if (objTopBar() != nullptr) {
+        objTopBar()->showJackpotBar();
+    }
+
+    playItem_ = eng::MenuItemSprite::create(GameButtonNode::create("PLAY", 0),
+                                            [this](eng::MenuItem*) { clickOnStartGame(); });
+    paytableItem_ = eng::MenuItemSprite::create(GameButtonNode::create("PAYTABLE", 0),
+                                                [this](eng::MenuItem*) { clickOnPaytable(); });
+    eng::Menu* menu = eng::Menu::createWithItems(playItem_, paytableItem_);
+    menu->alignItemsHorizontallyWithPadding(0);
+    menu->setPosition(Dim::getSpriteCenter(this));
+    addChild(menu);
+
+    if (objTopBar() != nullptr) {
+        objTopBar()->closeButton_show([this] { clickOnExit(); });
+    }
+
+    // The first menu comes from the loader; every later one is a return from a game.
+    if (creations > 0) {
+        BellwickGateway* ads = BellwickGateway::gateway();
+        if (!ads->interstitial_showAd_partnerVerbose()) {
+            ads->interstitial_showAd(true);
+        }
+    }
+    ++creations;
+    SoundsManager::stopAllEffects();
+}
+
+void MainMenuScene::onEnter() {
+    DummyScene::onEnter();
+    BellwickGateway::gateway()->logAppView("Menu");
+}
+
+void MainMenuScene::onEnterTransitionDidFinish() {
+    DummyScene::onEnterTransitionDidFinish();
+    runAction(eng::Sequence::create(eng::DelayTime::create(kBonusCheckDelay),
+                                    eng::Callback::create([this] { postponeProcessBonusActions(); })));
+}
+
+void MainMenuScene::postponeProcessBonusActions() {
+    if (RewardsManager::manager()->dailyReward_isRewardAllowToday()) {
+        SceneManager::manager()->runSceneRewardDailyBonus();
+        SoundsManager::fxPlayDoRewardDaily();
+    }
+}
+
+void MainMenuScene::clickOnStartGame() {
+    run(runners().play, "the game screen");
+    SoundsManager::fxPlayButtonClick();
+}
+
+void MainMenuScene::clickOnPaytable() {
+    RulesbookBarNode* book = RulesbookBarNode::create();
+    book->initialize(this, 1);
+    eng::Vec2 const centre = Dim::getSpriteCenter(this);
+    book->setPosition(centre.x, centre.y - 40);
+    book->openWithAnimation();
+    addChild(book, kZOrderRulesbook);
+}
+
+RulesbookBarNode* MainMenuScene::objRulesbook() const {
+    for (eng::Node* child : children()) {
+        if (auto* book = dynamic_cast<RulesbookBarNode*>(child)) {
+            return book;
+        }
+    }
+    return nullptr;
+}
+
+void MainMenuScene::clickOnExit() {
+    eng::WeakRef<MainMenuScene> self(this);
+    trevok::NativeAlert::showWithCallback("Zizoz Avid!", "Try the Wheel of Fortune!", "No", "YES", "", kExitAlertTag,
+                                          [self](int tag, int button) {
+                                              // The answer may come after the menu has gone.
+                                              if (MainMenuScene* menu = self.get()) {
+                                                  menu->clickOnExit_alertClickButton(tag, button);
+                                              }
+                                          });
+}
+
+void MainMenuScene::clickOnExit_alertClickButton(int, int button) {
+    runAction(eng::Sequence::create(eng::DelayTime::create(kAlertAnswerDelay), eng::Callback::create([this, button] {
+                                        if (button == -1) {
+                                            clickOnExit_doAppExit();
+                                        } else if (button == 1) {
+                                            clickOnExit_doShowWheelOfFortune();
+                                        }
+                                    })));
+}
+
+void MainMenuScene::clickOnExit_doShowWheelOfFortune() {
+    run(runners().wheelOfFortune, "the wheel of fortune");
+    SoundsManager::fxPlayButtonClick();
+}
+
+void MainMenuScene::clickOnExit_doAppExit() {
+    if (!BellwickGateway::gateway()->interAppExit_isAllowToShowAds()) {
+        if (runners().processExit) {
+            runners().processExit();
+        } else {
+            std::exit(0);
+        }
+        return;
+    }
+    SceneManager::manager()->runSceneAppExit();
+    SoundsManager::fxPlayButtonClick();
+}

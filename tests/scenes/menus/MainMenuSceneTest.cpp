@@ -1,0 +1,202 @@
+// The main menu: its screen, the interstitial rule, the daily-bonus offer and the exit paths.
+#include "scenes/mainmenu/MainMenuScene.h"
+
+#include "engine/sdl/Label.h"
+#include "scenes/SceneManager.h"
+#include "scenes/daily/RewardDailyBonusScene.h"
+#include "scenes/exit/AppExitScene.h"
+#include "state/RewardsManager.h"
+#include "tests/scenes/menus/MenusTestSupport.h"
+#include "widgets/buttons/GameButtonNode.h"
+#include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
+#include "widgets/rulesbook/RulesbookBarNode.h"
+#include "widgets/topbar/TopBarNode.h"
+
+namespace {
+
+class MainMenuSceneTest : public MenusTest {
+protected:
+    void SetUp() override {
+        MenusTest::SetUp();
+        MainMenuScene::setPlayRunner([this] { ++plays; });
+        MainMenuScene::setWheelOfFortuneRunner([this] { ++wheels; });
+        MainMenuScene::setProcessExitRunner([this] { ++processExits; });
+    }
+    void takeTodaysDailyReward() { RewardsManager::manager()->dailyReward_fixUserGainRewardToday(); }
+    MainMenuScene* openMenu() {
+        if (eng::Director::instance().runningScene() == nullptr) {
+            runFirstScene(MainMenuScene::createScene());
+        } else {
+            SceneManager::manager()->runSceneMainMenu();
+            runFor(0.5f);
+        }
+        return topLayerAs<MainMenuScene>();
+    }
+    // The menu's exit dialog, answered by the host with `code`.
+    void answerExitDialog(MainMenuScene* menu, int code) {
+        menu->clickOnExit();
+        ASSERT_FALSE(host.alerts.empty());
+        host.answerAlert(code);
+    }
+
+    int plays = 0;
+    int wheels = 0;
+    int processExits = 0;
+};
+
+TEST_F(MainMenuSceneTest, ShowsBothBarsTheJackpotAndTheTwoButtons) {
+    takeTodaysDailyReward();
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->objTopBar(), nullptr);
+    EXPECT_NE(menu->objTopBar()->jackpotPlate(), nullptr);
+    EXPECT_NE(dynamic_cast<BottomBarInMainmenuNode*>(menu->objBottomBar()), nullptr);
+    EXPECT_EQ(menu->objBottomBar()->localZOrder(), MainMenuScene::kZOrderBottomBar);
+    auto* play = dynamic_cast<GameButtonNode*>(menu->objPlayItem()->normalImage());
+    auto* paytable = dynamic_cast<GameButtonNode*>(menu->objPaytableItem()->normalImage());
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(paytable, nullptr);
+    EXPECT_EQ(play->titleLabel()->getString(), "PLAY");
+    EXPECT_EQ(paytable->titleLabel()->getString(), "PAYTABLE");
+    EXPECT_EQ(host.views.back(), "Menu");
+    EXPECT_GE(audio.stopAllCount, 1);
+}
+
+TEST_F(MainMenuSceneTest, OnlyMenusAfterTheFirstOfTheProcessShowAnInterstitial) {
+    takeTodaysDailyReward();
+    ASSERT_NE(openMenu(), nullptr);
+    EXPECT_EQ(host.partnerInterstitialCalls, 0);
+    EXPECT_EQ(host.interstitialShowCalls, 0);
+
+    ASSERT_NE(openMenu(), nullptr);
+    EXPECT_EQ(host.partnerInterstitialCalls, 1);
+    EXPECT_EQ(host.interstitialShowCalls, 1); // the partner's was not shown, so the house one is asked for
+
+    host.partnerInterstitialShown = true;
+    ASSERT_NE(openMenu(), nullptr);
+    EXPECT_EQ(host.partnerInterstitialCalls, 2);
+    EXPECT_EQ(host.interstitialShowCalls, 1);
+    EXPECT_EQ(MainMenuScene::creationCount(), 3);
+}
+
+TEST_F(MainMenuSceneTest, ADueDailyRewardOpensTheCalendarOnceAfterTheMenuCameUp) {
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(topLayer(), menu);
+    runFor(MainMenuScene::kBonusCheckDelay + 0.05f);
+    auto* calendar = topLayerAs<RewardDailyBonusScene>();
+    ASSERT_NE(calendar, nullptr);
+    tapNode(calendar->objRewardTile());
+    closeShownNotification();
+    runFor(0.5f);
+    EXPECT_EQ(topLayer(), menu);
+    EXPECT_EQ(eng::Director::instance().sceneCount(), 1u);
+}
+
+TEST_F(MainMenuSceneTest, PlayLeadsToTheGameWithAClick) {
+    takeTodaysDailyReward();
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    audio.played.clear();
+    tapNode(menu->objPlayItem());
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(audio.played.size(), 1u);
+}
+
+TEST_F(MainMenuSceneTest, ThePaytableOpensTheRulesBookAboveBothBars) {
+    takeTodaysDailyReward();
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    tapNode(menu->objPaytableItem());
+    RulesbookBarNode* book = menu->objRulesbook();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->localZOrder(), MainMenuScene::kZOrderRulesbook);
+    EXPECT_GT(book->localZOrder(), menu->objTopBar()->localZOrder());
+    EXPECT_EQ(book->currentPage(), 1);
+}
+
+TEST_F(MainMenuSceneTest, TheBackKeyDoesNothing) {
+    takeTodaysDailyReward();
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    driver->pressKey(eng::KeyCode::Back);
+    runFor(0.5f);
+    EXPECT_EQ(topLayer(), menu);
+    EXPECT_TRUE(host.alerts.empty());
+    EXPECT_EQ(processExits, 0);
+}
+
+TEST_F(MainMenuSceneTest, TheExitDialogOffersTheWheelOfFortune) {
+    takeTodaysDailyReward();
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->clickOnExit();
+    ASSERT_EQ(host.alerts.size(), 1u);
+    EXPECT_EQ(host.alerts[0], (std::vector<std::string>{"Zizoz Avid!", "Try the Wheel of Fortune!", "No", "YES", ""}));
+}
+
+TEST_F(MainMenuSceneTest, BothExitButtonsOpenTheDialog) {
+    takeTodaysDailyReward();
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* bar = dynamic_cast<BottomBarInMainmenuNode*>(menu->objBottomBar());
+    ASSERT_NE(bar, nullptr);
+    tapNode(bar->objExitItem());
+    EXPECT_EQ(host.alerts.size(), 1u);
+}
+
+TEST_F(MainMenuSceneTest, YesOpensTheWheelATenthOfASecondAfterTheAnswer) {
+    takeTodaysDailyReward();
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    answerExitDialog(menu, -1);
+    runFor(0.05f);
+    EXPECT_EQ(wheels, 0);
+    runFor(0.1f);
+    EXPECT_EQ(wheels, 1);
+    EXPECT_EQ(processExits, 0);
+}
+
+TEST_F(MainMenuSceneTest, NoWithoutAnExitAdvertisementEndsTheProcessWithoutTheGoodbye) {
+    takeTodaysDailyReward();
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    answerExitDialog(menu, -2);
+    runFor(0.05f);
+    EXPECT_EQ(processExits, 0);
+    runFor(0.1f);
+    EXPECT_EQ(processExits, 1);
+    EXPECT_EQ(wheels, 0);
+    EXPECT_EQ(topLayer(), menu);
+}
+
+TEST_F(MainMenuSceneTest, NoWithAnExitAdvertisementSaysGoodbyeThenShowsIt) {
+    takeTodaysDailyReward();
+    host.exitAdAllowed = true;
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    answerExitDialog(menu, -2);
+    runFor(0.15f);
+    auto* goodbye = topLayerAs<AppExitScene>();
+    ASSERT_NE(goodbye, nullptr);
+    EXPECT_EQ(goodbye->objMessageLabel()->getString(), "Come back soon for new rewards!");
+    EXPECT_EQ(eng::Director::instance().sceneCount(), 1u);
+    EXPECT_EQ(host.views.back(), "Exit");
+    runFor(AppExitScene::kExitAdDelay - 0.1f);
+    EXPECT_EQ(host.exitAdShowCalls, 0);
+    runFor(0.15f);
+    EXPECT_EQ(host.exitAdShowCalls, 1);
+    EXPECT_EQ(processExits, 0);
+}
+
+TEST_F(MainMenuSceneTest, AnyOtherAnswerDoesNothing) {
+    takeTodaysDailyReward();
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    answerExitDialog(menu, -3);
+    runFor(0.5f);
+    EXPECT_EQ(wheels + processExits, 0);
+    EXPECT_EQ(topLayer(), menu);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// Rules book: backdrop, pages and their buttons, and the two ways to close.
+#include "widgets/rulesbook/RulesbookBarNode.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/graphics/GraphicsExt.h"
+#include "app/sounds/SoundsManager.h"
+#include "core/ModelBuilder_BasicGame.h"
+#include "engine/sdl/Menu.h"
+#include "engine/sdl/Sprite.h"
+#include "scenes/framework/GameEventsProtocol.h"
+#include "widgets/topbar/TopBarNode.h"
+
+namespace {
+
+// The backdrop box is 100 x 100: scaled by 100 it covers any screen.
+constexpr float kBackdropScale = 100.0f;
+const eng::Vec2 kCloseButtonPoint(0, 200);
+const eng::Vec2 kPageButtonsPoint(0, -50);
+
+} // namespace
+
+RulesbookBarNode* RulesbookBarNode::create() { return eng::make<RulesbookBarNode>(); }
+
+void RulesbookBarNode::initialize(GameEventsProtocol* eventsProtocol, int page) {
+    DummyBarNode::initialize(eventsProtocol);
+    currentPage_ = page;
+    pagesCount_ = ModelBuilder_BasicGame::getRulesPagesCount();
+    setContentSize(eng::Size(960, 480));
+
+    eng::Sprite* box = GraphicsExt::createSpriteSafely("box100black.png");
+    box->setOpacity(kBackdropOpacity);
+    box->setPosition(0, 0);
+    backdropItem_ = eng::MenuItemSprite::create(box, [this](eng::MenuItem*) { clickOnBackground(); });
+    backdropItem_->setScale(kBackdropScale);
+    eng::Menu* backdrop = eng::Menu::createWithItems(backdropItem_);
+    backdrop->setPosition(0, 0);
+    addChild(backdrop, kZOrderBackdrop);
+
+    showPage(currentPage_);
+}
+
+void RulesbookBarNode::openWithAnimation() {
+    TopBarNode* topBar = protocol != nullptr ? protocol->objTopBar() : nullptr;
+    if (topBar == nullptr) {
+        return;
+    }
+    topBarCloseButton_ = topBar->closeButton_show([this] {
+        closeWithAnimationAndDrop();
+        SoundsManager::fxPlayButtonClick();
+    });
+}
+
+void RulesbookBarNode::showPage(int page) {
+    currentPage_ = std::clamp(page, 1, std::max(1, pagesCount_));
+    if (pageLayer_ != nullptr) {
+        pageLayer_->removeFromParent();
+    }
+    prevItem_ = nullptr;
+    nextItem_ = nullptr;
+    pageLayer_ = eng::make<eng::Node>();
+    pageLayer_->setPosition(0, 0);
+    addChild(pageLayer_, kZOrderPage);
+
+    eng::Sprite* image = GraphicsExt::createSpriteSafely("paytable/page" + std::to_string(currentPage_) + ".png");
+    image->setPosition(0, 0);
+    pageLayer_->addChild(image);
+
+    closeItem_ = eng::MenuItemSprite::create(GraphicsExt::createSpriteSafely("paytable/button-close.png"),
+                                             [this](eng::MenuItem*) { closeWithAnimationAndDrop(); });
+    eng::Menu* closeMenu = eng::Menu::createWithItems(closeItem_);
+    closeMenu->alignItemsHorizontally();
+    closeMenu->setPosition(kCloseButtonPoint);
+    pageLayer_->addChild(closeMenu, kZOrderButtons);
+
+    if (pagesCount_ <= 1) {
+        return;
+    }
+    prevItem_ = eng::MenuItemSprite::create(GraphicsExt::createSpriteSafely("paytable/button-prev.png"),
+                                            [this](eng::MenuItem*) { clickOnPrevPage(); });
+    nextItem_ = eng::MenuItemSprite::create(GraphicsExt::createSpriteSafely("paytable/button-next.png"),
+                                            [this](eng::MenuItem*) { clickOnNextPage(); });
+    prevItem_->setOpacity(currentPage_ == 1 ? kUnusableButtonOpacity : 255);
+    nextItem_->setOpacity(currentPage_ == pagesCount_ ? kUnusableButtonOpacity : 255);
+    eng::Menu* turns = eng::Menu::createWithItems(prevItem_, nextItem_);
+    turns->alignItemsHorizontallyWithPadding(0);
+    turns->setPosition(kPageButtonsPoint);
+    pageLayer_->addChild(turns, kZOrderButtons);
+}
+
+void RulesbookBarNode::clickOnPrevPage() {
+    if (currentPage_ <= 1) {
+        return;
+    }
+    showPage(currentPage_ - 1);
+    SoundsManager::fxPlayButtonClick();
+}
+
+void RulesbookBarNode::clickOnNextPage() {
+    if (currentPage_ >= pagesCount_) {
+        return;
+    }
+    showPage(currentPage_ + 1);
+    SoundsManager::fxPlayButtonClick();
+}
+
+void RulesbookBarNode::clickOnBackground() { closeWithAnimationAndDrop(); }
+
+void RulesbookBarNode::closeWithAnimationAndDrop() {
+    if (topBarCloseButton_ != nullptr) {
+        if (TopBarNode* topBar = protocol != nullptr ? protocol->objTopBar() : nullptr) {
+            topBar->closeButton_hide(topBarCloseButton_);
+        }
+        topBarCloseButton_ = nullptr;
+    }
+    removeFromParent();
+}

@@ -1,0 +1,63 @@
+// The paytable book: full-size page images over a dark backdrop.
+//
+// The book is centred on its own origin (the main menu puts it at the middle
+// of the screen, above both bars). Previous and next buttons turn the pages;
+// the unusable direction is drawn all but invisible and its tap does nothing.
+// It closes by its own close button, by the close button it puts on the top
+// bar, or by a tap anywhere on the backdrop (the top bar's area included).
+#pragma once
+
+#include "scenes/framework/DummyBarNode.h"
+
+class NodedSprite;
+
+namespace eng {
+class Menu;
+class MenuItemSprite;
+} // namespace eng
+
+class RulesbookBarNode : public DummyBarNode {
+public:
+    static RulesbookBarNode* create();
+
+    using DummyBarNode::initialize;
+    // Builds the book opened at `page`.
+    virtual void initialize(GameEventsProtocol* protocol, int page);
+    // Adds the book's close button to the top bar.
+    void openWithAnimation();
+    // Shows `page`, clamped to the book.
+    void showPage(int page);
+    void clickOnPrevPage();
+    void clickOnNextPage();
+    void clickOnBackground();
+    // Takes the book's close button off the top bar and removes the book.
+    void closeWithAnimationAndDrop();
+
+    int currentPage() const { return currentPage_; }
+    int pagesCount() const { return pagesCount_; }
+    // Sets how many pages the book has (a machine with another paytable; tests).
+    void setPagesCount(int count) { pagesCount_ = count; }
+    eng::Node* pageLayer() const { return pageLayer_; }
+    eng::MenuItemSprite* backdropItem() const { return backdropItem_; }
+    eng::MenuItemSprite* closeItem() const { return closeItem_; }
+    eng::MenuItemSprite* prevItem() const { return prevItem_; }
+    eng::MenuItemSprite* nextItem() const { return nextItem_; }
+    NodedSprite* topBarCloseButton() const { return topBarCloseButton_; }
+
+    static constexpr int kZOrderBackdrop = 10;
+    static constexpr int kZOrderPage = 30;
+    static constexpr int kZOrderButtons = 40;
+    static constexpr uint8_t kBackdropOpacity = 200;
+    // The unusable page-turn direction: there, but all but invisible.
+    static constexpr uint8_t kUnusableButtonOpacity = 1;
+
+private:
+    int currentPage_ = 1;
+    int pagesCount_ = 1;
+    eng::Node* pageLayer_ = nullptr;
+    NodedSprite* topBarCloseButton_ = nullptr;
+    eng::MenuItemSprite* backdropItem_ = nullptr;
+    eng::MenuItemSprite* closeItem_ = nullptr;
+    eng::MenuItemSprite* prevItem_ = nullptr;
+    eng::MenuItemSprite* nextItem_ = nullptr;
+};
