@@ -13,11 +13,34 @@
 #if SLOTGAME_HAS_TOP_BAR
 #include "widgets/topbar/TopBarNode.h"
 #endif
-#if SLOTGAME_HAS_GAMEPLAY
+#if SLOTGAME_HAS_MENUS
+#include <cstdlib>
+
+#include "engine/sdl/Application.h"
+#include "platform/OverlayScreens.h"
+#include "scenes/SceneManager.h"
+#include "scenes/mainmenu/MainMenuScene.h"
+#include "scenes/mainmenu/MenuScreenshots.h"
+#elif SLOTGAME_HAS_GAMEPLAY
 #include "scenes/gameplay/GameplayLaunch.h"
 #include "scenes/gameplay/GameplayScreenshots.h"
 #elif SLOTGAME_HAS_SHOWCASE
 #include "scenes/showcase/HudShowcase.h"
+#endif
+
+#if SLOTGAME_HAS_MENUS
+namespace {
+
+// Leaving from the menu: the application's normal end saves the jackpot and the store first.
+void endTheGame() {
+    if (eng::Application* app = eng::Application::instance()) {
+        app->quit();
+    } else {
+        std::exit(0);
+    }
+}
+
+} // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -35,7 +58,24 @@ int main(int argc, char** argv) {
 
     AppDelegate::openSettings(options.dataDir);
     AppDelegateHooks hooks;
-#if SLOTGAME_HAS_GAMEPLAY
+#if SLOTGAME_HAS_MENUS
+    // The loader, then the main menu; headless with a screenshot folder it
+    // plays a scripted round of the menus and the game.
+    hooks.runFirstScene = [] {
+        MainMenuScene::setProcessExitRunner(endTheGame);
+        SceneManager::manager()->runSceneLoader();
+    };
+    hooks.renderScreenshots = [](eng::HeadlessDriver& driver, std::string const& folder) {
+        auto* app = static_cast<AppDelegate*>(eng::Application::instance());
+        platform::OverlayScreens* overlay = app != nullptr ? app->overlay() : nullptr;
+        MenuScreenshots::PlatformButtons buttons;
+        if (overlay != nullptr) {
+            buttons.dialogButton = [overlay](size_t index) { return overlay->alertButtonCentre(index); };
+            buttons.adButton = [overlay] { return overlay->adButtonCentre(); };
+        }
+        return MenuScreenshots::renderToDirectory(driver, folder, buttons);
+    };
+#elif SLOTGAME_HAS_GAMEPLAY
     // Until the loader and main menu exist the game opens on the machine;
     // headless with a screenshot folder it plays a scripted round.
     hooks.runFirstScene = [] { GameplayLaunch::runAsFirstScene(); };

@@ -15,6 +15,7 @@
 #include "engine/sdl/Sprite.h"
 #include "scenes/SceneManager.h"
 #include "scenes/framework/SceneHooks.h"
+#include "scenes/gameplay/GameplayScene.h"
 #include "state/RewardsManager.h"
 #include "widgets/buttons/GameButtonNode.h"
 #include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
@@ -27,7 +28,6 @@ namespace {
 int creations = 0;
 
 struct Runners {
-    MainMenuScene::Runner play;
     MainMenuScene::Runner wheelOfFortune;
     MainMenuScene::Runner processExit;
 };
@@ -47,7 +47,6 @@ void run(MainMenuScene::Runner const& runner, char const* what) {
 
 } // namespace
 
-void MainMenuScene::setPlayRunner(Runner runner) { runners().play = std::move(runner); }
 void MainMenuScene::setWheelOfFortuneRunner(Runner runner) { runners().wheelOfFortune = std::move(runner); }
 void MainMenuScene::setProcessExitRunner(Runner runner) { runners().processExit = std::move(runner); }
 int MainMenuScene::creationCount() { return creations; }
@@ -56,6 +55,8 @@ void MainMenuScene::resetCreationCountForTests() { creations = 0; }
 eng::Scene* MainMenuScene::createScene() {
     SceneManager::manager(); // the scene bases need the hooks it installs
     SceneHooks::setBottomBarFactory(kBottomBarTypeMainmenu, [] { return BottomBarInMainmenuNode::create(); });
+    // Leaving the game screen comes back here.
+    GameplayScene::setLeaveRunner([] { SceneManager::manager()->runSceneMainMenu(); });
     auto* layer = eng::make<MainMenuScene>();
     layer->onCreate();
     return wrapInScene(layer);
@@ -129,7 +130,7 @@ void MainMenuScene::postponeProcessBonusActions() {
 }
 
 void MainMenuScene::clickOnStartGame() {
-    run(runners().play, "the game screen");
+    SceneManager::manager()->runSceneGameplay();
     SoundsManager::fxPlayButtonClick();
 }
 

@@ -37,11 +37,10 @@ public:
     void clickOnExit_doShowWheelOfFortune();
     void clickOnExit_doAppExit();
 
-    // Where the menu leads outside the screens it knows: the game screen, the
-    // wheel of fortune played outside a machine, and the end of the process.
-    // The start-up code installs them.
+    // Where the menu leads outside the screens it knows: the wheel of fortune
+    // played outside a machine, and the end of the process (std::exit(0) when
+    // nothing is installed). The start-up code installs them.
     using Runner = std::function<void()>;
-    static void setPlayRunner(Runner runner);
     static void setWheelOfFortuneRunner(Runner runner);
     static void setProcessExitRunner(Runner runner);
 

@@ -5,6 +5,7 @@
 #include "scenes/SceneManager.h"
 #include "scenes/daily/RewardDailyBonusScene.h"
 #include "scenes/exit/AppExitScene.h"
+#include "scenes/gameplay/GameplayScene.h"
 #include "state/RewardsManager.h"
 #include "tests/scenes/menus/MenusTestSupport.h"
 #include "widgets/buttons/GameButtonNode.h"
@@ -18,7 +19,6 @@ class MainMenuSceneTest : public MenusTest {
 protected:
     void SetUp() override {
         MenusTest::SetUp();
-        MainMenuScene::setPlayRunner([this] { ++plays; });
         MainMenuScene::setWheelOfFortuneRunner([this] { ++wheels; });
         MainMenuScene::setProcessExitRunner([this] { ++processExits; });
     }
@@ -39,7 +39,6 @@ protected:
         host.answerAlert(code);
     }
 
-    int plays = 0;
     int wheels = 0;
     int processExits = 0;
 };
@@ -93,14 +92,24 @@ TEST_F(MainMenuSceneTest, ADueDailyRewardOpensTheCalendarOnceAfterTheMenuCameUp)
     EXPECT_EQ(eng::Director::instance().sceneCount(), 1u);
 }
 
-TEST_F(MainMenuSceneTest, PlayLeadsToTheGameWithAClick) {
+TEST_F(MainMenuSceneTest, PlayLeadsToTheGameAndItsCloseButtonBackToANewMenu) {
     takeTodaysDailyReward();
     MainMenuScene* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     audio.played.clear();
     tapNode(menu->objPlayItem());
-    EXPECT_EQ(plays, 1);
-    EXPECT_EQ(audio.played.size(), 1u);
+    EXPECT_FALSE(audio.played.empty());
+    runFor(0.5f);
+    auto* game = topLayerAs<GameplayScene>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(eng::Director::instance().sceneCount(), 1u);
+
+    game->leaveGameplay();
+    runFor(0.5f);
+    MainMenuScene* again = topLayerAs<MainMenuScene>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(MainMenuScene::creationCount(), 2);
+    EXPECT_EQ(host.partnerInterstitialCalls, 1);
 }
 
 TEST_F(MainMenuSceneTest, ThePaytableOpensTheRulesBookAboveBothBars) {
