@@ -7,7 +7,6 @@
 #include "app/bridges/NativeAlert.h"
 #include "app/sounds/SoundsManager.h"
 #include "app/startup/Dim.h"
-#include "core/ConsoleReports.h"
 #include "core/GameplayUI.h"
 #include "engine/base/Actions.h"
 #include "engine/base/EventDispatcher.h"
@@ -27,28 +26,14 @@ namespace {
 // Not persisted: every process starts its count afresh.
 int creations = 0;
 
-struct Runners {
-    MainMenuScene::Runner wheelOfFortune;
-    MainMenuScene::Runner processExit;
-};
-
-Runners& runners() {
-    static Runners all;
-    return all;
-}
-
-void run(MainMenuScene::Runner const& runner, char const* what) {
-    if (runner) {
-        runner();
-    } else {
-        WARNING("MainMenuScene", std::string("Nothing is installed to open ") + what + ".");
-    }
+MainMenuScene::Runner& processExitRunner() {
+    static MainMenuScene::Runner runner;
+    return runner;
 }
 
 } // namespace
 
-void MainMenuScene::setWheelOfFortuneRunner(Runner runner) { runners().wheelOfFortune = std::move(runner); }
-void MainMenuScene::setProcessExitRunner(Runner runner) { runners().processExit = std::move(runner); }
+void MainMenuScene::setProcessExitRunner(Runner runner) { processExitRunner() = std::move(runner); }
 int MainMenuScene::creationCount() { return creations; }
 void MainMenuScene::resetCreationCountForTests() { creations = 0; }
 
@@ -174,14 +159,15 @@ void MainMenuScene::clickOnExit_alertClickButton(int, int button) {
 }
 
 void MainMenuScene::clickOnExit_doShowWheelOfFortune() {
-    run(runners().wheelOfFortune, "the wheel of fortune");
+    // The wheel played outside a machine: no model, one round.
+    SceneManager::manager()->runSceneBonusGamePlay(nullptr, 1);
     SoundsManager::fxPlayButtonClick();
 }
 
 void MainMenuScene::clickOnExit_doAppExit() {
     if (!BellwickGateway::gateway()->interAppExit_isAllowToShowAds()) {
-        if (runners().processExit) {
-            runners().processExit();
+        if (processExitRunner()) {
+            processExitRunner()();
         } else {
             std::exit(0);
         }

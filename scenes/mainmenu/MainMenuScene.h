@@ -37,11 +37,9 @@ public:
     void clickOnExit_doShowWheelOfFortune();
     void clickOnExit_doAppExit();
 
-    // Where the menu leads outside the screens it knows: the wheel of fortune
-    // played outside a machine, and the end of the process (std::exit(0) when
-    // nothing is installed). The start-up code installs them.
+    // How the process ends when the player leaves without an exit advertisement
+    // (std::exit(0) when nothing is installed). The start-up code installs it.
     using Runner = std::function<void()>;
-    static void setWheelOfFortuneRunner(Runner runner);
     static void setProcessExitRunner(Runner runner);
 
     // Main menus created in this process (the first one shows no interstitial).

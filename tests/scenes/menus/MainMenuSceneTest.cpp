@@ -2,6 +2,7 @@
 #include "scenes/mainmenu/MainMenuScene.h"
 
 #include "engine/sdl/Label.h"
+#include "minigames/bonusgame/BonusGamePlayScene.h"
 #include "scenes/SceneManager.h"
 #include "scenes/daily/RewardDailyBonusScene.h"
 #include "scenes/exit/AppExitScene.h"
@@ -19,7 +20,6 @@ class MainMenuSceneTest : public MenusTest {
 protected:
     void SetUp() override {
         MenusTest::SetUp();
-        MainMenuScene::setWheelOfFortuneRunner([this] { ++wheels; });
         MainMenuScene::setProcessExitRunner([this] { ++processExits; });
     }
     void takeTodaysDailyReward() { RewardsManager::manager()->dailyReward_fixUserGainRewardToday(); }
@@ -39,7 +39,6 @@ protected:
         host.answerAlert(code);
     }
 
-    int wheels = 0;
     int processExits = 0;
 };
 
@@ -160,9 +159,13 @@ TEST_F(MainMenuSceneTest, YesOpensTheWheelATenthOfASecondAfterTheAnswer) {
     ASSERT_NE(menu, nullptr);
     answerExitDialog(menu, -1);
     runFor(0.05f);
-    EXPECT_EQ(wheels, 0);
+    EXPECT_EQ(eng::Director::instance().sceneCount(), 1u);
     runFor(0.1f);
-    EXPECT_EQ(wheels, 1);
+    ASSERT_EQ(eng::Director::instance().sceneCount(), 2u);
+    runFor(0.5f);
+    auto* wheel = topLayerAs<BonusGamePlayScene>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->objModel(), nullptr);
     EXPECT_EQ(processExits, 0);
 }
 
@@ -175,7 +178,7 @@ TEST_F(MainMenuSceneTest, NoWithoutAnExitAdvertisementEndsTheProcessWithoutTheGo
     EXPECT_EQ(processExits, 0);
     runFor(0.1f);
     EXPECT_EQ(processExits, 1);
-    EXPECT_EQ(wheels, 0);
+    EXPECT_EQ(eng::Director::instance().sceneCount(), 1u);
     EXPECT_EQ(topLayer(), menu);
 }
 
@@ -204,7 +207,8 @@ TEST_F(MainMenuSceneTest, AnyOtherAnswerDoesNothing) {
     ASSERT_NE(menu, nullptr);
     answerExitDialog(menu, -3);
     runFor(0.5f);
-    EXPECT_EQ(wheels + processExits, 0);
+    EXPECT_EQ(processExits, 0);
+    EXPECT_EQ(eng::Director::instance().sceneCount(), 1u);
     EXPECT_EQ(topLayer(), menu);
 }
 

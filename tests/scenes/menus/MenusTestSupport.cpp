@@ -83,7 +83,6 @@ void MenusTest::SetUp() {
 }
 
 void MenusTest::TearDown() {
-    MainMenuScene::setWheelOfFortuneRunner(nullptr);
     MainMenuScene::setProcessExitRunner(nullptr);
     HudTest::TearDown();
     GameClock::setSource(nullptr);
