@@ -78,7 +78,7 @@ RewardNotificationNode* MiniGamesTest::shownNotification() const {
 }
 
 void MiniGamesTest::closeShownNotification() {
-    runFor(2.5f);
+    runFor(2.5f, 0.05f);
     RewardNotificationNode* notification = shownNotification();
     ASSERT_NE(notification, nullptr);
     tapNode(notification->closeButton());
