@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+void PrintTo(PokerCard const& card, std::ostream* out) {
+    *out << card.suit << "/" << card.value;
+}
+
 namespace {
 
 std::set<std::pair<int, int>> asSet(std::vector<PokerCard> const& cards) {
@@ -37,10 +41,11 @@ TEST(CardsDeckManager, AResetDeckHoldsEveryCardOnceAndPointsAtItsFirstCard) {
 // The shuffle takes, for each position from the first, a card from itself to the end,
 // drawn as the generator's raw value mod the cards left.
 TEST(CardsDeckManager, TheShuffleIsFisherYatesOnTheGeneratorsRawDraws) {
+    CardsDeckManager* deck = CardsDeckManager::manager(); // created (and shuffled once) before seeding
     for (long seed : {1L, 42L, 20261223L}) {
         srand48(seed);
-        CardsDeckManager::manager()->resetDeck();
-        std::vector<PokerCard> const shuffled = CardsDeckManager::manager()->deck();
+        deck->resetDeck();
+        std::vector<PokerCard> const shuffled = deck->deck();
 
         srand48(seed);
         std::vector<PokerCard> expected;
