@@ -45,6 +45,10 @@ void installSceneHooks() {
         [](std::function<void(bool)> const& done) { SceneManager::manager()->runSceneRewardedVideoPlayer(done); });
     SlotMachineHooks::setRewardSceneRunner(
         [](RewardParamsStruct const& reward) { SceneManager::manager()->runSceneReward(reward); });
+    SlotMachineHooks::setBonusGameRunner(
+        [](ModelLevel* model, int times) { SceneManager::manager()->runSceneBonusGamePlay(model, times); });
+    BottomBarInGameplayNode::setDoubleGameRunner(
+        [](ModelLevel* model) { SceneManager::manager()->runSceneDoubleGame(model); });
 }
 
 } // namespace
