@@ -76,9 +76,11 @@ public:
         eng::setLogSink(nullptr);
     }
 
-    // A new spin towards `grid`, with coins enough for it.
+    // A new spin towards `grid`, with coins enough for it and far from a level-up
+    // (whose scene would cover the game screen and pause it).
     void spin(char const* grid) {
         PlayerManager::manager()->setCoinsAmount(UserMoney(10000000));
+        PlayerManager::manager()->setLevelExperience(0);
         SpinSequenceManager::manager().setNextVerboseSequence(grid);
         scene->spinActionStart(false);
     }
@@ -144,7 +146,8 @@ void BM_LineFrameUpdate(benchmark::State& state) { runDuringLine(state, false); 
 void BM_LineFrameWhole(benchmark::State& state) { runDuringLine(state, true); }
 
 BENCHMARK(BM_SpinFrameUpdate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpinFrameWhole)->Unit(benchmark::kMicrosecond);
+// Long enough to cover whole spins, stopping reels included.
+BENCHMARK(BM_SpinFrameWhole)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
 BENCHMARK(BM_LineFrameUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineFrameWhole)->Unit(benchmark::kMicrosecond);
 
