@@ -1,17 +1,18 @@
 // Level-up scene: the reward list and its sequence.
 #include "scenes/reward/RewardLevelUpScene.h"
 
-#include <algorithm>
-
 #include "app/bridges/BellwickGateway.h"
-#include "core/HelperLogic.h"
-#include "core/LevelManager.h"
-#include "core/ModelBuilder.h"
 #include "scenes/SceneManager.h"
+#include "state/SpinCycle.h"
 #include "state/PlayerManager.h"
 #include "widgets/notification/RewardNotificationNode.h"
 
 namespace {
+
+// The spin cycle names reward kinds by the notification's own numbers.
+static_assert(SpinNotification::kLevelUp == kRewardTypeLevelUp && SpinNotification::kCoinsReward == kRewardTypeCoins &&
+              SpinNotification::kNewMaxBet == kRewardTypeNewMaxBet &&
+              SpinNotification::kNewMaxLines == kRewardTypeNewMaxLines);
 
 RewardParamsStruct levelUpReward(int rewardType, std::string const& closeTitle, RewardCallback const& closed) {
     RewardParamsStruct reward;
@@ -38,35 +39,15 @@ RewardLevelUpScene::~RewardLevelUpScene() {
 }
 
 RewardParamsList RewardLevelUpScene::buildLevelUpRewards(ModelLevel* model, int level, RewardCallback const& closed) {
+    // The list comes from the spin cycle, so the screen, slotgame-spin and the
+    // simulator reward a level the same way.
     RewardParamsList rewards;
-
-    RewardParamsStruct reached = levelUpReward(kRewardTypeLevelUp, "Continue", closed);
-    reached.number = level;
-    rewards.push_back(reached);
-
-    UserMoney const coins = ModelBuilder::RewardOnReachLevel(level);
-    if (coins > UserMoney::ZERO) {
-        RewardParamsStruct coinsReward = levelUpReward(kRewardTypeCoins, "Collect", closed);
-        coinsReward.coins = coins;
-        coinsReward.autoAddCoins = coins;
-        rewards.push_back(coinsReward);
-    }
-
-    LevelManager& levels = LevelManager::manager();
-    UserMoney const betBefore = levels.getBetMaxValueForLevel(model, level - 1);
-    UserMoney const betNow = levels.getBetMaxValueForLevel(model, level);
-    if (betBefore != betNow) {
-        RewardParamsStruct betReward = levelUpReward(kRewardTypeNewMaxBet, "Continue", closed);
-        betReward.coins = betNow; // counted up on screen, nothing credited
-        rewards.push_back(betReward);
-    }
-
-    int const linesBefore = levels.getLinesLimitForLevel(model, level - 1);
-    int const linesNow = levels.getLinesLimitForLevel(model, level);
-    if (linesBefore != linesNow) {
-        RewardParamsStruct linesReward = levelUpReward(kRewardTypeNewMaxLines, "Continue", closed);
-        linesReward.number = linesNow;
-        rewards.push_back(linesReward);
+    for (SpinNotification const& step : SpinCycle::levelUpRewards(model, level)) {
+        RewardParamsStruct reward = levelUpReward(step.rewardType, step.closeButtonTitle, closed);
+        reward.coins = step.coins;
+        reward.autoAddCoins = step.autoAddCoins;
+        reward.number = step.number;
+        rewards.push_back(reward);
     }
     return rewards;
 }
@@ -81,13 +62,8 @@ void RewardLevelUpScene::onCreate() {
                                    [this](RewardNotificationNode* notification, RewardResultStruct const& result) {
                                        return rewardNotificationDidClosed(notification, result);
                                    });
-    bool const limitsRaised = std::any_of(rewards_.begin(), rewards_.end(), [](RewardParamsStruct const& reward) {
-        return reward.rewardType == kRewardTypeNewMaxBet || reward.rewardType == kRewardTypeNewMaxLines;
-    });
-    // During free spins the stake stays as it is.
-    if (limitsRaised && PlayerManager::manager()->getFreeSpinsCount() <= 0) {
-        HelperLogic::setMaxAllowBetAndLines(model);
-    }
+    // A new limit raises the stake (not during free spins), as in the spin cycle.
+    SpinCycle::raiseStakeAfterLevelUp(model, SpinCycle::levelUpRewards(model, level_));
     showNextRewardNotification();
 }
 
