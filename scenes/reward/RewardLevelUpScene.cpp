@@ -10,9 +10,10 @@
 namespace {
 
 // The spin cycle names reward kinds by the notification's own numbers.
-static_assert(SpinNotification::kLevelUp == kRewardTypeLevelUp && SpinNotification::kCoinsReward == kRewardTypeCoins &&
-              SpinNotification::kNewMaxBet == kRewardTypeNewMaxBet &&
-              SpinNotification::kNewMaxLines == kRewardTypeNewMaxLines);
+static_assert(int{SpinNotification::kLevelUp} == int{kRewardTypeLevelUp} &&
+              int{SpinNotification::kCoinsReward} == int{kRewardTypeCoins} &&
+              int{SpinNotification::kNewMaxBet} == int{kRewardTypeNewMaxBet} &&
+              int{SpinNotification::kNewMaxLines} == int{kRewardTypeNewMaxLines});
 
 RewardParamsStruct levelUpReward(int rewardType, std::string const& closeTitle, RewardCallback const& closed) {
     RewardParamsStruct reward;
