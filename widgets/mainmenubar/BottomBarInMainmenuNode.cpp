@@ -18,6 +18,7 @@
 #include "state/PlayerManager.h"
 #include "state/RewardsManager.h"
 #include "widgets/amount/RewardAmountNode.h"
+#include "widgets/topbar/TopBarNode.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ const eng::Vec2 kButtonLabelOffset(26, 0);
 const eng::Vec2 kLevelLabelOffset(0, -10);
 const eng::Vec2 kBalanceOffset(0, 26);
 
-// The notifications of this bar close with nothing more to do.
-bool nothingMoreOnClose(RewardNotificationNode*, RewardResultStruct const&) { return true; }
 
 } // namespace
 
@@ -151,15 +150,30 @@ void BottomBarInMainmenuNode::clickOnExit() {
     SoundsManager::fxPlayButtonClick();
 }
 
-RewardParamsStruct BottomBarInMainmenuNode::coinsReward(UserMoney const& coins, bool showInterstitial) {
+void BottomBarInMainmenuNode::presentCoinsReward(UserMoney const& coins, bool showInterstitial) {
+    if (protocol == nullptr) {
+        return;
+    }
     RewardParamsStruct params;
     params.rewardType = kRewardTypeCoins;
     params.coins = coins;
     params.autoAddCoins = coins;
     params.closeButtonTitle = "Collect";
-    params.closeCallback = nothingMoreOnClose;
     params.showInterstitial = showInterstitial;
-    return params;
+    // The jackpot plate hangs over the notification's title: it steps aside until the notification closes.
+    TopBarNode* topBar = protocol->objTopBar();
+    eng::Sprite* plate = topBar != nullptr ? topBar->jackpotPlate() : nullptr;
+    if (plate != nullptr) {
+        plate->setVisible(false);
+    }
+    eng::WeakRef<eng::Sprite> hiddenPlate(plate);
+    params.closeCallback = [hiddenPlate](RewardNotificationNode*, RewardResultStruct const&) {
+        if (eng::Sprite* shown = hiddenPlate.get()) {
+            shown->setVisible(true);
+        }
+        return true;
+    };
+    protocol->presentRewardNotification(params);
 }
 
 void BottomBarInMainmenuNode::clickOnReward() {
@@ -168,9 +182,7 @@ void BottomBarInMainmenuNode::clickOnReward() {
         return;
     }
     rewards->shortTimeReward_fixUserGainReward(kShortTimeRewardSlot);
-    if (protocol != nullptr) {
-        protocol->presentRewardNotification(coinsReward(ModelBuilder::ShortTimeRewardCoins(), true));
-    }
+    presentCoinsReward(ModelBuilder::ShortTimeRewardCoins(), true);
     SoundsManager::fxPlayButtonClick();
 }
 
@@ -197,10 +209,9 @@ void BottomBarInMainmenuNode::clickOnMoreCoins() {
 }
 
 void BottomBarInMainmenuNode::clickOnMoreCoins_doReward(bool success) {
-    if (!success || protocol == nullptr) {
-        return;
+    if (success) {
+        presentCoinsReward(ModelBuilder::RewardMoreCoins(), false);
     }
-    protocol->presentRewardNotification(coinsReward(ModelBuilder::RewardMoreCoins(), false));
 }
 
 void BottomBarInMainmenuNode::clickOnMoreSlots() {

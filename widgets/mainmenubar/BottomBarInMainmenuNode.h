@@ -74,7 +74,8 @@ public:
 
 private:
     eng::MenuItemSprite* makeItem(std::string const& frame, std::function<void()> action, eng::Sprite** image);
-    static RewardParamsStruct coinsReward(UserMoney const& coins, bool showInterstitial);
+    // A coin notification the notification itself credits; closing does nothing more.
+    void presentCoinsReward(UserMoney const& coins, bool showInterstitial);
 
     Links links_;
     eng::Label* videoLabel_ = nullptr;

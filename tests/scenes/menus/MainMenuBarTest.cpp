@@ -5,6 +5,7 @@
 #include "core/GameClock.h"
 #include "core/ModelBuilder.h"
 #include "engine/sdl/Label.h"
+#include "engine/sdl/Sprite.h"
 #include "scenes/mainmenu/MainMenuScene.h"
 #include "scenes/video/RewardedVideoPlayerScene.h"
 #include "state/PlayerManager.h"
@@ -12,6 +13,7 @@
 #include "tests/scenes/menus/MenusTestSupport.h"
 #include "widgets/amount/RewardAmountNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
+#include "widgets/topbar/TopBarNode.h"
 
 namespace {
 
@@ -134,7 +136,10 @@ TEST_F(MainMenuBarTest, ADueBonusIsPaidOnceAndTheCountdownStartsAgain) {
     EXPECT_EQ(notification->localZOrder(), BottomBarInMainmenuNode::kNotificationZOrder);
     EXPECT_EQ(RewardsManager::manager()->shortTimeReward_getTimeUntilReward(kSlot),
               ModelBuilder::ShortTimeRewardTimeout());
+    // The jackpot plate that hangs over the title steps aside while the notification is up.
+    EXPECT_FALSE(menu->objTopBar()->jackpotPlate()->isVisible());
     closeShownNotification();
+    EXPECT_TRUE(menu->objTopBar()->jackpotPlate()->isVisible());
     EXPECT_EQ(balance(), start + ModelBuilder::ShortTimeRewardCoins().amount);
     EXPECT_EQ(shownNotification(), nullptr);
     EXPECT_EQ(timerText(bar), "2:00:00");
