@@ -133,11 +133,16 @@ void DesktopPlatform::registerGateway() {
     });
     JavaBridge::registerStaticMethod(kGatewayClass, "interstitialIsReady", kNoneToString,
                                      [this](auto const&) { return gatewayAnswer(ads_.isInterstitialReady()); });
-    JavaBridge::registerStaticMethod(kGatewayClass, "interstitialIsReadyVerbose", kNoneToString, [this](auto const&) {
-        bool ready = ads_.isInterstitialReady();
-        eng::log("ADS: interstitial %s", ready ? "ready" : "not ready");
-        return gatewayAnswer(ready);
-    });
+    // The main-menu bar asks about once a second: log the answer only when it changes.
+    JavaBridge::registerStaticMethod(kGatewayClass, "interstitialIsReadyVerbose", kNoneToString,
+                                     [this, lastLogged = -1](auto const&) mutable {
+                                         bool ready = ads_.isInterstitialReady();
+                                         if (lastLogged != static_cast<int>(ready)) {
+                                             lastLogged = static_cast<int>(ready);
+                                             eng::log("ADS: interstitial %s", ready ? "ready" : "not ready");
+                                         }
+                                         return gatewayAnswer(ready);
+                                     });
     JavaBridge::registerStaticMethod(kGatewayClass, "interstitialShowAd", kNoneToString,
                                      [this](auto const&) { return gatewayAnswer(ads_.showInterstitial()); });
     JavaBridge::registerStaticMethod(kGatewayClass, "interstitialShowAdVerbose", kNoneToString, [this](auto const&) {
