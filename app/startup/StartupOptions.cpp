@@ -41,6 +41,7 @@ std::string startupUsage() {
            "  --data-dir DIR          keep the saved game in DIR\n"
            "  --seed N                seed the random numbers with N instead of the time\n"
            "  --size WxH              window or frame size in pixels (default 1136x640)\n"
+           "  --tour DIR              headless: play every screen from launch, saving a PNG of each in DIR\n"
            "  --help                  show this text\n";
 }
 
@@ -76,6 +77,14 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
             }
             if (options.dataDir.empty()) {
                 result.error = "--data-dir needs a folder";
+                break;
+            }
+        } else if (arg == "--tour") {
+            if (!value(options.tourDir)) {
+                break;
+            }
+            if (options.tourDir.empty()) {
+                result.error = "--tour needs a folder";
                 break;
             }
         } else if (arg == "--ads") {
@@ -126,6 +135,21 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
         } else {
             result.error = "unknown option \"" + arg + "\"";
             break;
+        }
+    }
+    if (result.error.empty() && !options.tourDir.empty()) {
+        if (!options.screenshotDir.empty() && options.screenshotDir != options.tourDir) {
+            result.error = "--tour saves into its own folder: leave out --screenshot-dir";
+            return result;
+        }
+        options.headless = true;
+        options.screenshotDir = options.tourDir;
+        if (!options.seed) {
+            options.seed = 1;
+        }
+        if (options.dataDir.empty()) {
+            options.dataDir = options.tourDir + "/save";
+            options.freshDataDir = true;
         }
     }
     if (result.error.empty() && !options.screenshotDir.empty() && !options.headless) {

@@ -1,10 +1,13 @@
 // The game's command line.
 //
 //   slotgame [--headless] [--screenshot-dir DIR] [--frames N] [--shot-every SECONDS]
-//            [--ads sim|off] [--data-dir DIR] [--seed N] [--size WxH]
+//            [--ads sim|off] [--data-dir DIR] [--seed N] [--size WxH] [--tour DIR]
 //
 // --headless runs without a window on a stepped clock; with --screenshot-dir it
 // saves the frames to DIR as PNG files (one every --shot-every seconds).
+// --tour DIR is headless too: it plays the whole game from launch with taps
+// on a stepped clock and saves a named PNG of every screen into DIR; unless
+// given, the saved game is a fresh one in DIR/save and the seed is 1.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,8 @@ struct StartupOptions {
     int width = 1136;
     int height = 640;
     bool help = false;
+    std::string tourDir;          // --tour: also the screenshot folder
+    bool freshDataDir = false;    // the tour chose dataDir itself: start it empty
 };
 
 struct StartupOptionsResult {

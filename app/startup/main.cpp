@@ -13,6 +13,12 @@
 #if SLOTGAME_HAS_TOP_BAR
 #include "widgets/topbar/TopBarNode.h"
 #endif
+#if SLOTGAME_HAS_TOUR
+#include <filesystem>
+
+#include "engine/sdl/Application.h"
+#include "tools/tour/GameTour.h"
+#endif
 #if SLOTGAME_HAS_MENUS
 #include <cstdlib>
 
@@ -56,6 +62,16 @@ int main(int argc, char** argv) {
     }
     eng::log("main: main() creates the application delegate");
 
+#if SLOTGAME_HAS_TOUR
+    if (!options.tourDir.empty()) {
+        // The tour plays a new game on its own clock, the same on every run.
+        if (options.freshDataDir) {
+            std::error_code ignored;
+            std::filesystem::remove_all(options.dataDir, ignored);
+        }
+        tour::prepareClock();
+    }
+#endif
     AppDelegate::openSettings(options.dataDir);
     AppDelegateHooks hooks;
 #if SLOTGAME_HAS_MENUS
@@ -96,6 +112,19 @@ int main(int argc, char** argv) {
 #endif
 #if SLOTGAME_HAS_TOP_BAR
     hooks.saveJackpot = [] { TopBarNode::saveJackpotGlobalValue(); };
+#endif
+#if SLOTGAME_HAS_TOUR
+    if (!options.tourDir.empty()) {
+        hooks.renderScreenshots = [](eng::HeadlessDriver& driver, std::string const& folder) {
+            auto* app = static_cast<AppDelegate*>(eng::Application::instance());
+            return tour::runGameTour(driver, folder, app != nullptr ? app->overlay() : nullptr);
+        };
+    }
+#else
+    if (!options.tourDir.empty()) {
+        std::fprintf(stderr, "slotgame: this build has no tour (the game screens are not built)\n");
+        return 2;
+    }
 #endif
     AppDelegate app(options, hooks);
     return runGame(app, options);

@@ -59,11 +59,31 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--size", "800"}, "--size needs"}, BadCase{{"--shot-every", "-1"}, "--shot-every"},
                     BadCase{{"--data-dir", ""}, "--data-dir needs a folder"},
                     BadCase{{"--screenshot-dir", "/tmp/x"}, "with --headless only"},
-                    BadCase{{"--fullscreen"}, "unknown option \"--fullscreen\""}));
+                    BadCase{{"--fullscreen"}, "unknown option \"--fullscreen\""},
+                    BadCase{{"--tour", ""}, "--tour needs a folder"}, BadCase{{"--tour"}, "--tour needs a value"},
+                    BadCase{{"--tour", "/tmp/a", "--headless", "--screenshot-dir", "/tmp/b"}, "leave out --screenshot-dir"}));
+
+TEST(StartupOptionsTest, TourIsHeadlessIntoItsFolderWithAFreshSaveAndSeedOne) {
+    StartupOptions options = parseStartupOptions({"--tour", "/tmp/shots"}).options;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.tourDir, "/tmp/shots");
+    EXPECT_EQ(options.screenshotDir, "/tmp/shots");
+    EXPECT_EQ(options.dataDir, "/tmp/shots/save");
+    EXPECT_TRUE(options.freshDataDir);
+    ASSERT_TRUE(options.seed.has_value());
+    EXPECT_EQ(*options.seed, 1);
+}
+
+TEST(StartupOptionsTest, TourKeepsAGivenSaveAndSeed) {
+    StartupOptions options = parseStartupOptions({"--seed", "9", "--tour", "/tmp/shots", "--data-dir", "/tmp/mine"}).options;
+    EXPECT_EQ(options.dataDir, "/tmp/mine");
+    EXPECT_FALSE(options.freshDataDir);
+    EXPECT_EQ(*options.seed, 9);
+}
 
 TEST(StartupOptionsTest, UsageNamesEveryOption) {
     std::string usage = startupUsage();
-    for (const char* option : {"--headless", "--screenshot-dir", "--ads", "--data-dir", "--seed"}) {
+    for (const char* option : {"--headless", "--screenshot-dir", "--ads", "--data-dir", "--seed", "--tour"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

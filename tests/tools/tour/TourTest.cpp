@@ -1,0 +1,159 @@
+// The headless tour from launch: slotgame --tour into a fresh folder, then every
+// screenshot it must have saved is opened and checked.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "engine/base/Director.h"
+#include "engine/base/Scene.h"
+#include "engine/sdl/HeadlessDriver.h"
+#include "engine/sdl/ImageLoader.h"
+#include "engine/sdl/Sprite.h"
+#include "engine/sdl/SpriteFrame.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int status = -1;
+    std::string output;
+};
+
+GameRun runGame(std::string const& args) {
+    GameRun run;
+    std::string const command = std::string(SLOTGAME_PROGRAM) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.output.append(buffer, read);
+    }
+    int const status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The screens the tour passes through, in order (the files are "NN-<name>.png").
+std::vector<std::string> const kScreens = {
+    "loader", "daily-bonus", "daily-bonus-collected", "main-menu", "rules-book-page-1", "rules-book-page-2",
+    "rules-book-page-3", "gameplay", "gameplay-spinning", "gameplay-winning-line", "free-spins-won",
+    "free-spins-playing", "bonus-won", "bonus-wheel", "bonus-wheel-spinning", "bonus-wheel-reward", "double-up",
+    "double-up-won", "double-up-collected", "double-up-lost", "back-in-menu", "short-time-bonus-due",
+    "short-time-bonus", "short-time-bonus-countdown", "rewarded-video", "rewarded-video-reward", "exit-dialog",
+    "goodbye"};
+
+// The file whose name ends in "-<name>.png"; empty when there is none.
+fs::path shotNamed(fs::path const& folder, std::string const& name) {
+    std::string const suffix = "-" + name + ".png";
+    for (auto const& entry : fs::directory_iterator(folder)) {
+        std::string const file = entry.path().filename().string();
+        if (file.size() == suffix.size() + 2 && file.compare(2, std::string::npos, suffix) == 0) {
+            return entry.path();
+        }
+    }
+    return {};
+}
+
+bool isMagenta(uint8_t const* p) { return p[0] >= 250 && p[1] <= 8 && p[2] >= 250; }
+
+// Pixels at the centre of a 3x3 block of the missing-image check's magenta.
+int placeholderPixels(eng::RgbaImage const& image) {
+    int found = 0;
+    auto at = [&](int x, int y) { return &image.pixels[(size_t(y) * size_t(image.width) + size_t(x)) * 4]; };
+    for (int y = 1; y + 1 < image.height; ++y) {
+        for (int x = 1; x + 1 < image.width; ++x) {
+            bool block = true;
+            for (int dy = -1; dy <= 1 && block; ++dy) {
+                for (int dx = -1; dx <= 1 && block; ++dx) {
+                    block = isMagenta(at(x + dx, y + dy));
+                }
+            }
+            found += block ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+// How many distinct colours (coarsely binned): a blank or one-colour frame has very few.
+int colourCount(eng::RgbaImage const& image) {
+    std::vector<bool> seen(4096, false);
+    int count = 0;
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        int const bin = (image.pixels[i] >> 4) << 8 | (image.pixels[i + 1] >> 4) << 4 | (image.pixels[i + 2] >> 4);
+        if (!seen[size_t(bin)]) {
+            seen[size_t(bin)] = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+TEST(TourTest, PlaceholderCheckFindsTheEnginesMissingImage) {
+    eng::HeadlessDriver driver(320, 200);
+    ASSERT_TRUE(driver.ok());
+    eng::Scene* scene = eng::Scene::create();
+    eng::Sprite* missing = eng::Sprite::createWithSpriteFrameName("no/such/frame.png");
+    missing->setScale(6.0f);
+    missing->setPosition(160, 100);
+    scene->addChild(missing);
+    eng::Director::instance().runWithScene(scene);
+    driver.step();
+    EXPECT_GT(placeholderPixels(driver.capture()), 100);
+
+    missing->setVisible(false);
+    driver.step();
+    EXPECT_EQ(placeholderPixels(driver.capture()), 0);
+}
+
+TEST(TourTest, PlaysEveryScreenFromLaunchAndSavesAFaultlessShotOfEach) {
+    TempDir temp("slotgame-tour");
+    ASSERT_FALSE(temp.path().empty());
+    fs::path const folder = temp.path() / "shots";
+    GameRun const run = runGame("--tour " + folder.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("placeholder"), std::string::npos) << "an image was missing on the way:\n" << run.output;
+
+    for (std::string const& name : kScreens) {
+        SCOPED_TRACE(name);
+        fs::path const file = shotNamed(folder, name);
+        ASSERT_FALSE(file.empty()) << "no screenshot of " << name;
+        std::optional<eng::RgbaImage> image = eng::loadImageFile(file.string());
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->width, 1136);
+        EXPECT_EQ(image->height, 640);
+        EXPECT_EQ(placeholderPixels(*image), 0);
+        EXPECT_GT(colourCount(*image), 40) << "the frame is (nearly) blank";
+    }
+    EXPECT_FALSE(fs::exists(folder / "failed-step.png"));
+}
+
+TEST(TourTest, TheSameSeedGivesTheSameScreens) {
+    TempDir temp("slotgame-tour-again");
+    ASSERT_FALSE(temp.path().empty());
+    GameRun const first = runGame("--tour " + (temp.path() / "a").string());
+    GameRun const second = runGame("--tour " + (temp.path() / "b").string());
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    for (char const* name : {"main-menu", "bonus-wheel-reward", "double-up-lost", "goodbye"}) {
+        std::optional<eng::RgbaImage> a = eng::loadImageFile(shotNamed(temp.path() / "a", name).string());
+        std::optional<eng::RgbaImage> b = eng::loadImageFile(shotNamed(temp.path() / "b", name).string());
+        ASSERT_TRUE(a.has_value() && b.has_value()) << name;
+        EXPECT_TRUE(a->pixels == b->pixels) << name << " differs between two runs";
+    }
+}
+
+TEST(TourTest, AFolderThatCannotBeMadeStopsTheTour) {
+    GameRun const run = runGame("--tour /proc/slotgame-tour-cannot-be-here");
+    EXPECT_NE(run.status, 0) << run.output;
+}
+
+} // namespace

@@ -1,0 +1,517 @@
+// The tour's steps: the game screen, free spins, the bonus wheel and the double-up.
+#include "tools/tour/GameTour.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "core/GameClock.h"
+#include "core/SpinSequenceManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scene.h"
+#include "engine/sdl/HeadlessDriver.h"
+#include "engine/sdl/Menu.h"
+#include "minigames/bonusgame/BonusGamePlayScene.h"
+#include "minigames/bonusgame/BonusGameWheelOfFortuneNode.h"
+#include "minigames/doubleup/DoubleGameCardGuessNode.h"
+#include "minigames/doubleup/DoubleGameScene.h"
+#include "minigames/doubleup/PokerCardNode.h"
+#include "scenes/daily/RewardDailyBonusScene.h"
+#include "scenes/exit/AppExitScene.h"
+#include "scenes/loader/LoaderNode.h"
+#include "scenes/loader/LoaderScene.h"
+#include "scenes/mainmenu/MainMenuScene.h"
+#include "scenes/video/RewardedVideoPlayerScene.h"
+#include "state/RewardsManager.h"
+#include "app/bridges/BellwickGateway.h"
+#include "widgets/buttons/BigButtonNode.h"
+#include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
+#include "widgets/rulesbook/RulesbookBarNode.h"
+#include "platform/DesktopPlatform.h"
+#include "platform/OverlayScreens.h"
+#include "scenes/gameplay/GameplayScene.h"
+#include "scenes/gameplay/GameplayScreenshots.h"
+#include "slotmachine/SlotMachineNode.h"
+#include "state/PlayerManager.h"
+#include "tools/tour/TourScript.h"
+#include "widgets/buttons/GameButtonNode.h"
+#include "widgets/buttons/NodedSprite.h"
+#include "widgets/gameplaybar/BottomBarInGameplayNode.h"
+#include "widgets/gameplaybar/SpinButtonNode.h"
+#include "widgets/notification/RewardNotificationNode.h"
+
+namespace tour {
+namespace {
+
+// Row 0 (bottom) first: three bonus symbols, nothing else pays.
+constexpr char kThreeBonusGrid[] = "B3B8B1469225713";
+// How long a notification's buttons take to slide in.
+constexpr float kNotificationSettle = 2.2f;
+
+// The first layer of the running scene as a T, when no transition is on.
+template <class T>
+T* top() {
+    eng::Director& director = eng::Director::instance();
+    eng::Scene* scene = director.runningScene();
+    if (scene == nullptr || scene->children().empty() || director.isInTransition()) {
+        return nullptr;
+    }
+    return dynamic_cast<T*>(scene->children().front());
+}
+
+// The last reward notification on the top layer.
+RewardNotificationNode* shownNotification() {
+    eng::Node* layer = top<eng::Node>();
+    RewardNotificationNode* found = nullptr;
+    if (layer != nullptr) {
+        for (eng::Node* child : layer->children()) {
+            if (auto* shown = dynamic_cast<RewardNotificationNode*>(child)) {
+                found = shown;
+            }
+        }
+    }
+    return found;
+}
+
+// The menu item that carries a notification's close button, or its only
+// (action) button, as "Play Bonus" is (the buttons themselves have no size).
+eng::Node* closeItemOf(RewardNotificationNode* shown) {
+    if (shown->closeButton() != nullptr) {
+        return shown->closeButton()->parent();
+    }
+    return shown->actionButton() != nullptr ? shown->actionButton()->parent() : nullptr;
+}
+
+class GameTour {
+public:
+    GameTour(eng::HeadlessDriver& driver, std::string const& folder, platform::OverlayScreens* overlay)
+        : script_(driver, folder), overlay_(overlay) {}
+
+    TourScript& script() { return script_; }
+
+    bool adShown() const { return overlay_ != nullptr && overlay_->isAdScreenShown(); }
+
+    // Before every frame of a long wait: an interstitial that can be closed is closed.
+    std::function<void()> closingInterstitials() {
+        return [this] {
+            platform::DesktopPlatform* desktop = platform::desktopPlatform();
+            if (!adShown() || desktop == nullptr) {
+                return;
+            }
+            platform::AdsSimulator& ads = desktop->ads();
+            if (ads.screen() == platform::AdsSimulator::Screen::Interstitial && ads.canCloseInterstitial()) {
+                eng::Vec2 const button = overlay_->adButtonCentre();
+                if (button.x >= 0) {
+                    script_.tapWorldNow(button);
+                }
+            }
+        };
+    }
+
+    static GameplayScene* gameplay() { return top<GameplayScene>(); }
+    static SlotMachineNode* machine() {
+        GameplayScene* scene = gameplay();
+        return scene != nullptr ? scene->objSlotMachine() : nullptr;
+    }
+    static BottomBarInGameplayNode* gameplayBar() {
+        GameplayScene* scene = gameplay();
+        return scene != nullptr ? dynamic_cast<BottomBarInGameplayNode*>(scene->objBottomBar()) : nullptr;
+    }
+    // The machine waits for the player: reels still, the win paid, nothing over it.
+    bool machineAtRest() const {
+        SlotMachineNode* slot = machine();
+        return slot != nullptr && slot->getState() != SlotMachineNode::Spinning &&
+               (slot->isWinCredited() || slot->getState() == SlotMachineNode::Idle) &&
+               gameplay()->isAllowUserInteractWithSlotMachineUI() && shownNotification() == nullptr && !adShown();
+    }
+    static DoubleGameCardGuessNode* cardGame() {
+        auto* scene = top<DoubleGameScene>();
+        return scene != nullptr ? dynamic_cast<DoubleGameCardGuessNode*>(scene->objGameNode()) : nullptr;
+    }
+    static BonusGameWheelOfFortuneNode* wheel() {
+        auto* scene = top<BonusGamePlayScene>();
+        return scene != nullptr ? scene->objWheelNode() : nullptr;
+    }
+
+    void forceGrid(std::string what, char const* grid) {
+        script_.act("force the next grid: " + what, [grid] {
+            SpinSequenceManager::manager().setNextVerboseSequence(grid);
+            return true;
+        });
+    }
+    void tapSpin() {
+        script_.tapNode("the spin button", [] {
+            BottomBarInGameplayNode* bar = gameplayBar();
+            return bar != nullptr ? static_cast<eng::Node*>(bar->objSpinButton()) : nullptr;
+        });
+    }
+    // Until the machine is at rest with no free spins left; what pops up meanwhile
+    // (a big win, a series' total, a house ad) is closed once it can be.
+    void waitForRest(std::string what, float limit = 180.0f) {
+        script_.waitUntil(
+            what + " (the machine at rest)",
+            [this, restFrames = std::make_shared<int>(0)] {
+                // At rest for half a second: what a spin ends with (a total, an ad) has come by then.
+                bool const rest = PlayerManager::manager()->getFreeSpinsCount() == 0 && machineAtRest();
+                *restFrames = rest ? *restFrames + 1 : 0;
+                return *restFrames >= 30;
+            },
+            limit,
+            closingPopups());
+    }
+    std::function<void()> closingPopups() {
+        return [this] {
+            RewardNotificationNode* shown = shownNotification();
+            if (shown == nullptr) {
+                lastSeen_ = nullptr; // a later one may get the same address
+            } else if (shown != lastSeen_) {
+                lastSeen_ = shown;
+                seenFrames_ = 0;
+                eng::log("TOUR: a notification of reward type %d came up", shown->params().rewardType);
+            }
+            int const settled = static_cast<int>(kNotificationSettle / TourScript::kFrame);
+            // Closed once its buttons are in; tried again every three seconds (the next one
+            // of a list may come at the same address without a frame in between).
+            if (shown != nullptr && ++seenFrames_ >= settled && (seenFrames_ - settled) % 180 == 0 &&
+                closeItemOf(shown) != nullptr) {
+                shootOnce(shown->params().rewardType);
+                script_.tapWorldNow(worldCentre(closeItemOf(shown)));
+            }
+            closingInterstitials()();
+            // Free spins left and the machine idle for four seconds: the series stalled, go on by hand.
+            bool const stalled = PlayerManager::manager()->getFreeSpinsCount() > 0 && machineAtRest();
+            stalledFrames_ = stalled ? stalledFrames_ + 1 : 0;
+            if (stalledFrames_ == 240) {
+                eng::log("TOUR: %d free spins left but none starts; the spin button is tapped",
+                         PlayerManager::manager()->getFreeSpinsCount());
+                stalledFrames_ = 0;
+                if (BottomBarInGameplayNode* bar = gameplayBar()) {
+                    script_.tapWorldNow(worldCentre(bar->objSpinButton()));
+                }
+            }
+        };
+    }
+    // The first notification of each kind that comes up on its own is saved too.
+    void shootOnce(int rewardType) {
+        static std::map<int, char const*> const kNames = {
+            {kRewardTypeFreeSpins, "free-spins-won-by-the-seed"}, {kRewardTypeBigWin, "big-win"},
+            {kRewardTypeFreeSpinsTotalWin, "free-spins-total"},  {kRewardTypeLevelUp, "level-up"},
+            {kRewardTypeCoins, "coins"},                          {kRewardTypeNewMaxBet, "level-up-new-max-bet"},
+            {kRewardTypeNewMaxLines, "level-up-new-lines"},       {kRewardTypeBonusGame, "bonus-won-by-the-seed"}};
+        auto found = kNames.find(rewardType);
+        if (found != kNames.end() && shotTypes_.insert(rewardType).second) {
+            script_.shotNow(found->second);
+        }
+    }
+    static eng::Vec2 worldCentre(eng::Node* node) {
+        eng::Size const size = node->contentSize();
+        return node->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height * 0.5f));
+    }
+    // A notification comes, its buttons slide in, it is shot and closed with its close button.
+    void shootAndCloseNotification(std::string const& what, std::string const& shotName, float limit = 30.0f) {
+        script_.waitUntil(what, [] { return shownNotification() != nullptr; }, limit, closingInterstitials());
+        script_.idle(kNotificationSettle);
+        script_.shot(shotName);
+        script_.tapNode("the close button of " + what, [] {
+            RewardNotificationNode* shown = shownNotification();
+            return shown != nullptr ? closeItemOf(shown) : nullptr;
+        });
+    }
+
+    static MainMenuScene* menu() { return top<MainMenuScene>(); }
+    static BottomBarInMainmenuNode* menuBar() {
+        MainMenuScene* scene = menu();
+        return scene != nullptr ? dynamic_cast<BottomBarInMainmenuNode*>(scene->objBottomBar()) : nullptr;
+    }
+    // The menu waits for the player: nothing over it, no ad, no dialog.
+    bool menuAtRest() const {
+        return menu() != nullptr && shownNotification() == nullptr && !adShown() &&
+               (overlay_ == nullptr || !overlay_->isAlertShown());
+    }
+    void waitForMenu(std::string const& what) {
+        script_.waitUntil(
+            what,
+            [this, restFrames = std::make_shared<int>(0)] {
+                *restFrames = menuAtRest() ? *restFrames + 1 : 0;
+                return *restFrames >= 30;
+            },
+            30.0f, closingPopups());
+    }
+
+    void addLoaderAndDailyBonus();
+    void addRulesBook();
+    void addPlay();
+    void addBackToMenu();
+    void addShortTimeBonus();
+    void addRewardedVideo();
+    void addExit();
+    void addGameplayStretch();
+    void addFreeSpins();
+    void addBonusWheel();
+    void addDoubleUp(bool win);
+
+private:
+    TourScript script_;
+    platform::OverlayScreens* overlay_;
+    std::set<int> shotTypes_;
+    RewardNotificationNode* lastSeen_ = nullptr;
+    int seenFrames_ = 0;
+    int stalledFrames_ = 0;
+};
+
+void GameTour::addLoaderAndDailyBonus() {
+    script_.waitUntil("the loader half-way", [] {
+        auto* loader = top<LoaderScene>();
+        return loader != nullptr && loader->objLoaderNode() != nullptr &&
+               loader->objLoaderNode()->getIterationIndex() >= 10;
+    });
+    script_.shot("loader");
+    // A new game has its first daily bonus due: the calendar comes over the first menu.
+    script_.waitUntil("the daily bonus calendar", [] { return top<RewardDailyBonusScene>() != nullptr; });
+    script_.idle(1.0f);
+    script_.shot("daily-bonus");
+    script_.tapNode("today's tile", [] {
+        auto* calendar = top<RewardDailyBonusScene>();
+        return calendar != nullptr ? static_cast<eng::Node*>(calendar->objRewardTile()) : nullptr;
+    });
+    shootAndCloseNotification("the daily bonus reward", "daily-bonus-collected");
+    waitForMenu("the main menu after the daily bonus");
+    script_.idle(0.5f);
+    script_.shot("main-menu");
+}
+
+void GameTour::addRulesBook() {
+    script_.tapNode("PAYTABLE", [] {
+        MainMenuScene* scene = menu();
+        return scene != nullptr ? static_cast<eng::Node*>(scene->objPaytableItem()) : nullptr;
+    });
+    auto book = [] {
+        MainMenuScene* scene = menu();
+        return scene != nullptr ? scene->objRulesbook() : nullptr;
+    };
+    for (int page = 1; page <= 3; ++page) {
+        script_.waitUntil("rules book page " + std::to_string(page), [book] { return book() != nullptr; });
+        script_.idle(0.3f);
+        script_.shot("rules-book-page-" + std::to_string(page));
+        if (page < 3) {
+            script_.tapNode("the next page", [book] {
+                RulesbookBarNode* open = book();
+                return open != nullptr ? static_cast<eng::Node*>(open->nextItem()) : nullptr;
+            });
+        }
+    }
+    script_.tapNode("the rules book's close button", [book] {
+        RulesbookBarNode* open = book();
+        return open != nullptr ? static_cast<eng::Node*>(open->closeItem()) : nullptr;
+    });
+    script_.waitUntil("the rules book to close", [book] { return book() == nullptr; });
+}
+
+void GameTour::addPlay() {
+    script_.tapNode("PLAY", [] {
+        MainMenuScene* scene = menu();
+        return scene != nullptr ? static_cast<eng::Node*>(scene->objPlayItem()) : nullptr;
+    });
+}
+
+void GameTour::addBackToMenu() {
+    // The back key leaves the game screen as its close button does.
+    script_.pressKey("the back key on the game screen", eng::KeyCode::Back);
+    script_.waitUntil("the main menu again", [] { return menu() != nullptr; });
+    script_.idle(0.3f);
+    script_.shot("back-in-menu"); // with the interstitial every menu but the first shows
+    waitForMenu("the main menu at rest");
+}
+
+void GameTour::addShortTimeBonus() {
+    script_.clockForward("two hours, the short-time bonus", 2 * 60 * 60 + 5);
+    script_.waitUntil("the short-time bonus to be due", [] {
+        return RewardsManager::manager()->shortTimeReward_getTimeUntilReward(
+                   BottomBarInMainmenuNode::kShortTimeRewardSlot) <= 0;
+    });
+    script_.idle(1.2f); // the bar refreshes once a second
+    script_.shot("short-time-bonus-due");
+    script_.tapNode("the coins button", [] {
+        BottomBarInMainmenuNode* bar = menuBar();
+        return bar != nullptr ? static_cast<eng::Node*>(bar->objCoinsItem()) : nullptr;
+    });
+    shootAndCloseNotification("the short-time bonus", "short-time-bonus");
+    waitForMenu("the main menu after the short-time bonus");
+    script_.idle(1.2f);
+    script_.shot("short-time-bonus-countdown");
+}
+
+void GameTour::addRewardedVideo() {
+    script_.waitUntil("a rewarded video to be ready", [] {
+        platform::DesktopPlatform* desktop = platform::desktopPlatform();
+        return desktop != nullptr && desktop->ads().isRewardedVideoReady();
+    }, 120.0f, closingPopups());
+    script_.idle(1.2f);
+    script_.tapNode("the video button", [] {
+        BottomBarInMainmenuNode* bar = menuBar();
+        return bar != nullptr ? static_cast<eng::Node*>(bar->objVideoItem()) : nullptr;
+    });
+    script_.waitUntil("the video to play", [] {
+        platform::DesktopPlatform* desktop = platform::desktopPlatform();
+        return desktop != nullptr && desktop->ads().screen() == platform::AdsSimulator::Screen::RewardedVideo &&
+               desktop->ads().rewardedVideoProgress() > 0.4f;
+    }, 60.0f);
+    script_.shot("rewarded-video");
+    shootAndCloseNotification("the video's reward", "rewarded-video-reward", 60.0f);
+    waitForMenu("the main menu after the video");
+}
+
+void GameTour::addExit() {
+    script_.tapNode("the exit button", [] {
+        BottomBarInMainmenuNode* bar = menuBar();
+        return bar != nullptr ? static_cast<eng::Node*>(bar->objExitItem()) : nullptr;
+    });
+    script_.waitUntil("the exit dialog", [this] { return overlay_ != nullptr && overlay_->isAlertShown(); });
+    script_.idle(0.5f);
+    script_.shot("exit-dialog");
+    // "No" leaves: through the goodbye screen when an exit advertisement may be shown.
+    script_.act("check that the goodbye screen can come (an exit advertisement is allowed)",
+                [] { return BellwickGateway::gateway()->interAppExit_isAllowToShowAds(); });
+    script_.tapPoint("No in the exit dialog",
+                     [this] { return overlay_ != nullptr ? overlay_->alertButtonCentre(0) : eng::Vec2(-1, -1); });
+    script_.waitUntil("the goodbye screen", [] { return top<AppExitScene>() != nullptr; });
+    script_.idle(0.5f);
+    script_.shot("goodbye");
+}
+
+void GameTour::addGameplayStretch() {
+    script_.waitUntil("the game screen", [] { return machine() != nullptr; });
+    script_.idle(1.2f); // the opening zoom
+    waitForRest("the first look at the machine");
+    script_.shot("gameplay");
+
+    // Three spins as the seed has them.
+    for (int spin = 1; spin <= 3; ++spin) {
+        tapSpin();
+        if (spin == 1) {
+            script_.idle(0.6f);
+            script_.shot("gameplay-spinning");
+        }
+        waitForRest("spin " + std::to_string(spin) + " to end");
+    }
+
+    forceGrid("a small win", GameplayScreenshots::kSmallWinGrid);
+    tapSpin();
+    script_.waitUntil("the winning line", [] {
+        SlotMachineNode* slot = machine();
+        return slot != nullptr && slot->getState() == SlotMachineNode::ShowWinRule;
+    });
+    script_.idle(0.5f);
+    script_.shot("gameplay-winning-line");
+    waitForRest("the small win to be paid");
+}
+
+void GameTour::addFreeSpins() {
+    forceGrid("three scatters", GameplayScreenshots::kThreeScattersGrid);
+    tapSpin();
+    shootAndCloseNotification("the free-spins announcement", "free-spins-won");
+    script_.waitUntil("the first free spin", [] {
+        SlotMachineNode* slot = machine();
+        return slot != nullptr && slot->getState() == SlotMachineNode::Spinning;
+    });
+    script_.idle(1.0f);
+    script_.shot("free-spins-playing");
+    waitForRest("the last free spin");
+}
+
+void GameTour::addBonusWheel() {
+    forceGrid("three bonus symbols", kThreeBonusGrid);
+    tapSpin();
+    shootAndCloseNotification("the bonus announcement", "bonus-won");
+    script_.waitUntil("the bonus wheel", [] { return wheel() != nullptr; }, 30.0f, closingInterstitials());
+    script_.idle(1.2f); // the wheel slides up
+    script_.shot("bonus-wheel");
+    script_.tapNode("the wheel's Spin button", [] {
+        BonusGameWheelOfFortuneNode* node = wheel();
+        return node != nullptr ? static_cast<eng::Node*>(node->objSpinItem()) : nullptr;
+    });
+    script_.idle(1.5f);
+    script_.shot("bonus-wheel-spinning");
+    shootAndCloseNotification("the wheel's reward", "bonus-wheel-reward", 40.0f);
+    waitForRest("the way back from the wheel");
+}
+
+void GameTour::addDoubleUp(bool win) {
+    std::string const how = win ? "won" : "lost";
+    forceGrid("a win to double", GameplayScreenshots::kSmallWinGrid);
+    tapSpin();
+    waitForRest("the win to double (" + how + ")");
+    script_.tapNode("the double button", [] {
+        BottomBarInGameplayNode* bar = gameplayBar();
+        return bar != nullptr ? static_cast<eng::Node*>(bar->objDoubleWinButton()) : nullptr;
+    });
+    script_.waitUntil("the double-up table", [] {
+        DoubleGameCardGuessNode* game = cardGame();
+        return game != nullptr && game->isInputEnabled();
+    });
+    script_.idle(0.3f);
+    if (win) {
+        script_.shot("double-up");
+    }
+    // The colour guess that is right, or wrong, for the card on the deck.
+    script_.tapNode("the " + std::string(win ? "right" : "wrong") + " colour", [win] {
+        DoubleGameCardGuessNode* game = cardGame();
+        if (game == nullptr || game->activeCard() == nullptr) {
+            return static_cast<eng::Node*>(nullptr);
+        }
+        bool const red = game->activeCard()->getCardAttrs().isRed();
+        int const guess = red == win ? DoubleGameCardGuessNode::kGuessRed : DoubleGameCardGuessNode::kGuessBlack;
+        return static_cast<eng::Node*>(game->guessButton(guess));
+    });
+    if (win) {
+        script_.waitUntil("the right guess to be paid", [] {
+            DoubleGameCardGuessNode* game = cardGame();
+            return game != nullptr && game->isInputEnabled();
+        });
+        script_.idle(0.3f);
+        script_.shot("double-up-won");
+        script_.tapNode("Take Reward", [] {
+            DoubleGameCardGuessNode* game = cardGame();
+            return game != nullptr ? static_cast<eng::Node*>(game->takeRewardItem()) : nullptr;
+        });
+        shootAndCloseNotification("the collected double-up", "double-up-collected");
+    } else {
+        script_.idle(0.6f);
+        script_.shot("double-up-lost");
+    }
+    waitForRest("the way back from the double-up (" + how + ")");
+}
+
+} // namespace
+
+void prepareClock() { GameClock::setFixed(kTourClockStart); }
+
+int runGameTour(eng::HeadlessDriver& driver, std::string const& folder, platform::OverlayScreens* overlay) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        eng::log("TOUR: cannot make %s: %s", folder.c_str(), error.message().c_str());
+        return -1;
+    }
+    GameTour tour(driver, folder, overlay);
+    tour.addLoaderAndDailyBonus();
+    tour.addRulesBook();
+    tour.addPlay();
+    tour.addGameplayStretch();
+    tour.addFreeSpins();
+    tour.addBonusWheel();
+    tour.addDoubleUp(true);
+    tour.addDoubleUp(false);
+    tour.addBackToMenu();
+    tour.addShortTimeBonus();
+    tour.addRewardedVideo();
+    tour.addExit();
+    if (!tour.script().run()) {
+        return -1;
+    }
+    return static_cast<int>(tour.script().savedFiles().size());
+}
+
+} // namespace tour

@@ -1,0 +1,37 @@
+// The tour of the whole game, for `slotgame --headless --tour DIR`.
+//
+// It plays the real game on the running driver with taps on the real buttons
+// and saves a PNG of every screen into DIR: the game screen at rest and
+// spinning, a free-spins series with its announcement, a bonus wheel spun to
+// its reward, a double-up won and collected and one lost. Where the seed
+// alone would take too long, the next grid is forced (free spins, the bonus,
+// the wins to double). The run stops at the first step that does not happen
+// in time and names it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace eng {
+class HeadlessDriver;
+}
+
+namespace platform {
+class OverlayScreens;
+}
+
+namespace tour {
+
+// The fixed moment the tour's game clock starts from (29 December 2026, 10:00 UTC),
+// so the timers and the calendar come out the same on every run.
+inline constexpr int64_t kTourClockStart = 1798538400;
+
+// Before launch: the game clock becomes the tour's stepped clock.
+void prepareClock();
+
+// Plays the tour on `driver` (the first scene already running) and saves the
+// shots into `folder`; `overlay` (may be null) has the ad screens and dialogs.
+// Answers how many shots were saved, or -1 when a step failed.
+int runGameTour(eng::HeadlessDriver& driver, std::string const& folder, platform::OverlayScreens* overlay);
+
+} // namespace tour
