@@ -1,4 +1,4 @@
-// The tour's steps: the game screen, free spins, the bonus wheel and the double-up.
+// The tour's steps: from the loader through the menus, the game screen and its mini-games to the goodbye screen.
 #include "tools/tour/GameTour.h"
 
 #include <filesystem>
@@ -426,7 +426,7 @@ void GameTour::addBonusWheel() {
     tapSpin();
     shootAndCloseNotification("the bonus announcement", "bonus-won");
     script_.waitUntil("the bonus wheel", [] { return wheel() != nullptr; }, 30.0f, closingInterstitials());
-    script_.idle(1.2f); // the wheel slides up
+    script_.idle(2.5f); // the wheel slides up
     script_.shot("bonus-wheel");
     script_.tapNode("the wheel's Spin button", [] {
         BonusGameWheelOfFortuneNode* node = wheel();

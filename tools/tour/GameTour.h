@@ -1,12 +1,16 @@
 // The tour of the whole game, for `slotgame --headless --tour DIR`.
 //
-// It plays the real game on the running driver with taps on the real buttons
-// and saves a PNG of every screen into DIR: the game screen at rest and
-// spinning, a free-spins series with its announcement, a bonus wheel spun to
-// its reward, a double-up won and collected and one lost. Where the seed
-// alone would take too long, the next grid is forced (free spins, the bonus,
-// the wins to double). The run stops at the first step that does not happen
-// in time and names it.
+// It plays the real game from launch with taps on the real buttons and saves
+// a PNG of every screen into DIR: the loader, the daily bonus collected, the
+// main menu, the three rules-book pages, the game screen at rest, spinning and
+// with a winning line, free spins (the seed's own series and a forced one),
+// the bonus wheel spun to its reward, a double-up won and collected and one
+// lost, the way back to the menu, the two-hour bonus, a rewarded video
+// through the ads simulator, the exit dialog and the goodbye screen. Where
+// the seed alone would take too long the next grid is forced (free spins,
+// the bonus, the wins to double); what pops up on the way (level-ups, house
+// ads) is shot once and closed. The run stops at the first step that does not
+// happen in time and names it.
 #pragma once
 
 #include <cstdint>
