@@ -24,20 +24,29 @@ SDL_Color sdlColor(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 } // namespace
 
 SdlTexture::~SdlTexture() {
-    if (owner_) owner_->textures_.erase(this);
+    if (owner_) {
+        owner_->forgetDerivedCopiesOf(this);
+        owner_->textures_.erase(this);
+    }
     if (handle_) SDL_DestroyTexture(handle_);
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int frameWidth, int frameHeight)
     : renderer_(renderer), frameWidth_(frameWidth), frameHeight_(frameHeight) {
     SDL_RendererInfo info;
-    // Textures in the renderer's first format skip a conversion on every blit.
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
-        SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
-        textureFormat_ = info.texture_formats[0];
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        // Textures in the renderer's first format skip a conversion on every blit.
+        if (info.num_texture_formats > 0 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
+            textureFormat_ = info.texture_formats[0];
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    }
+    shortcuts_ = software_;
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (auto& [key, copy] : derived_)
+        if (copy.handle) SDL_DestroyTexture(copy.handle);
+    derived_.clear();
     for (SdlTexture* t : textures_) {
         if (t->handle_) SDL_DestroyTexture(t->handle_);
         t->handle_ = nullptr;
@@ -72,15 +81,124 @@ RefPtr<SdlTexture> SdlRenderer::createTexture(RgbaImage const& image, std::strin
         return nullptr;
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    auto* texture = new SdlTexture(this, handle, image.width, image.height);
+    auto* texture = new SdlTexture(this, handle, image.width, image.height, TexelOpacity(image));
     textures_.insert(texture);
     RefPtr<SdlTexture> owned(texture);
     texture->release(); // the RefPtr holds the only reference now
     return owned;
 }
 
+void SdlRenderer::setShortcutsEnabled(bool enabled) { shortcuts_ = enabled && software_; }
+
+size_t SdlRenderer::derivedCopyCount() const {
+    size_t n = 0;
+    for (auto const& [key, copy] : derived_) n += copy.handle ? 1 : 0;
+    return n;
+}
+
+size_t SdlRenderer::DerivedKeyHash::operator()(DerivedKey const& k) const {
+    size_t h = std::hash<void const*>()(k.texture);
+    for (uint32_t v : {uint32_t(k.x), uint32_t(k.y), uint32_t(k.w), uint32_t(k.h), k.tintAndFlip})
+        h = (h ^ v) * 0x100000001b3ull;
+    return h;
+}
+
+void SdlRenderer::applyState(SDL_Texture* handle, TextureState& known, Color4B mod, SDL_BlendMode blend) {
+    if (mod.r != known.mod.r || mod.g != known.mod.g || mod.b != known.mod.b)
+        SDL_SetTextureColorMod(handle, mod.r, mod.g, mod.b);
+    if (mod.a != known.mod.a) SDL_SetTextureAlphaMod(handle, mod.a);
+    if (blend != known.blend) SDL_SetTextureBlendMode(handle, blend);
+    known = {mod, blend};
+}
+
+SdlRenderer::Derived* SdlRenderer::derivedCopy(SdlTexture const& tex, SDL_Rect const& src, Color4B color, int flip) {
+    DerivedKey const key{&tex, src.x, src.y, src.w, src.h,
+                         uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(flip) << 24};
+    auto [it, fresh] = derived_.try_emplace(key);
+    Derived& copy = it->second;
+    if (fresh) copy.firstFrame = frame_;
+    copy.lastFrame = frame_;
+    if (copy.handle) return &copy;
+    // A tint that changes every frame is never copied: only one asked for again in a later frame.
+    if (copy.firstFrame == frame_) return nullptr;
+    size_t const texels = size_t(src.w) * size_t(src.h);
+    if (texels > kMaxDerivedTexels / 4) return nullptr;
+    copy.handle = makeDerivedCopy(tex, src, color, flip);
+    if (!copy.handle) return nullptr;
+    copy.state.blend = tex.isOpaque(src) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(copy.handle, copy.state.blend);
+    derivedTexels_ += texels;
+    evictDerivedCopies();
+    return &copy;
+}
+
+SDL_Texture* SdlRenderer::makeDerivedCopy(SdlTexture const& tex, SDL_Rect const& src, Color4B color, int flip) {
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!copy) return nullptr;
+    SDL_Texture* const previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, copy) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The texels tinted exactly as the colour mod would, alpha kept, then mirrored.
+    applyState(tex.handle_, tex.state_, {color.r, color.g, color.b, 255}, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyEx(renderer_, tex.handle_, &src, nullptr, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetRenderTarget(renderer_, previous);
+    setClip(clip_);
+    return copy;
+}
+
+void SdlRenderer::evictDerivedCopies() {
+    while (derived_.size() > 4 * kMaxDerivedCopies || derivedTexels_ > kMaxDerivedTexels ||
+           derivedCopyCount() > kMaxDerivedCopies) {
+        // The copy (or request) used longest ago goes first.
+        auto oldest = derived_.begin();
+        for (auto it = derived_.begin(); it != derived_.end(); ++it)
+            if (it->second.lastFrame < oldest->second.lastFrame) oldest = it;
+        if (oldest == derived_.end()) return;
+        if (oldest->second.handle) {
+            SDL_DestroyTexture(oldest->second.handle);
+            derivedTexels_ -= size_t(oldest->first.w) * size_t(oldest->first.h);
+        }
+        derived_.erase(oldest);
+    }
+}
+
+void SdlRenderer::forgetDerivedCopiesOf(SdlTexture const* texture) {
+    for (auto it = derived_.begin(); it != derived_.end();) {
+        if (it->first.texture != texture) {
+            ++it;
+            continue;
+        }
+        if (it->second.handle) {
+            SDL_DestroyTexture(it->second.handle);
+            derivedTexels_ -= size_t(it->first.w) * size_t(it->first.h);
+        }
+        it = derived_.erase(it);
+    }
+}
+
+bool SdlRenderer::outsideClip(AffineTransform const& t, Size const& size) const {
+    Vec2 const corners[4] = {t.apply({0, 0}), t.apply({size.width, 0}), t.apply({0, size.height}),
+                             t.apply({size.width, size.height})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (Vec2 const& p : corners) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    Rect const area = clip_ ? *clip_ : Rect(0, 0, float(frameWidth_), float(frameHeight_));
+    // A pixel of slack: SDL rounds the edges of what it draws.
+    return x1 < area.minX() - 1 || x0 > area.maxX() + 1 || y1 < area.minY() - 1 || y0 > area.maxY() + 1;
+}
+
 void SdlRenderer::beginFrame() {
+    ++frame_;
+    culledDraws_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_.reset();
     clipEmpty_ = false;
     geometryDraws_ = 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -92,6 +210,10 @@ void SdlRenderer::drawTexture(Texture const& texture, Rect const& source, Affine
                               Color4B color, bool flipX, bool flipY) {
     auto const& tex = static_cast<SdlTexture const&>(texture);
     if (clipEmpty_ || color.a == 0 || !tex.handle_ || tex.owner_ != this) return;
+    if (shortcuts_ && outsideClip(t, size)) {
+        ++culledDraws_;
+        return;
+    }
     // Screen (y down) images of the texture's x and y axes.
     float const k1x = t.a, k1y = -t.b, k2x = -t.c, k2y = t.d;
     if (!keepsRightAngles(k1x, k1y, k2x, k2y)) {
@@ -111,10 +233,22 @@ void SdlRenderer::drawTexture(Texture const& texture, Rect const& source, Affine
     }
     SDL_Rect const src{int(source.origin.x), int(source.origin.y), int(source.size.width), int(source.size.height)};
     SDL_FRect const dst{ox, oy, size.width * sx, size.height * sy};
-    SDL_SetTextureColorMod(tex.handle_, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(tex.handle_, color.a);
     int const flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (mirrored ? SDL_FLIP_VERTICAL : 0);
-    if (k1y == 0 && k1x > 0 && flip == 0) {
+    bool const upright = k1y == 0 && k1x > 0;
+    bool const tinted = color.r != 255 || color.g != 255 || color.b != 255;
+    if (shortcuts_ && upright && (tinted || flip != 0)) {
+        if (Derived* copy = derivedCopy(tex, src, color, flip)) {
+            applyState(copy->handle, copy->state, {255, 255, 255, color.a},
+                       color.a == 255 ? copy->state.blend : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyF(renderer_, copy->handle, nullptr, &dst);
+            return;
+        }
+    }
+    // Fully opaque texels at full opacity need no blending.
+    SDL_BlendMode const blend =
+        shortcuts_ && color.a == 255 && tex.isOpaque(src) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    applyState(tex.handle_, tex.state_, color, blend);
+    if (upright && flip == 0) {
         SDL_RenderCopyF(renderer_, tex.handle_, &src, &dst);
         return;
     }
@@ -139,8 +273,7 @@ void SdlRenderer::drawTextureAsTriangles(SdlTexture const& tex, Rect const& sour
         vertices[i] = SDL_Vertex{{p.x, H - p.y}, sdlColor(color), uv[i]};
     }
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(tex.handle_, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex.handle_, 255);
+    applyState(tex.handle_, tex.state_, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, tex.handle_, vertices, 4, kIndices, 6);
 }
 
@@ -168,6 +301,7 @@ void SdlRenderer::fillQuad(AffineTransform const& t, Size const& size, Color4B c
 }
 
 void SdlRenderer::setClip(std::optional<Rect> const& worldRect) {
+    clip_ = worldRect;
     clipEmpty_ = false;
     if (!worldRect) {
         SDL_RenderSetClipRect(renderer_, nullptr);

@@ -7,6 +7,14 @@
 //  [x] Clip rectangles through SDL_RenderSetClipRect (an empty clip draws nothing).
 //  [x] Straight-alpha blending; tint and opacity through colour and alpha mod.
 //  [x] Textures in the renderer's own pixel format, made from RGBA pixels.
+//  [x] On SDL's software renderer, where every blended, tinted or flipped
+//      texel is paid for on the CPU: source rectangles without transparency
+//      drawn at full opacity are copied without blending; tints and flips
+//      that stay the same from one frame to the next are drawn from a small
+//      pre-tinted, pre-flipped copy of the rectangle (made on the second frame
+//      it is asked for, bounded, dropped with its texture); quads wholly
+//      outside the clip or the frame are skipped; texture state is set only
+//      when it changes.
 //
 // World coordinates are frame pixels with y up; SDL's are y down, so every
 // point is flipped against the frame height here and nowhere else.
@@ -14,15 +22,24 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/base/Renderer.h"
+#include "engine/sdl/TexelOpacity.h"
 #include "engine/sdl/TextureArchive.h"
 
 namespace eng {
 
 class SdlRenderer;
+
+// The SDL state of one texture as last set, so that unchanged state is not set again.
+struct TextureState {
+    Color4B mod{255, 255, 255, 255};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+};
 
 class SdlTexture : public Texture {
 public:
@@ -30,17 +47,22 @@ public:
     int height() const override { return height_; }
     SDL_Texture* handle() const { return handle_; }
     SdlRenderer const* owner() const { return owner_; }
+    // Whether every texel of the rectangle is fully opaque.
+    bool isOpaque(SDL_Rect const& rect) const { return opacity_.isOpaque(rect.x, rect.y, rect.w, rect.h); }
 
 private:
     friend class SdlRenderer;
-    SdlTexture(SdlRenderer* owner, SDL_Texture* handle, int w, int h)
-        : owner_(owner), handle_(handle), width_(w), height_(h) {}
+    SdlTexture(SdlRenderer* owner, SDL_Texture* handle, int w, int h, TexelOpacity opacity)
+        : owner_(owner), handle_(handle), width_(w), height_(h), opacity_(std::move(opacity)) {}
     ~SdlTexture() override;
 
     SdlRenderer* owner_;
     SDL_Texture* handle_;
     int width_, height_;
+    TexelOpacity opacity_;
+    mutable TextureState state_;
 };
+
 
 class SdlRenderer : public Renderer {
 public:
@@ -69,12 +91,46 @@ public:
 
     // How many quads went through triangles rather than copies (for tests).
     int geometryDrawCount() const { return geometryDraws_; }
+    // The software renderer's shortcuts (on by default there, never elsewhere); off draws every
+    // quad the plain way (tests compare the two).
+    void setShortcutsEnabled(bool enabled);
+    bool shortcutsEnabled() const { return shortcuts_; }
+    // Copies made of tinted or flipped rectangles and kept now; quads skipped this frame.
+    size_t derivedCopyCount() const;
+    int culledDrawCount() const { return culledDraws_; }
+
+    // At most this many copies, of at most this many texels together, are kept.
+    static constexpr size_t kMaxDerivedCopies = 512;
+    static constexpr size_t kMaxDerivedTexels = size_t(4) << 20;
 
 protected:
     void setClip(std::optional<Rect> const& worldRect) override;
 
 private:
     friend class SdlTexture;
+    // A rectangle of a texture as drawn with a tint and a flip.
+    struct DerivedKey {
+        SdlTexture const* texture;
+        int x, y, w, h;
+        uint32_t tintAndFlip; // r, g, b and the SDL flip bits
+        bool operator==(DerivedKey const&) const = default;
+    };
+    struct DerivedKeyHash {
+        size_t operator()(DerivedKey const& k) const;
+    };
+    struct Derived {
+        SDL_Texture* handle = nullptr; // null while only asked for once
+        uint64_t firstFrame = 0, lastFrame = 0;
+        TextureState state;
+    };
+
+    void applyState(SDL_Texture* handle, TextureState& known, Color4B mod, SDL_BlendMode blend);
+    // The copy for the key, made now if it was asked for in an earlier frame too; null otherwise.
+    Derived* derivedCopy(SdlTexture const& texture, SDL_Rect const& source, Color4B color, int flip);
+    SDL_Texture* makeDerivedCopy(SdlTexture const& texture, SDL_Rect const& source, Color4B color, int flip);
+    void evictDerivedCopies();
+    void forgetDerivedCopiesOf(SdlTexture const* texture);
+    bool outsideClip(AffineTransform const& t, Size const& size) const;
     void drawTextureAsTriangles(SdlTexture const& texture, Rect const& source, AffineTransform const& transform,
                                 Size const& size, Color4B color, bool flipX, bool flipY);
 
@@ -84,7 +140,14 @@ private:
     Color4B clear_{0, 0, 0, 255};
     bool clipEmpty_ = false;
     int geometryDraws_ = 0;
+    int culledDraws_ = 0;
+    bool software_ = false;
+    bool shortcuts_ = false;
+    uint64_t frame_ = 0;
+    std::optional<Rect> clip_;
     std::unordered_set<SdlTexture*> textures_; // live textures, released with the renderer
+    std::unordered_map<DerivedKey, Derived, DerivedKeyHash> derived_;
+    size_t derivedTexels_ = 0;
 };
 
 } // namespace eng
