@@ -98,7 +98,8 @@ size_t SdlRenderer::derivedCopyCount() const {
 
 size_t SdlRenderer::DerivedKeyHash::operator()(DerivedKey const& k) const {
     size_t h = std::hash<void const*>()(k.texture);
-    for (uint32_t v : {uint32_t(k.x), uint32_t(k.y), uint32_t(k.w), uint32_t(k.h), k.tintAndFlip})
+    for (uint32_t v : {uint32_t(k.x), uint32_t(k.y), uint32_t(k.w), uint32_t(k.h), uint32_t(k.drawnW), uint32_t(k.drawnH),
+                       k.tintAndFlip})
         h = (h ^ v) * 0x100000001b3ull;
     return h;
 }
@@ -111,8 +112,9 @@ void SdlRenderer::applyState(SDL_Texture* handle, TextureState& known, Color4B m
     known = {mod, blend};
 }
 
-SdlRenderer::Derived* SdlRenderer::derivedCopy(SdlTexture const& tex, SDL_Rect const& src, Color4B color, int flip) {
-    DerivedKey const key{&tex, src.x, src.y, src.w, src.h,
+SdlRenderer::Derived* SdlRenderer::derivedCopy(SdlTexture const& tex, SDL_Rect const& src, int w, int h, Color4B color,
+                                               int flip) {
+    DerivedKey const key{&tex, src.x, src.y, src.w, src.h, w, h,
                          uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(flip) << 24};
     auto [it, fresh] = derived_.try_emplace(key);
     Derived& copy = it->second;
@@ -121,9 +123,9 @@ SdlRenderer::Derived* SdlRenderer::derivedCopy(SdlTexture const& tex, SDL_Rect c
     if (copy.handle) return &copy;
     // A tint that changes every frame is never copied: only one asked for again in a later frame.
     if (copy.firstFrame == frame_) return nullptr;
-    size_t const texels = size_t(src.w) * size_t(src.h);
-    if (texels > kMaxDerivedTexels / 4) return nullptr;
-    copy.handle = makeDerivedCopy(tex, src, color, flip);
+    size_t const texels = size_t(w) * size_t(h);
+    if (texels == 0 || texels > kMaxDerivedTexels / 4) return nullptr;
+    copy.handle = makeDerivedCopy(tex, src, w, h, color, flip);
     if (!copy.handle) return nullptr;
     copy.state.blend = tex.isOpaque(src) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_SetTextureBlendMode(copy.handle, copy.state.blend);
@@ -132,8 +134,9 @@ SdlRenderer::Derived* SdlRenderer::derivedCopy(SdlTexture const& tex, SDL_Rect c
     return &copy;
 }
 
-SDL_Texture* SdlRenderer::makeDerivedCopy(SdlTexture const& tex, SDL_Rect const& src, Color4B color, int flip) {
-    SDL_Texture* copy = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+SDL_Texture* SdlRenderer::makeDerivedCopy(SdlTexture const& tex, SDL_Rect const& src, int w, int h, Color4B color,
+                                          int flip) {
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) return nullptr;
     SDL_Texture* const previous = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, copy) != 0) {
@@ -143,7 +146,7 @@ SDL_Texture* SdlRenderer::makeDerivedCopy(SdlTexture const& tex, SDL_Rect const&
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    // The texels tinted exactly as the colour mod would, alpha kept, then mirrored.
+    // The texels scaled, tinted exactly as the colour mod would and mirrored, alpha kept.
     applyState(tex.handle_, tex.state_, {color.r, color.g, color.b, 255}, SDL_BLENDMODE_NONE);
     SDL_RenderCopyEx(renderer_, tex.handle_, &src, nullptr, 0, nullptr, SDL_RendererFlip(flip));
     SDL_SetRenderTarget(renderer_, previous);
@@ -161,7 +164,7 @@ void SdlRenderer::evictDerivedCopies() {
         if (oldest == derived_.end()) return;
         if (oldest->second.handle) {
             SDL_DestroyTexture(oldest->second.handle);
-            derivedTexels_ -= size_t(oldest->first.w) * size_t(oldest->first.h);
+            derivedTexels_ -= size_t(oldest->first.drawnW) * size_t(oldest->first.drawnH);
         }
         derived_.erase(oldest);
     }
@@ -175,7 +178,7 @@ void SdlRenderer::forgetDerivedCopiesOf(SdlTexture const* texture) {
         }
         if (it->second.handle) {
             SDL_DestroyTexture(it->second.handle);
-            derivedTexels_ -= size_t(it->first.w) * size_t(it->first.h);
+            derivedTexels_ -= size_t(it->first.drawnW) * size_t(it->first.drawnH);
         }
         it = derived_.erase(it);
     }
@@ -236,11 +239,15 @@ void SdlRenderer::drawTexture(Texture const& texture, Rect const& source, Affine
     int const flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (mirrored ? SDL_FLIP_VERTICAL : 0);
     bool const upright = k1y == 0 && k1x > 0;
     bool const tinted = color.r != 255 || color.g != 255 || color.b != 255;
-    if (shortcuts_ && upright && (tinted || flip != 0)) {
-        if (Derived* copy = derivedCopy(tex, src, color, flip)) {
+    // SDL's software renderer draws whole pixels: the size it truncates the quad to.
+    int const drawnW = int(dst.w), drawnH = int(dst.h);
+    bool const scaled = drawnW != src.w || drawnH != src.h;
+    if (shortcuts_ && upright && (tinted || flip != 0 || scaled)) {
+        if (Derived* copy = derivedCopy(tex, src, drawnW, drawnH, color, flip)) {
             applyState(copy->handle, copy->state, {255, 255, 255, color.a},
                        color.a == 255 ? copy->state.blend : SDL_BLENDMODE_BLEND);
-            SDL_RenderCopyF(renderer_, copy->handle, nullptr, &dst);
+            SDL_FRect const whole{dst.x, dst.y, float(drawnW), float(drawnH)};
+            SDL_RenderCopyF(renderer_, copy->handle, nullptr, &whole);
             return;
         }
     }

@@ -9,9 +9,9 @@
 //  [x] Textures in the renderer's own pixel format, made from RGBA pixels.
 //  [x] On SDL's software renderer, where every blended, tinted or flipped
 //      texel is paid for on the CPU: source rectangles without transparency
-//      drawn at full opacity are copied without blending; tints and flips
-//      that stay the same from one frame to the next are drawn from a small
-//      pre-tinted, pre-flipped copy of the rectangle (made on the second frame
+//      drawn at full opacity are copied without blending; scales, tints and
+//      flips that stay the same from one frame to the next are drawn from a
+//      pre-scaled, pre-tinted, pre-flipped copy of the rectangle (made on the second frame
 //      it is asked for, bounded, dropped with its texture); quads wholly
 //      outside the clip or the frame are skipped; texture state is set only
 //      when it changes.
@@ -95,23 +95,24 @@ public:
     // quad the plain way (tests compare the two).
     void setShortcutsEnabled(bool enabled);
     bool shortcutsEnabled() const { return shortcuts_; }
-    // Copies made of tinted or flipped rectangles and kept now; quads skipped this frame.
+    // Copies made of scaled, tinted or flipped rectangles and kept now; quads skipped this frame.
     size_t derivedCopyCount() const;
     int culledDrawCount() const { return culledDraws_; }
 
     // At most this many copies, of at most this many texels together, are kept.
     static constexpr size_t kMaxDerivedCopies = 512;
-    static constexpr size_t kMaxDerivedTexels = size_t(4) << 20;
+    static constexpr size_t kMaxDerivedTexels = size_t(6) << 20;
 
 protected:
     void setClip(std::optional<Rect> const& worldRect) override;
 
 private:
     friend class SdlTexture;
-    // A rectangle of a texture as drawn with a tint and a flip.
+    // A rectangle of a texture as drawn at a size, with a tint and a flip.
     struct DerivedKey {
         SdlTexture const* texture;
         int x, y, w, h;
+        int drawnW, drawnH;
         uint32_t tintAndFlip; // r, g, b and the SDL flip bits
         bool operator==(DerivedKey const&) const = default;
     };
@@ -126,8 +127,9 @@ private:
 
     void applyState(SDL_Texture* handle, TextureState& known, Color4B mod, SDL_BlendMode blend);
     // The copy for the key, made now if it was asked for in an earlier frame too; null otherwise.
-    Derived* derivedCopy(SdlTexture const& texture, SDL_Rect const& source, Color4B color, int flip);
-    SDL_Texture* makeDerivedCopy(SdlTexture const& texture, SDL_Rect const& source, Color4B color, int flip);
+    Derived* derivedCopy(SdlTexture const& texture, SDL_Rect const& source, int w, int h, Color4B color, int flip);
+    SDL_Texture* makeDerivedCopy(SdlTexture const& texture, SDL_Rect const& source, int w, int h, Color4B color,
+                                 int flip);
     void evictDerivedCopies();
     void forgetDerivedCopiesOf(SdlTexture const* texture);
     bool outsideClip(AffineTransform const& t, Size const& size) const;
