@@ -130,7 +130,7 @@ SdlRenderer::Derived* SdlRenderer::derivedCopy(SdlTexture const& tex, SDL_Rect c
     copy.state.blend = tex.isOpaque(src) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_SetTextureBlendMode(copy.handle, copy.state.blend);
     derivedTexels_ += texels;
-    evictDerivedCopies();
+    evictDerivedCopies(&it->first);
     return &copy;
 }
 
@@ -154,13 +154,14 @@ SDL_Texture* SdlRenderer::makeDerivedCopy(SdlTexture const& tex, SDL_Rect const&
     return copy;
 }
 
-void SdlRenderer::evictDerivedCopies() {
-    while (derived_.size() > 4 * kMaxDerivedCopies || derivedTexels_ > kMaxDerivedTexels ||
-           derivedCopyCount() > kMaxDerivedCopies) {
-        // The copy (or request) used longest ago goes first.
-        auto oldest = derived_.begin();
-        for (auto it = derived_.begin(); it != derived_.end(); ++it)
-            if (it->second.lastFrame < oldest->second.lastFrame) oldest = it;
+void SdlRenderer::evictDerivedCopies(DerivedKey const* keep) {
+    while (derivedTexels_ > kMaxDerivedTexels || derivedCopyCount() > kMaxDerivedCopies) {
+        // The copy used longest ago goes first; never the one just made.
+        auto oldest = derived_.end();
+        for (auto it = derived_.begin(); it != derived_.end(); ++it) {
+            if (!it->second.handle || &it->first == keep) continue;
+            if (oldest == derived_.end() || it->second.lastFrame < oldest->second.lastFrame) oldest = it;
+        }
         if (oldest == derived_.end()) return;
         if (oldest->second.handle) {
             SDL_DestroyTexture(oldest->second.handle);
@@ -199,6 +200,8 @@ bool SdlRenderer::outsideClip(AffineTransform const& t, Size const& size) const 
 
 void SdlRenderer::beginFrame() {
     ++frame_;
+    // Requests not repeated since the last frame (tints that keep changing) are forgotten.
+    std::erase_if(derived_, [this](auto const& e) { return !e.second.handle && e.second.lastFrame + 1 < frame_; });
     culledDraws_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_.reset();

@@ -97,6 +97,8 @@ public:
     bool shortcutsEnabled() const { return shortcuts_; }
     // Copies made of scaled, tinted or flipped rectangles and kept now; quads skipped this frame.
     size_t derivedCopyCount() const;
+    // The rectangles remembered for copying: the copies and the requests seen once, lately.
+    size_t derivedEntryCount() const { return derived_.size(); }
     int culledDrawCount() const { return culledDraws_; }
 
     // At most this many copies, of at most this many texels together, are kept.
@@ -130,7 +132,7 @@ private:
     Derived* derivedCopy(SdlTexture const& texture, SDL_Rect const& source, int w, int h, Color4B color, int flip);
     SDL_Texture* makeDerivedCopy(SdlTexture const& texture, SDL_Rect const& source, int w, int h, Color4B color,
                                  int flip);
-    void evictDerivedCopies();
+    void evictDerivedCopies(DerivedKey const* keep);
     void forgetDerivedCopiesOf(SdlTexture const* texture);
     bool outsideClip(AffineTransform const& t, Size const& size) const;
     void drawTextureAsTriangles(SdlTexture const& texture, Rect const& source, AffineTransform const& transform,

@@ -87,6 +87,7 @@ TEST_F(Shortcuts, ATintThatChangesEveryFrameIsNeverCopied) {
         driver_->step();
     }
     EXPECT_EQ(renderer().derivedCopyCount(), 0u);
+    EXPECT_LE(renderer().derivedEntryCount(), 2u); // the one-off requests do not pile up
 }
 
 TEST_F(Shortcuts, CopiesGoWithTheirTexture) {
