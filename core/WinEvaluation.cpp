@@ -10,7 +10,6 @@
 #include "core/GameplayUI.h"
 #include "core/Helper.h"
 #include "core/HelperLogic.h"
-#include "core/LevelManager.h"
 #include "core/LinesManager.h"
 #include "core/ModelLevel.h"
 #include "core/SpinSequenceManager.h"
@@ -241,8 +240,9 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
             stream_->release();
         }
         ModelLevel* levelModel = step.model;
-        UserMoney maxBet = LevelManager::manager().getBetMaxValueCurrentLevel(levelModel);
-        int maxLines = LevelManager::manager().getLinesLimitCurrentLevel(levelModel);
+        // The largest stake the player could select now: the highest bet and line count the level allows.
+        UserMoney maxBet = levelModel->betValue_getMax();
+        int maxLines = levelModel->linesCount_getMax();
         if (outcome.totalWin > maxBet * static_cast<float>(maxLines)) {
             int64_t now = HelperLogic::tsNow();
             uint64_t since = static_cast<uint64_t>(now) - static_cast<uint64_t>(lastMegaWinTime);

@@ -5,7 +5,6 @@
 
 #include "core/GameClock.h"
 #include "core/GameplayUI.h"
-#include "core/LevelManager.h"
 #include "core/LinesManager.h"
 #include "core/RulesContext.h"
 
@@ -372,8 +371,7 @@ LastSpinEventParamsStruct ReferenceSpinEngine::checkWinStates(bool isNewSpin) {
     int type = def_->logic_gameplayType;
     if (type == 1 || ((type == 2 || type == 3) && result.winLines.empty())) {
         long long now = GameClock::nowSeconds();
-        UserMoney stake = LevelManager::manager().getBetMaxValueCurrentLevel(def_) *
-                          float(LevelManager::manager().getLinesLimitCurrentLevel(def_));
+        UserMoney stake = def_->betValue_getMax() * float(def_->linesCount_getMax());
         if (result.totalWin.amount > 0 && spinsSinceLaunch > 1 &&
             static_cast<unsigned long long>(now - lastMegaWinTime) >=
                 static_cast<unsigned long long>(GameplayUI::I().megaWinMinInterval) &&

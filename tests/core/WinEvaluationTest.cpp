@@ -249,6 +249,18 @@ TEST_F(MegaWin, NeedsEveryCondition) {
     }
 }
 
+TEST_F(MegaWin, TheLargestStakeIsTheLargestTheListsOffer) {
+    // Nine-line counts at level 1: the player can stake at most 250 x 9 = 2,250,
+    // below the level's limit of 250 x 10, so a win of 2,500 is beyond any stake.
+    model.logic_linesCountsList = {1, 3, 5, 7, 9};
+    fill('V');
+    model.logic_lastSpin.totalBet = UserMoney(250);
+    model.logic_lastSpin.totalWin = UserMoney(2500);
+    EXPECT_TRUE(hasMegaWin(evaluate()));
+    model.logic_lastSpin.totalWin = UserMoney(2250);
+    EXPECT_FALSE(hasMegaWin(evaluate()));
+}
+
 TEST_F(MegaWin, ClockBeforeTheLastEventCountsAsLongAgo) {
     engine.lastMegaWinTime = 1700000000 + 100; // compared as unsigned
     EXPECT_TRUE(hasMegaWin(evaluate()));

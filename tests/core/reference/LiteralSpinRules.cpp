@@ -905,10 +905,8 @@ LastSpin Engine::checkWinStates(Machine& m, bool isNewSpin) {
         int now = static_cast<int>(GameClock::nowSeconds());
         unsigned since = static_cast<unsigned>(now) - static_cast<unsigned>(lastMegaWinTime);
         // The largest stake the player could place: the largest selectable bet
-        // and line count. The engine takes the level's table values instead;
-        // the two agree whenever the bets and line counts include the level's
-        // limits, as the basic machine's do (a nine-line group at level 1 would
-        // tell them apart: 250 x 9 against 250 x 10).
+        // and line count (a nine-line group at level 1 gives 250 x 9, not the
+        // level's limit of 250 x 10).
         int64_t largestStake = scaled(m.betValue_getMax(), static_cast<float>(m.linesCount_getMax()));
         if (result.totalWin > 0 && spinsSinceLaunch > 1 &&
             since >= static_cast<unsigned>(kMegaWinMinInterval) && result.totalWin > largestStake &&
