@@ -93,7 +93,8 @@ public:
 
     bool adShown() const { return overlay_ != nullptr && overlay_->isAdScreenShown(); }
 
-    // Before every frame of a long wait: an interstitial that can be closed is closed.
+    // Before every frame of a long wait: an interstitial that can be closed is closed
+    // (the first one is shot).
     std::function<void()> closingInterstitials() {
         return [this] {
             platform::DesktopPlatform* desktop = platform::desktopPlatform();
@@ -103,6 +104,9 @@ public:
             platform::AdsSimulator& ads = desktop->ads();
             if (ads.screen() == platform::AdsSimulator::Screen::Interstitial && ads.canCloseInterstitial()) {
                 eng::Vec2 const button = overlay_->adButtonCentre();
+                if (!houseAdShot_) {
+                    houseAdShot_ = script_.shotNow("house-ad"); // the first one, with its close button up
+                }
                 if (button.x >= 0) {
                     script_.tapWorldNow(button);
                 }
@@ -259,6 +263,7 @@ private:
     RewardNotificationNode* lastSeen_ = nullptr;
     int seenFrames_ = 0;
     int stalledFrames_ = 0;
+    bool houseAdShot_ = false;
 };
 
 void GameTour::addLoaderAndDailyBonus() {

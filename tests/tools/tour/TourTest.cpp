@@ -49,7 +49,7 @@ std::vector<std::string> const kScreens = {
     "free-spins-playing", "bonus-won", "bonus-wheel", "bonus-wheel-spinning", "bonus-wheel-reward", "double-up",
     "double-up-won", "double-up-collected", "double-up-lost", "back-in-menu", "short-time-bonus-due",
     "short-time-bonus", "short-time-bonus-countdown", "rewarded-video", "rewarded-video-reward", "exit-dialog",
-    "goodbye"};
+    "goodbye", "level-up", "house-ad"};
 
 // The file whose name ends in "-<name>.png"; empty when there is none.
 fs::path shotNamed(fs::path const& folder, std::string const& name) {
@@ -134,6 +134,19 @@ TEST(TourTest, PlaysEveryScreenFromLaunchAndSavesAFaultlessShotOfEach) {
         EXPECT_GT(colourCount(*image), 40) << "the frame is (nearly) blank";
     }
     EXPECT_FALSE(fs::exists(folder / "failed-step.png"));
+
+    // What came up on the way (level-ups, house ads) is shot too: no placeholder there either.
+    int shots = 0;
+    for (auto const& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png") {
+            continue;
+        }
+        ++shots;
+        std::optional<eng::RgbaImage> image = eng::loadImageFile(entry.path().string());
+        ASSERT_TRUE(image.has_value()) << entry.path();
+        EXPECT_EQ(placeholderPixels(*image), 0) << entry.path();
+    }
+    EXPECT_GE(shots, static_cast<int>(kScreens.size()));
 }
 
 TEST(TourTest, TheSameSeedGivesTheSameScreens) {
