@@ -184,11 +184,12 @@ public:
                 script_.tapWorldNow(worldCentre(closeItemOf(shown)));
             }
             closingInterstitials()();
-            // Free spins left and the machine idle for four seconds: the series stalled, go on by hand.
+            // Free spins left and the machine idle for four seconds: a level-up switched auto-spin
+            // off during the series, and the player plays on by hand.
             bool const stalled = PlayerManager::manager()->getFreeSpinsCount() > 0 && machineAtRest();
             stalledFrames_ = stalled ? stalledFrames_ + 1 : 0;
             if (stalledFrames_ == 240) {
-                eng::log("TOUR: %d free spins left but none starts; the spin button is tapped",
+                eng::log("TOUR: %d free spins left with auto-spin off; the spin button is tapped",
                          PlayerManager::manager()->getFreeSpinsCount());
                 stalledFrames_ = 0;
                 if (BottomBarInGameplayNode* bar = gameplayBar()) {
@@ -369,18 +370,36 @@ void GameTour::addRewardedVideo() {
 }
 
 void GameTour::addExit() {
-    script_.tapNode("the exit button", [] {
-        BottomBarInMainmenuNode* bar = menuBar();
-        return bar != nullptr ? static_cast<eng::Node*>(bar->objExitItem()) : nullptr;
-    });
-    script_.waitUntil("the exit dialog", [this] { return overlay_ != nullptr && overlay_->isAlertShown(); });
+    auto tapExit = [this] {
+        script_.tapNode("the exit button", [] {
+            BottomBarInMainmenuNode* bar = menuBar();
+            return bar != nullptr ? static_cast<eng::Node*>(bar->objExitItem()) : nullptr;
+        });
+        script_.waitUntil("the exit dialog", [this] { return overlay_ != nullptr && overlay_->isAlertShown(); });
+    };
+    auto dialogButton = [this](size_t index) {
+        return [this, index] { return overlay_ != nullptr ? overlay_->alertButtonCentre(index) : eng::Vec2(-1, -1); };
+    };
+    tapExit();
     script_.idle(0.5f);
     script_.shot("exit-dialog");
+    // "YES" takes the offer: one wheel of fortune, then the menu again.
+    script_.tapPoint("YES in the exit dialog", dialogButton(1));
+    script_.waitUntil("the offered wheel", [] { return wheel() != nullptr; });
+    script_.idle(2.5f);
+    script_.shot("exit-offer-wheel");
+    script_.tapNode("the offered wheel's Spin button", [] {
+        BonusGameWheelOfFortuneNode* node = wheel();
+        return node != nullptr ? static_cast<eng::Node*>(node->objSpinItem()) : nullptr;
+    });
+    shootAndCloseNotification("the offered wheel's reward", "exit-offer-wheel-reward", 40.0f);
+    waitForMenu("the main menu after the offered wheel");
+
     // "No" leaves: through the goodbye screen when an exit advertisement may be shown.
+    tapExit();
     script_.act("check that the goodbye screen can come (an exit advertisement is allowed)",
                 [] { return BellwickGateway::gateway()->interAppExit_isAllowToShowAds(); });
-    script_.tapPoint("No in the exit dialog",
-                     [this] { return overlay_ != nullptr ? overlay_->alertButtonCentre(0) : eng::Vec2(-1, -1); });
+    script_.tapPoint("No in the exit dialog", dialogButton(0));
     script_.waitUntil("the goodbye screen", [] { return top<AppExitScene>() != nullptr; });
     script_.idle(0.5f);
     script_.shot("goodbye");

@@ -6,10 +6,10 @@
 // with a winning line, free spins (the seed's own series and a forced one),
 // the bonus wheel spun to its reward, a double-up won and collected and one
 // lost, the way back to the menu, the two-hour bonus, a rewarded video
-// through the ads simulator, the exit dialog and the goodbye screen. Where
-// the seed alone would take too long the next grid is forced (free spins,
-// the bonus, the wins to double); what pops up on the way (level-ups, house
-// ads) is shot once and closed. The run stops at the first step that does not
+// through the ads simulator, the exit dialog, its wheel offer taken, and the
+// goodbye screen. Where the seed alone would take too long the next grid is
+// forced (free spins, the bonus, the wins to double); what pops up on the way
+// (level-ups, house ads) is shot once and closed. The run stops at the first step that does not
 // happen in time and names it.
 #pragma once
 

@@ -49,7 +49,7 @@ std::vector<std::string> const kScreens = {
     "free-spins-playing", "bonus-won", "bonus-wheel", "bonus-wheel-spinning", "bonus-wheel-reward", "double-up",
     "double-up-won", "double-up-collected", "double-up-lost", "back-in-menu", "short-time-bonus-due",
     "short-time-bonus", "short-time-bonus-countdown", "rewarded-video", "rewarded-video-reward", "exit-dialog",
-    "goodbye", "level-up", "house-ad"};
+    "exit-offer-wheel", "exit-offer-wheel-reward", "goodbye", "level-up", "house-ad"};
 
 // The file whose name ends in "-<name>.png"; empty when there is none.
 fs::path shotNamed(fs::path const& folder, std::string const& name) {
