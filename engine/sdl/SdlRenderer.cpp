@@ -31,6 +31,14 @@ SdlTexture::~SdlTexture() {
     if (handle_) SDL_DestroyTexture(handle_);
 }
 
+int SdlTexture::opaqueInset(SDL_Rect const& r) const {
+    uint64_t const key = uint64_t(uint16_t(r.x)) | uint64_t(uint16_t(r.y)) << 16 | uint64_t(uint16_t(r.w)) << 32 |
+                         uint64_t(uint16_t(r.h)) << 48;
+    auto [it, fresh] = insets_.try_emplace(key, 0);
+    if (fresh) it->second = opacity_.opaqueInset(r.x, r.y, r.w, r.h);
+    return it->second;
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int frameWidth, int frameHeight)
     : renderer_(renderer), frameWidth_(frameWidth), frameHeight_(frameHeight) {
     SDL_RendererInfo info;
@@ -127,7 +135,13 @@ SdlRenderer::Derived* SdlRenderer::derivedCopy(SdlTexture const& tex, SDL_Rect c
     if (texels == 0 || texels > kMaxDerivedTexels / 4) return nullptr;
     copy.handle = makeDerivedCopy(tex, src, w, h, color, flip);
     if (!copy.handle) return nullptr;
-    copy.state.blend = tex.isOpaque(src) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    int const inset = tex.opaqueInset(src);
+    copy.state.blend = inset == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (inset > 0) {
+        // Scaled, the core's edge may take in a texel of the border: one more to be safe.
+        float const scale = std::max(float(w) / float(src.w), float(h) / float(src.h));
+        copy.inset = int(std::ceil(float(inset) * scale)) + 1;
+    }
     SDL_SetTextureBlendMode(copy.handle, copy.state.blend);
     derivedTexels_ += texels;
     evictDerivedCopies(&it->first);
@@ -247,16 +261,25 @@ void SdlRenderer::drawTexture(Texture const& texture, Rect const& source, Affine
     bool const scaled = drawnW != src.w || drawnH != src.h;
     if (shortcuts_ && upright && (tinted || flip != 0 || scaled)) {
         if (Derived* copy = derivedCopy(tex, src, drawnW, drawnH, color, flip)) {
+            SDL_FRect const whole{dst.x, dst.y, float(drawnW), float(drawnH)};
+            if (color.a == 255 && copy->inset > 0) {
+                applyState(copy->handle, copy->state, {255, 255, 255, 255}, copy->state.blend);
+                copyWithOpaqueCore(copy->handle, copy->state, {0, 0, drawnW, drawnH}, whole, copy->inset);
+                return;
+            }
             applyState(copy->handle, copy->state, {255, 255, 255, color.a},
                        color.a == 255 ? copy->state.blend : SDL_BLENDMODE_BLEND);
-            SDL_FRect const whole{dst.x, dst.y, float(drawnW), float(drawnH)};
             SDL_RenderCopyF(renderer_, copy->handle, nullptr, &whole);
             return;
         }
     }
     // Fully opaque texels at full opacity need no blending.
-    SDL_BlendMode const blend =
-        shortcuts_ && color.a == 255 && tex.isOpaque(src) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    int const inset = shortcuts_ && color.a == 255 ? tex.opaqueInset(src) : -1;
+    SDL_BlendMode const blend = inset == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (inset > 0 && upright && flip == 0 && !scaled && !tinted) {
+        copyWithOpaqueCore(tex.handle_, tex.state_, src, dst, inset);
+        return;
+    }
     applyState(tex.handle_, tex.state_, color, blend);
     if (upright && flip == 0) {
         SDL_RenderCopyF(renderer_, tex.handle_, &src, &dst);
@@ -265,6 +288,31 @@ void SdlRenderer::drawTexture(Texture const& texture, Rect const& source, Affine
     SDL_FPoint const corner{0, 0};
     SDL_RenderCopyExF(renderer_, tex.handle_, &src, &dst, double(std::atan2(k1y, k1x) * kRadToDeg), &corner,
                       SDL_RendererFlip(flip));
+}
+
+void SdlRenderer::copyWithOpaqueCore(SDL_Texture* handle, TextureState& state, SDL_Rect const& src,
+                                     SDL_FRect const& dst, int inset) {
+    int const coreW = src.w - 2 * inset, coreH = src.h - 2 * inset;
+    // Worth two more copies only when the core is most of the rectangle.
+    if (coreW <= 0 || coreH <= 0 || 2 * coreW * coreH < src.w * src.h) {
+        applyState(handle, state, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(renderer_, handle, &src, &dst);
+        return;
+    }
+    // The whole pixels SDL would place the copy at, so the parts join exactly.
+    int const left = int(dst.x), top = int(dst.y);
+    auto part = [&](int x, int y, int w, int h) {
+        SDL_Rect const s{src.x + x, src.y + y, w, h};
+        SDL_FRect const d{float(left + x), float(top + y), float(w), float(h)};
+        SDL_RenderCopyF(renderer_, handle, &s, &d);
+    };
+    applyState(handle, state, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+    part(inset, inset, coreW, coreH);
+    applyState(handle, state, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND);
+    part(0, 0, src.w, inset);                    // top
+    part(0, src.h - inset, src.w, inset);        // bottom
+    part(0, inset, inset, coreH);                // left
+    part(src.w - inset, inset, inset, coreH);    // right
 }
 
 void SdlRenderer::drawTextureAsTriangles(SdlTexture const& tex, Rect const& source, AffineTransform const& t,

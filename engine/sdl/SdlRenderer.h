@@ -48,7 +48,9 @@ public:
     SDL_Texture* handle() const { return handle_; }
     SdlRenderer const* owner() const { return owner_; }
     // Whether every texel of the rectangle is fully opaque.
-    bool isOpaque(SDL_Rect const& rect) const { return opacity_.isOpaque(rect.x, rect.y, rect.w, rect.h); }
+    bool isOpaque(SDL_Rect const& rect) const { return opaqueInset(rect) == 0; }
+    // The inset from every edge inside which the rectangle is opaque (-1: nowhere); remembered per rectangle.
+    int opaqueInset(SDL_Rect const& rect) const;
 
 private:
     friend class SdlRenderer;
@@ -60,6 +62,7 @@ private:
     SDL_Texture* handle_;
     int width_, height_;
     TexelOpacity opacity_;
+    mutable std::unordered_map<uint64_t, int> insets_;
     mutable TextureState state_;
 };
 
@@ -125,6 +128,7 @@ private:
         SDL_Texture* handle = nullptr; // null while only asked for once
         uint64_t firstFrame = 0, lastFrame = 0;
         TextureState state;
+        int inset = -1; // of the opaque core, in the copy's texels
     };
 
     void applyState(SDL_Texture* handle, TextureState& known, Color4B mod, SDL_BlendMode blend);
@@ -135,6 +139,9 @@ private:
     void evictDerivedCopies(DerivedKey const* keep);
     void forgetDerivedCopiesOf(SdlTexture const* texture);
     bool outsideClip(AffineTransform const& t, Size const& size) const;
+    // An unscaled copy at full opacity: the opaque core without blending, the border around it blended.
+    void copyWithOpaqueCore(SDL_Texture* handle, TextureState& state, SDL_Rect const& src, SDL_FRect const& dst,
+                            int inset);
     void drawTextureAsTriangles(SdlTexture const& texture, Rect const& source, AffineTransform const& transform,
                                 Size const& size, Color4B color, bool flipX, bool flipY);
 

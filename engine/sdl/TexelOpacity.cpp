@@ -39,4 +39,17 @@ bool TexelOpacity::isOpaque(int x, int y, int w, int h) const {
     return true;
 }
 
+int TexelOpacity::opaqueInset(int x, int y, int w, int h) const {
+    if (isOpaque(x, y, w, h)) return 0;
+    // Each inner rectangle holds the next one, so the first opaque inset can be searched for.
+    int lo = 0, hi = (std::min(w, h) - 1) / 2; // lo: not opaque; hi: the last non-empty inset
+    if (hi <= 0 || !isOpaque(x + hi, y + hi, w - 2 * hi, h - 2 * hi)) return -1;
+    while (hi - lo > 1) {
+        int const mid = (lo + hi) / 2;
+        if (isOpaque(x + mid, y + mid, w - 2 * mid, h - 2 * mid)) hi = mid;
+        else lo = mid;
+    }
+    return hi;
+}
+
 } // namespace eng

@@ -16,6 +16,9 @@ public:
 
     // Whether every texel of the rectangle (clamped to the image) has alpha 255; an empty rectangle is opaque.
     bool isOpaque(int x, int y, int w, int h) const;
+    // The smallest inset from every edge that leaves an opaque inner rectangle: 0 when the
+    // whole rectangle is opaque, -1 when no inner rectangle is.
+    int opaqueInset(int x, int y, int w, int h) const;
 
 private:
     int width_ = 0, height_ = 0;

@@ -44,6 +44,35 @@ TEST(TexelOpacity, AnswersForRectanglesAcrossWordEdges) {
         EXPECT_EQ(mask.isOpaque(c.x, c.y, c.w, c.h), c.opaque) << c.x << "," << c.y << " " << c.w << "x" << c.h;
 }
 
+// An image opaque inside a translucent border `border` texels wide.
+eng::RgbaImage framedImage(int w, int h, int border) {
+    eng::RgbaImage img{w, h, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool const edge = x < border || y < border || x >= w - border || y >= h - border;
+            img.pixels.insert(img.pixels.end(), {uint8_t(x * 3), uint8_t(y * 5), 140, uint8_t(edge ? 90 + x % 7 : 255)});
+        }
+    return img;
+}
+
+TEST(TexelOpacity, FindsTheOpaqueCoreInsideABorder) {
+    struct InsetCase {
+        eng::RgbaImage image;
+        int inset;
+    };
+    InsetCase const cases[] = {
+        {framedImage(40, 30, 0), 0},
+        {framedImage(40, 30, 1), 1},
+        {framedImage(40, 30, 7), 7},
+        {framedImage(40, 30, 15), -1}, // nothing opaque is left
+        {maskImage(), 4},              // the texel at (66, 3) is four in from the right edge
+    };
+    for (InsetCase const& c : cases) {
+        eng::TexelOpacity const mask(c.image);
+        EXPECT_EQ(mask.opaqueInset(0, 0, c.image.width, c.image.height), c.inset) << c.image.width << " " << c.inset;
+    }
+}
+
 class Shortcuts : public EngineFixture {
 protected:
     eng::SdlRenderer& renderer() { return driver_->renderer(); }
@@ -171,6 +200,9 @@ TEST_F(Shortcuts, TheFrameLooksTheSameWithAndWithoutThem) {
     turnedTint->setRotation(90);
     turnedTint->setColor({120, 255, 120});
     spriteAt(scene, soft, 250, 190)->setScale(1.3f);
+    eng::SdlTexture* framed = texture("f", framedImage(90, 60, 6));
+    spriteAt(scene, framed, 30.4f, 150.6f);            // over the left edge of the frame, at a fraction of a pixel
+    spriteAt(scene, framed, 200, 40)->setScale(1.37f); // scaled, from its copy
     driver_->step(3); // the tinted copies exist from the second frame
     eng::RgbaImage const fast = driver_->capture();
     renderer().setShortcutsEnabled(false);
