@@ -214,6 +214,10 @@ bool SdlRenderer::outsideClip(AffineTransform const& t, Size const& size) const 
 
 void SdlRenderer::beginFrame() {
     ++frame_;
+    // A window scaled to another size: SDL scales every copy again, so pixel-exact copies do not pay.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    unitScale_ = scaleX == 1 && scaleY == 1;
     // Requests not repeated since the last frame (tints that keep changing) are forgotten.
     std::erase_if(derived_, [this](auto const& e) { return !e.second.handle && e.second.lastFrame + 1 < frame_; });
     culledDraws_ = 0;
@@ -259,10 +263,10 @@ void SdlRenderer::drawTexture(Texture const& texture, Rect const& source, Affine
     // SDL's software renderer draws whole pixels: the size it truncates the quad to.
     int const drawnW = int(dst.w), drawnH = int(dst.h);
     bool const scaled = drawnW != src.w || drawnH != src.h;
-    if (shortcuts_ && upright && (tinted || flip != 0 || scaled)) {
+    if (shortcuts_ && upright && (tinted || flip != 0 || scaled) && (unitScale_ || !scaled)) {
         if (Derived* copy = derivedCopy(tex, src, drawnW, drawnH, color, flip)) {
             SDL_FRect const whole{dst.x, dst.y, float(drawnW), float(drawnH)};
-            if (color.a == 255 && copy->inset > 0) {
+            if (color.a == 255 && copy->inset > 0 && unitScale_) {
                 applyState(copy->handle, copy->state, {255, 255, 255, 255}, copy->state.blend);
                 copyWithOpaqueCore(copy->handle, copy->state, {0, 0, drawnW, drawnH}, whole, copy->inset);
                 return;
@@ -276,7 +280,7 @@ void SdlRenderer::drawTexture(Texture const& texture, Rect const& source, Affine
     // Fully opaque texels at full opacity need no blending.
     int const inset = shortcuts_ && color.a == 255 ? tex.opaqueInset(src) : -1;
     SDL_BlendMode const blend = inset == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (inset > 0 && upright && flip == 0 && !scaled && !tinted) {
+    if (inset > 0 && upright && flip == 0 && !scaled && !tinted && unitScale_) {
         copyWithOpaqueCore(tex.handle_, tex.state_, src, dst, inset);
         return;
     }

@@ -154,6 +154,7 @@ private:
     int culledDraws_ = 0;
     bool software_ = false;
     bool shortcuts_ = false;
+    bool unitScale_ = true; // SDL draws one frame pixel per output pixel
     uint64_t frame_ = 0;
     std::optional<Rect> clip_;
     std::unordered_set<SdlTexture*> textures_; // live textures, released with the renderer

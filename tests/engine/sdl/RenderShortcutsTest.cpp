@@ -212,4 +212,19 @@ TEST_F(Shortcuts, TheFrameLooksTheSameWithAndWithoutThem) {
     EXPECT_LE(largestDifference(fast, plain), 4); // rounding of the blend arithmetic only
 }
 
+TEST_F(Shortcuts, AScaledWindowLooksTheSameWithAndWithoutThem) {
+    eng::Scene* scene = stage();
+    SDL_RenderSetScale(renderer().sdl(), 0.75f, 0.75f); // a window shown smaller than its frame
+    eng::SdlTexture* framed = texture("f", framedImage(90, 60, 6));
+    spriteAt(scene, framed, 100, 80)->setScale(1.37f);
+    spriteAt(scene, framed, 250, 180)->setColor({200, 120, 255});
+    spriteAt(scene, texture("s", gradient(50, 30, true)), 100, 190)->setScale(1.9f, 1.3f);
+    driver_->step(3);
+    eng::RgbaImage const fast = driver_->capture();
+    renderer().setShortcutsEnabled(false);
+    driver_->step();
+    eng::RgbaImage const plain = driver_->capture();
+    EXPECT_LE(largestDifference(fast, plain), 4);
+}
+
 } // namespace
