@@ -236,12 +236,16 @@ void OverlayScreens::showAlert(std::string const& title, std::string const& mess
 void OverlayScreens::openAlert(QueuedAlert alert) {
     float u = unit();
     eng::Size frame = eng::Director::instance().frameSize();
-    eng::LayerColor* backdrop = eng::LayerColor::create(kBackdrop, frame);
+    // Backdrop and panel are siblings: a child would take on the backdrop's
+    // translucency and let the scene show through the panel.
+    eng::Node* screen = eng::make<eng::Node>();
+    screen->setContentSize(frame);
+    screen->addChild(eng::LayerColor::create(kBackdrop, frame));
 
     eng::Size panelSize{600 * u, 320 * u};
     eng::LayerColor* panel = eng::LayerColor::create(kPanel, panelSize);
     panel->setPosition(frame.width / 2 - panelSize.width / 2, frame.height / 2 - panelSize.height / 2);
-    backdrop->addChild(panel);
+    screen->addChild(panel);
 
     eng::Label* title = makeLabel(alert.title, 0.95f);
     title->setPosition(panelSize.width / 2, panelSize.height - 52 * u);
@@ -269,8 +273,8 @@ void OverlayScreens::openAlert(QueuedAlert alert) {
 
     alertChoices_ = alert.choices;
     alertAnswer_ = std::move(alert.answer);
-    root_->addChild(backdrop, 10);
-    alert_ = backdrop;
+    root_->addChild(screen, 10);
+    alert_ = screen;
     updateInputCapture();
 }
 
