@@ -1,6 +1,8 @@
 // The headless stage of the machine view tests.
 #include "tests/slotmachine/support/MachineTestSupport.h"
 
+#include "tests/support/PlainFrame.h"
+
 #include "app/bridges/BellwickGateway.h"
 #include "app/sounds/SoundsManager.h"
 #include "app/startup/Dim.h"
@@ -213,13 +215,5 @@ void MachineTest::closeNotification() {
 }
 
 void MachineTest::addFrame(std::string const& name, int width, int height) {
-    eng::RgbaImage image;
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0xff);
-    eng::SdlTexture* texture = eng::TextureCache::instance().addImage(image, "test:" + name);
-    ASSERT_NE(texture, nullptr);
-    eng::SpriteFrameCache::instance().addSpriteFrame(
-        eng::SpriteFrame::create(texture, eng::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))),
-        name);
+    addPlainFrame(name, width, height);
 }
