@@ -161,4 +161,34 @@ void CompiledMachine::build(ModelLevel const& m) {
         }
         specials.push_back(special);
     }
+
+    buildPassMasks();
+}
+
+uint64_t CompiledMachine::passMaskOfCode(int position, uint8_t code) const {
+    if (code == kCodeEmpty) {
+        return 0;
+    }
+    uint64_t mask = 0;
+    for (size_t r = 0; r < rules.size() && r < kMaxMaskedRules; ++r) {
+        Rule const& rule = rules[r];
+        if (rule.length > 0 && (position >= rule.length || outcome(rule, position, code) != kFail)) {
+            mask |= uint64_t{1} << r;
+        }
+    }
+    return mask;
+}
+
+void CompiledMachine::buildPassMasks() {
+    rulesMasked = rules.size() <= kMaxMaskedRules;
+    std::vector<uint64_t> byCode(static_cast<size_t>(codeCount));
+    for (int k = 0; k < kColumns; ++k) {
+        for (int code = 0; code < codeCount; ++code) {
+            byCode[static_cast<size_t>(code)] = passMaskOfCode(k, static_cast<uint8_t>(code));
+        }
+        for (int c = 0; c < 256; ++c) {
+            passMask[k][c] = byCode[codeOf[c]];
+        }
+        zeroStatePassMask[k] = byCode[zeroStateCode];
+    }
 }

@@ -85,4 +85,16 @@ struct CompiledMachine {
     uint8_t outcome(Rule const& rule, int position, uint8_t code) const {
         return outcomes[rule.outcomesOffset + static_cast<uint32_t>(position * codeCount + code)];
     }
+
+    // ---- Win evaluation: pay rules as bit masks ----
+    // With at most 64 pay rules, the rules a line can still pay by are the AND
+    // of one mask per column: bit r is set while rule r does not fail on that
+    // column's symbol. Positions past a rule's length pass; an empty cell
+    // passes nothing, since it ends the line.
+    static constexpr size_t kMaxMaskedRules = 64;
+    bool rulesMasked = false;
+    uint64_t passMask[kColumns][256] = {}; // by the cell's character
+    uint64_t zeroStatePassMask[kColumns] = {};
+    uint64_t passMaskOfCode(int position, uint8_t code) const;
+    void buildPassMasks();
 };

@@ -78,6 +78,9 @@ void LinesManager::pushLine(std::string const& text) {
         flat.flatColumns = c + 1;
         flatRowsUsed_ = std::max(flatRowsUsed_, row + 1);
     }
+    if (flat.flatColumns == kFlatColumns && fullyFlatLines_ == flatLines_.size()) {
+        ++fullyFlatLines_;
+    }
     lines_.push_back(std::move(line));
     flatLines_.push_back(flat);
 }
@@ -86,6 +89,7 @@ void LinesManager::clearLines() {
     lines_.clear();
     flatLines_.clear();
     flatRowsUsed_ = 0;
+    fullyFlatLines_ = 0;
 }
 
 void LinesManager::buildTable(char const* const* lines, int count) {

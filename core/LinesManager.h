@@ -42,6 +42,8 @@ public:
     std::vector<FlatLine> const& getFlatLines() const { return flatLines_; }
     // One more than the highest row any line passes through (0 when there are none).
     int getFlatRowsUsed() const { return flatRowsUsed_; }
+    // How many lines from the first are flat over all kFlatColumns columns.
+    size_t getFullyFlatLines() const { return fullyFlatLines_; }
 
     void buildLinesTable3x3_3x();
     void buildLinesTable5x3_9x();
@@ -61,4 +63,5 @@ private:
     std::vector<SlotLineRuleStruct> lines_;
     std::vector<FlatLine> flatLines_;
     int flatRowsUsed_ = 0;
+    size_t fullyFlatLines_ = 0;
 };

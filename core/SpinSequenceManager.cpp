@@ -221,12 +221,11 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
         }
         generateNextState_applyVerboseStatePostProcessing(model);
 
-        evaluate(step, isNewSpin, outcome_);
-        bool accepted = shouldWin ? outcome_.stepWin > UserMoney::ZERO &&
-                                        (!(maxWin > UserMoney::ZERO) || outcome_.stepWin <= maxWin)
-                                  : outcome_.stepWin == UserMoney::ZERO;
+        // A forced sequence and the last try are kept whatever they pay.
+        bool keptAnyway = !nextVerboseSequence.empty() || tryNumber >= maxTries;
+        bool accepted = evaluateTry(step, isNewSpin, keptAnyway);
         lastStepTries = tryNumber;
-        if (nextVerboseSequence.empty() && !accepted && tryNumber < maxTries) {
+        if (!keptAnyway && !accepted) {
             continue;
         }
         break;

@@ -138,7 +138,16 @@ private:
     void placeScatters(Step const& step);
     void placeBonuses(Step const& step);
     bool videoRequired(Step const& step);
+    // The win evaluation (WinEvaluation.cpp). evaluate finds the complete
+    // outcome; evaluateTry does so only for a try the generator keeps, and for
+    // one it draws again stops as soon as the rejection is certain.
     void evaluate(Step const& step, bool isNewSpin, Outcome& outcome);
+    bool evaluateTry(Step const& step, bool isNewSpin, bool keptAnyway);
+    bool acceptsStepWin(UserMoney const& stepWin) const;
+    void evaluateLines(Step const& step, Outcome& outcome, UserMoney const& stopAbove);
+    bool evaluateFlatLines(Step const& step, Outcome& outcome, UserMoney const& stopAbove);
+    void evaluateSpecials(Step const& step, bool isNewSpin, Outcome& outcome);
+    void evaluateMegaWin(Step const& step, Outcome& outcome);
     void buildResult(Step const& step, Outcome const& outcome, LastSpinEventParamsStruct& result);
 
     uint8_t countInGrid_[256] = {};

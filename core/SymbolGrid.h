@@ -31,6 +31,8 @@ public:
     // Fast access for in-grid positions.
     char cell(int col, int row) const { return cells_[row * kCols + col]; }
     void setCell(int col, int row, char symbol) { cells_[row * kCols + col] = symbol; }
+    // The whole block, row after row of kCols cells.
+    char const* cells() const { return cells_; }
 
     // The value at a position; an absent entry reads as "" and is created.
     std::string get(int col, int row);

@@ -2,9 +2,16 @@
 // against the pay rules from the leftmost reel, and the mega-win event.
 //
 // The evaluation works on dense symbol codes and the candidate rules for the
-// first three symbols of each line; the records of paying lines are built only
-// when a result is handed out.
+// first three symbols of each line (as rule masks on the common five-column
+// machine); the records of paying lines are built only when a result is
+// handed out. A try the generator draws again is evaluated only as far as its
+// rejection needs.
 #include <algorithm>
+#include <climits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/CompiledMachine.h"
 #include "core/GameplayUI.h"
@@ -52,6 +59,72 @@ int countVisibleByName(ModelLevel const& model, int cols, int rows, std::string 
     return count;
 }
 
+// No step win is above this: the lines are evaluated to the end.
+constexpr UserMoney kNeverStop = UserMoney(static_cast<long long>(LLONG_MAX));
+
+// What a paying rule's win is made of, besides the rule.
+struct PayContext {
+    UserMoney bet;
+    int const* wildsCountMultiplier; // by the number of wilds, 0 to 5
+    int lineFactor;
+};
+
+// The win of one pay rule on a line's codes; false when the rule does not pay.
+bool ruleWin(CompiledMachine const& machine, CompiledMachine::Rule const& rule, uint8_t const* codes,
+             PayContext const& pay, UserMoney& win) {
+    int matched = 0;
+    int wilds = 0;
+    for (int k = 0; k < rule.length; ++k) {
+        uint8_t o = machine.outcome(rule, k, codes[k]);
+        if (o == CompiledMachine::kFail) {
+            return false;
+        }
+        matched += o == CompiledMachine::kMatch;
+        wilds += o == CompiledMachine::kWild;
+    }
+    if (matched == 0) {
+        return false; // a rule that saw only wilds and any-marks pays nothing
+    }
+    int64_t factor = static_cast<int64_t>(pay.wildsCountMultiplier[std::min(wilds, 5)]) * pay.lineFactor;
+    win = (pay.bet * static_cast<float>(rule.multiplier)) * static_cast<float>(factor);
+    return true;
+}
+
+// How often each of the machine's counted symbols shows on the visible grid.
+void countSymbols(CompiledMachine const& machine, SymbolGrid const& grid, int cols, int rows,
+                  int (&counts)[CompiledMachine::kMaxCountedSymbols]) {
+#if defined(__SSE2__)
+    if (cols == SymbolGrid::kCols && rows * SymbolGrid::kCols <= 16) {
+        // Full-width rows are one run of cells: one compare per symbol covers them all.
+        __m128i cells = _mm_loadu_si128(reinterpret_cast<__m128i const*>(grid.cells()));
+        __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        __m128i visible = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(rows * SymbolGrid::kCols)));
+        __m128i ones = _mm_and_si128(visible, _mm_set1_epi8(1));
+        for (int i = 0; i < machine.countedSymbolsCount; ++i) {
+            __m128i same = _mm_cmpeq_epi8(cells, _mm_set1_epi8(static_cast<char>(machine.countedSymbols[i])));
+            __m128i sums = _mm_sad_epu8(_mm_and_si128(same, ones), _mm_setzero_si128());
+            counts[i] = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+        }
+        return;
+    }
+#endif
+    // Up to four symbols, compared without branches; unused slots match nothing.
+    static_assert(CompiledMachine::kMaxCountedSymbols == 4);
+    int symbols[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < machine.countedSymbolsCount; ++i) {
+        symbols[i] = machine.countedSymbols[i];
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            int cell = static_cast<unsigned char>(grid.cell(c, r));
+            counts[0] += cell == symbols[0];
+            counts[1] += cell == symbols[1];
+            counts[2] += cell == symbols[2];
+            counts[3] += cell == symbols[3];
+        }
+    }
+}
+
 // Resizes a record vector moving records to and from a spare vector, so a
 // record's strings and vectors keep their storage from spin to spin.
 template <class Record>
@@ -74,51 +147,76 @@ void resizeKeepingStorage(std::vector<Record>& records, std::vector<Record>& spa
 } // namespace
 
 void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& outcome) {
-    ModelLevel const& model = *step.model;
+    evaluateLines(step, outcome, kNeverStop);
+    evaluateSpecials(step, isNewSpin, outcome);
+    evaluateMegaWin(step, outcome);
+}
+
+bool SpinSequenceManager::acceptsStepWin(UserMoney const& stepWin) const {
+    return shouldWin ? stepWin > UserMoney::ZERO && (!(maxWin > UserMoney::ZERO) || stepWin <= maxWin)
+                     : stepWin == UserMoney::ZERO;
+}
+
+bool SpinSequenceManager::evaluateTry(Step const& step, bool isNewSpin, bool keptAnyway) {
+    // Line wins are positive, so the step win only grows: once it is past what
+    // the decision allows, the try is rejected whatever the other lines pay.
+    UserMoney stopAbove = kNeverStop;
+    if (!keptAnyway) {
+        if (!shouldWin) {
+            stopAbove = UserMoney::ZERO;
+        } else if (maxWin > UserMoney::ZERO) {
+            stopAbove = maxWin;
+        }
+    }
+    evaluateLines(step, outcome_, stopAbove);
+    bool accepted = acceptsStepWin(outcome_.stepWin);
+    // Special rules and the mega win matter only for the grid that is kept.
+    if (accepted || keptAnyway) {
+        evaluateSpecials(step, isNewSpin, outcome_);
+        evaluateMegaWin(step, outcome_);
+    }
+    return accepted;
+}
+
+void SpinSequenceManager::evaluateSpecials(Step const& step, bool isNewSpin, Outcome& outcome) {
+    outcome.specialRules.clear();
+    // Special rules: an exact count anywhere on the visible grid, new spins only.
     CompiledMachine const& machine = *step.machine;
+    if (!isNewSpin || machine.specials.empty()) {
+        return;
+    }
+    ModelLevel const& model = *step.model;
     int cols = std::clamp(step.cols, 0, SymbolGrid::kCols);
     int rows = std::clamp(step.rows, 0, SymbolGrid::kRows);
+    int counts[CompiledMachine::kMaxCountedSymbols] = {};
+    countSymbols(machine, model.logic_symbolsAtPositions, cols, rows, counts);
+    for (CompiledMachine::Special const& special : machine.specials) {
+        int count = 0;
+        if (special.countedSlot >= 0) {
+            count = counts[special.countedSlot];
+        } else if (special.singleChar) {
+            count = countVisible(model, cols, rows, static_cast<char>(special.symbol));
+        } else {
+            std::string const& id = model.logic_specialRules[static_cast<size_t>(special.ruleIndex)].symbolId;
+            count = countVisibleByName(model, cols, rows, id);
+        }
+        if (count == special.symbolsCount) {
+            outcome.specialRules.push_back(special.ruleIndex);
+        }
+    }
+}
 
+void SpinSequenceManager::evaluateLines(Step const& step, Outcome& outcome, UserMoney const& stopAbove) {
+    ModelLevel const& model = *step.model;
+    CompiledMachine const& machine = *step.machine;
     outcome.lines.clear();
-    outcome.specialRules.clear();
-    outcome.megaWin = false;
     outcome.totalBet = model.logic_lastSpin.totalBet;
     outcome.totalWin = model.logic_lastSpin.totalWin;
     outcome.stepWin = model.logic_lastSpin.stepWin;
-
-    // Special rules: an exact count anywhere on the visible grid, new spins only.
-    if (isNewSpin && !machine.specials.empty()) {
-        // Up to four symbols, compared without branches; unused slots match nothing.
-        static_assert(CompiledMachine::kMaxCountedSymbols == 4);
-        int symbols[4] = {-1, -1, -1, -1};
-        for (int i = 0; i < machine.countedSymbolsCount; ++i) {
-            symbols[i] = machine.countedSymbols[i];
-        }
-        int counts[4] = {0, 0, 0, 0};
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                int cell = static_cast<unsigned char>(model.logic_symbolsAtPositions.cell(c, r));
-                counts[0] += cell == symbols[0];
-                counts[1] += cell == symbols[1];
-                counts[2] += cell == symbols[2];
-                counts[3] += cell == symbols[3];
-            }
-        }
-        for (CompiledMachine::Special const& special : machine.specials) {
-            int count = 0;
-            if (special.countedSlot >= 0) {
-                count = counts[special.countedSlot];
-            } else if (special.singleChar) {
-                count = countVisible(model, cols, rows, static_cast<char>(special.symbol));
-            } else {
-                std::string const& id = model.logic_specialRules[static_cast<size_t>(special.ruleIndex)].symbolId;
-                count = countVisibleByName(model, cols, rows, id);
-            }
-            if (count == special.symbolsCount) {
-                outcome.specialRules.push_back(special.ruleIndex);
-            }
-        }
+    if (evaluateFlatLines(step, outcome, stopAbove)) {
+        return;
     }
+    int cols = std::clamp(step.cols, 0, SymbolGrid::kCols);
 
     // The grid as dense codes, with the zero-state substitution, for the rows the lines use.
     std::vector<LinesManager::FlatLine> const& lines = LinesManager::manager().getFlatLines();
@@ -151,7 +249,7 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
 
     // Paylines, from line 1 up to the played count; each pays once, with its best rule.
     int played = model.logic_linesCount;
-    UserMoney const bet = model.logic_betValue;
+    PayContext const payContext{model.logic_betValue, model.logic_wildsCountMultiplier, step.lineFactor};
     uint8_t codes[SymbolGrid::kCols] = {};
     for (size_t i = 0; i < lines.size() && cols > 0; ++i) {
         LinesManager::FlatLine const& line = lines[i];
@@ -199,25 +297,8 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
         UserMoney bestWin = UserMoney::ZERO;
         for (uint32_t j = first; j < end; ++j) {
             uint32_t r = machine.candidates[j];
-            CompiledMachine::Rule const& rule = machine.rules[r];
-            int matched = 0;
-            int wilds = 0;
-            bool matches = true;
-            for (int k = 0; k < rule.length; ++k) {
-                uint8_t o = machine.outcome(rule, k, codes[k]);
-                if (o == CompiledMachine::kFail) {
-                    matches = false;
-                    break;
-                }
-                matched += o == CompiledMachine::kMatch;
-                wilds += o == CompiledMachine::kWild;
-            }
-            if (!matches || matched == 0) {
-                continue; // a rule that saw only wilds and any-marks pays nothing
-            }
-            int64_t factor = static_cast<int64_t>(model.logic_wildsCountMultiplier[std::min(wilds, 5)]) * step.lineFactor;
-            UserMoney win = (bet * static_cast<float>(rule.multiplier)) * static_cast<float>(factor);
-            if (win > bestWin) {
+            UserMoney win;
+            if (ruleWin(machine, machine.rules[r], codes, payContext, win) && win > bestWin) {
                 bestWin = win;
                 bestRule = static_cast<int>(r);
             }
@@ -226,10 +307,84 @@ void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& ou
             outcome.lines.push_back(PaidLine{static_cast<int>(i), bestRule, bestWin});
             outcome.totalWin += bestWin;
             outcome.stepWin += bestWin;
+            if (outcome.stepWin > stopAbove) {
+                return;
+            }
         }
     }
 
+}
+
+bool SpinSequenceManager::evaluateFlatLines(Step const& step, Outcome& outcome, UserMoney const& stopAbove) {
+    ModelLevel const& model = *step.model;
+    CompiledMachine const& machine = *step.machine;
+    LinesManager const& manager = LinesManager::manager();
+    std::vector<LinesManager::FlatLine> const& lines = manager.getFlatLines();
+    // Lines are numbered from 1 in table order: the played ones are a prefix.
+    int played = model.logic_linesCount;
+    size_t count = played > 0 ? std::min(lines.size(), static_cast<size_t>(played)) : 0;
+    constexpr int kCols = SymbolGrid::kCols;
+    static_assert(kCols == CompiledMachine::kColumns && kCols == LinesManager::kFlatColumns);
+    if (std::clamp(step.cols, 0, kCols) != kCols || !machine.rulesMasked || count > manager.getFullyFlatLines()) {
+        return false;
+    }
+
+    // The rules each cell of the first three columns lets through; a line
+    // whose three cells let none through (most lines) costs three reads.
+    unsigned char const* cells = reinterpret_cast<unsigned char const*>(model.logic_symbolsAtPositions.cells());
+    bool const* zero = model.logic_columnsInZeroState;
+    int codeRows = std::min(manager.getFlatRowsUsed(), SymbolGrid::kRows);
+    uint64_t passing[SymbolGrid::kRows * kCols];
+    for (int c = 0; c < CompiledMachine::kIndexedColumns; ++c) {
+        uint64_t const* pass = machine.passMask[c];
+        for (int r = 0; r < codeRows; ++r) {
+            int cell = r * kCols + c;
+            passing[cell] = zero[c] ? machine.zeroStatePassMask[c] : pass[cells[cell]];
+        }
+    }
+
+    PayContext const payContext{model.logic_betValue, model.logic_wildsCountMultiplier, step.lineFactor};
+    for (size_t i = 0; i < count; ++i) {
+        LinesManager::FlatLine const& line = lines[i];
+        uint64_t rules = passing[line.cells[0]] & passing[line.cells[1]] & passing[line.cells[2]];
+        if (rules == 0) {
+            continue;
+        }
+        uint8_t codes[kCols];
+        for (int c = 0; c < kCols; ++c) {
+            uint8_t cell = line.cells[c];
+            codes[c] = zero[c] ? machine.zeroStateCode : machine.codeOf[cells[cell]];
+        }
+        for (int c = CompiledMachine::kIndexedColumns; c < kCols; ++c) {
+            rules &= zero[c] ? machine.zeroStatePassMask[c] : machine.passMask[c][cells[line.cells[c]]];
+        }
+        // Each pays once, with its best rule; of equal wins the earlier rule.
+        int bestRule = -1;
+        UserMoney bestWin = UserMoney::ZERO;
+        for (; rules != 0; rules &= rules - 1) {
+            int r = __builtin_ctzll(rules);
+            UserMoney win;
+            if (ruleWin(machine, machine.rules[static_cast<size_t>(r)], codes, payContext, win) && win > bestWin) {
+                bestWin = win;
+                bestRule = r;
+            }
+        }
+        if (bestRule >= 0) {
+            outcome.lines.push_back(PaidLine{static_cast<int>(i), bestRule, bestWin});
+            outcome.totalWin += bestWin;
+            outcome.stepWin += bestWin;
+            if (outcome.stepWin > stopAbove) {
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void SpinSequenceManager::evaluateMegaWin(Step const& step, Outcome& outcome) {
+    ModelLevel const& model = *step.model;
     // The mega win: once the spin has come to rest, for a win beyond any stake the level allows.
+    outcome.megaWin = false;
     megaWinTimeThisStep = 0;
     int type = model.logic_gameplayType;
     bool consider = type == 1 || ((type == 2 || type == 3) && outcome.lines.empty());
