@@ -90,6 +90,32 @@ bool ruleWin(CompiledMachine const& machine, CompiledMachine::Rule const& rule, 
     return true;
 }
 
+// The best rule a flat line of five cells pays by, of those its first three
+// cells let through (`rules`); -1 when none pays. Of equal wins the earlier rule.
+__attribute__((noinline)) int bestFlatRule(CompiledMachine const& machine, unsigned char const* cells,
+                                           bool const* zero, LinesManager::FlatLine const& line, uint64_t rules,
+                                           PayContext const& pay, UserMoney& bestWin) {
+    constexpr int kCols = CompiledMachine::kColumns;
+    uint8_t codes[kCols];
+    for (int c = 0; c < kCols; ++c) {
+        codes[c] = zero[c] ? machine.zeroStateCode : machine.codeOf[cells[line.cells[c]]];
+    }
+    for (int c = CompiledMachine::kIndexedColumns; c < kCols; ++c) {
+        rules &= zero[c] ? machine.zeroStatePassMask[c] : machine.passMask[c][cells[line.cells[c]]];
+    }
+    int bestRule = -1;
+    bestWin = UserMoney::ZERO;
+    for (; rules != 0; rules &= rules - 1) {
+        int r = __builtin_ctzll(rules);
+        UserMoney win;
+        if (ruleWin(machine, machine.rules[static_cast<size_t>(r)], codes, pay, win) && win > bestWin) {
+            bestWin = win;
+            bestRule = r;
+        }
+    }
+    return bestRule;
+}
+
 // How often each of the machine's counted symbols shows on the visible grid.
 void countSymbols(CompiledMachine const& machine, SymbolGrid const& grid, int cols, int rows,
                   int (&counts)[CompiledMachine::kMaxCountedSymbols]) {
@@ -335,42 +361,39 @@ bool SpinSequenceManager::evaluateFlatLines(Step const& step, Outcome& outcome, 
     bool const* zero = model.logic_columnsInZeroState;
     int codeRows = std::min(manager.getFlatRowsUsed(), SymbolGrid::kRows);
     uint64_t passing[SymbolGrid::kRows * kCols];
-    for (int c = 0; c < CompiledMachine::kIndexedColumns; ++c) {
-        uint64_t const* pass = machine.passMask[c];
-        for (int r = 0; r < codeRows; ++r) {
-            int cell = r * kCols + c;
-            passing[cell] = zero[c] ? machine.zeroStatePassMask[c] : pass[cells[cell]];
+    if (codeRows == 3 && !(zero[0] || zero[1] || zero[2])) {
+        // The usual three rows without a zero-state column: nine reads.
+        auto row = [&passing, &machine, cells](int r) {
+            int at = r * kCols;
+            passing[at] = machine.passMask[0][cells[at]];
+            passing[at + 1] = machine.passMask[1][cells[at + 1]];
+            passing[at + 2] = machine.passMask[2][cells[at + 2]];
+        };
+        row(0);
+        row(1);
+        row(2);
+    } else {
+        for (int c = 0; c < CompiledMachine::kIndexedColumns; ++c) {
+            uint64_t const* pass = machine.passMask[c];
+            uint64_t zeroPass = machine.zeroStatePassMask[c];
+            for (int r = 0; r < codeRows; ++r) {
+                passing[r * kCols + c] = zero[c] ? zeroPass : pass[cells[r * kCols + c]];
+            }
         }
     }
 
     PayContext const payContext{model.logic_betValue, model.logic_wildsCountMultiplier, step.lineFactor};
-    for (size_t i = 0; i < count; ++i) {
-        LinesManager::FlatLine const& line = lines[i];
-        uint64_t rules = passing[line.cells[0]] & passing[line.cells[1]] & passing[line.cells[2]];
+    LinesManager::FlatLine const* first = lines.data();
+    LinesManager::FlatLine const* end = first + count;
+    for (LinesManager::FlatLine const* line = first; line != end; ++line) {
+        uint64_t rules = passing[line->cells[0]] & passing[line->cells[1]] & passing[line->cells[2]];
         if (rules == 0) {
             continue;
         }
-        uint8_t codes[kCols];
-        for (int c = 0; c < kCols; ++c) {
-            uint8_t cell = line.cells[c];
-            codes[c] = zero[c] ? machine.zeroStateCode : machine.codeOf[cells[cell]];
-        }
-        for (int c = CompiledMachine::kIndexedColumns; c < kCols; ++c) {
-            rules &= zero[c] ? machine.zeroStatePassMask[c] : machine.passMask[c][cells[line.cells[c]]];
-        }
-        // Each pays once, with its best rule; of equal wins the earlier rule.
-        int bestRule = -1;
-        UserMoney bestWin = UserMoney::ZERO;
-        for (; rules != 0; rules &= rules - 1) {
-            int r = __builtin_ctzll(rules);
-            UserMoney win;
-            if (ruleWin(machine, machine.rules[static_cast<size_t>(r)], codes, payContext, win) && win > bestWin) {
-                bestWin = win;
-                bestRule = r;
-            }
-        }
+        UserMoney bestWin;
+        int bestRule = bestFlatRule(machine, cells, zero, *line, rules, payContext, bestWin);
         if (bestRule >= 0) {
-            outcome.lines.push_back(PaidLine{static_cast<int>(i), bestRule, bestWin});
+            outcome.lines.push_back(PaidLine{static_cast<int>(line - first), bestRule, bestWin});
             outcome.totalWin += bestWin;
             outcome.stepWin += bestWin;
             if (outcome.stepWin > stopAbove) {
