@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/ModelRecords.h"
+#include "core/RecordVectors.h"
 #include "core/SequenceGenParams.h"
 #include "core/UserMoney.h"
 
@@ -159,8 +160,8 @@ private:
     int columnTouchedCount_ = 0;
     Outcome outcome_;
     // Records set aside when a result shrinks, reused when one grows.
-    std::vector<SlotWinLineStruct> spareWinLines_;
-    std::vector<SlotWinSpecialStruct> spareSpecialWins_;
+    RecordVectors<SlotWinLineStruct> winLineRecords_;
+    RecordVectors<SlotWinSpecialStruct> specialWinRecords_;
     // The random source of the grid draws while a step generates its tries.
     trevok::RandomStream* stream_ = nullptr;
 };

@@ -151,25 +151,6 @@ void countSymbols(CompiledMachine const& machine, SymbolGrid const& grid, int co
     }
 }
 
-// Resizes a record vector moving records to and from a spare vector, so a
-// record's strings and vectors keep their storage from spin to spin.
-template <class Record>
-void resizeKeepingStorage(std::vector<Record>& records, std::vector<Record>& spare, size_t size) {
-    while (records.size() > size) {
-        spare.push_back(std::move(records.back()));
-        records.pop_back();
-    }
-    records.reserve(size);
-    while (records.size() < size) {
-        if (spare.empty()) {
-            records.emplace_back();
-        } else {
-            records.push_back(std::move(spare.back()));
-            spare.pop_back();
-        }
-    }
-}
-
 } // namespace
 
 void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& outcome) {
@@ -441,7 +422,7 @@ void SpinSequenceManager::buildResult(Step const& step, Outcome const& outcome, 
     // Records are assigned over the existing ones so their strings and vectors keep their storage.
     result.winLinesToShow.clear();
     size_t specials = outcome.specialRules.size() + (outcome.megaWin ? 1 : 0);
-    resizeKeepingStorage(result.specialWins, spareSpecialWins_, specials);
+    specialWinRecords_.resize(result.specialWins, specials);
     for (size_t i = 0; i < outcome.specialRules.size(); ++i) {
         SlotSpecialRuleStruct const& rule = model.logic_specialRules[static_cast<size_t>(outcome.specialRules[i])];
         SlotWinSpecialStruct& win = result.specialWins[i];
@@ -465,7 +446,7 @@ void SpinSequenceManager::buildResult(Step const& step, Outcome const& outcome, 
     }
 
     std::vector<SlotLineRuleStruct> const& lines = LinesManager::manager().getLines();
-    resizeKeepingStorage(result.winLines, spareWinLines_, outcome.lines.size());
+    winLineRecords_.resize(result.winLines, outcome.lines.size());
     for (size_t i = 0; i < outcome.lines.size(); ++i) {
         PaidLine const& paid = outcome.lines[i];
         SlotLineRuleStruct const& line = lines[static_cast<size_t>(paid.lineIndex)];
