@@ -162,7 +162,7 @@ void CompiledMachine::build(ModelLevel const& m) {
         specials.push_back(special);
     }
 
-    buildPassMasks();
+    buildEvaluationTables();
 }
 
 uint64_t CompiledMachine::passMaskOfCode(int position, uint8_t code) const {
@@ -179,8 +179,30 @@ uint64_t CompiledMachine::passMaskOfCode(int position, uint8_t code) const {
     return mask;
 }
 
-void CompiledMachine::buildPassMasks() {
+void CompiledMachine::buildEvaluationTables() {
+    specialsAllCounted = true;
+    for (Special const& special : specials) {
+        if (special.countedSlot < 0) {
+            specialsAllCounted = false;
+        } else if (special.symbolsCount >= 0 && special.symbolsCount < 64) {
+            specialCountsOf[special.countedSlot] |= uint64_t{1} << special.symbolsCount;
+        }
+    }
+
     rulesMasked = rules.size() <= kMaxMaskedRules;
+    matchMasks.assign(static_cast<size_t>(kColumns * codeCount), 0);
+    wildMasks.assign(static_cast<size_t>(kColumns * codeCount), 0);
+    for (size_t r = 0; r < rules.size() && rulesMasked; ++r) {
+        Rule const& rule = rules[r];
+        for (int k = 0; k < rule.length; ++k) {
+            for (int code = 0; code < codeCount; ++code) {
+                size_t at = static_cast<size_t>(k * codeCount + code);
+                uint8_t o = outcome(rule, k, static_cast<uint8_t>(code));
+                matchMasks[at] |= o == kMatch ? uint64_t{1} << r : 0;
+                wildMasks[at] |= o == kWild ? uint64_t{1} << r : 0;
+            }
+        }
+    }
     std::vector<uint64_t> byCode(static_cast<size_t>(codeCount));
     for (int k = 0; k < kColumns; ++k) {
         for (int code = 0; code < codeCount; ++code) {

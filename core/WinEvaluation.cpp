@@ -96,19 +96,32 @@ __attribute__((noinline)) int bestFlatRule(CompiledMachine const& machine, unsig
                                            bool const* zero, LinesManager::FlatLine const& line, uint64_t rules,
                                            PayContext const& pay, UserMoney& bestWin) {
     constexpr int kCols = CompiledMachine::kColumns;
-    uint8_t codes[kCols];
+    uint64_t matching = 0;
+    uint64_t wild[kCols];
     for (int c = 0; c < kCols; ++c) {
-        codes[c] = zero[c] ? machine.zeroStateCode : machine.codeOf[cells[line.cells[c]]];
+        unsigned char cell = cells[line.cells[c]];
+        if (c >= CompiledMachine::kIndexedColumns) {
+            rules &= zero[c] ? machine.zeroStatePassMask[c] : machine.passMask[c][cell];
+        }
+        uint8_t code = zero[c] ? machine.zeroStateCode : machine.codeOf[cell];
+        size_t at = static_cast<size_t>(c * machine.codeCount + code);
+        matching |= machine.matchMasks[at];
+        wild[c] = machine.wildMasks[at];
     }
-    for (int c = CompiledMachine::kIndexedColumns; c < kCols; ++c) {
-        rules &= zero[c] ? machine.zeroStatePassMask[c] : machine.passMask[c][cells[line.cells[c]]];
-    }
+    // No fail anywhere now; a rule that saw only wilds and any-marks pays nothing.
+    rules &= matching;
     int bestRule = -1;
     bestWin = UserMoney::ZERO;
     for (; rules != 0; rules &= rules - 1) {
         int r = __builtin_ctzll(rules);
-        UserMoney win;
-        if (ruleWin(machine, machine.rules[static_cast<size_t>(r)], codes, pay, win) && win > bestWin) {
+        int wilds = 0;
+        for (int c = 0; c < kCols; ++c) {
+            wilds += static_cast<int>(wild[c] >> r & 1);
+        }
+        int64_t factor = static_cast<int64_t>(pay.wildsCountMultiplier[wilds]) * pay.lineFactor;
+        UserMoney win = (pay.bet * static_cast<float>(machine.rules[static_cast<size_t>(r)].multiplier)) *
+                        static_cast<float>(factor);
+        if (win > bestWin) {
             bestWin = win;
             bestRule = r;
         }
@@ -197,6 +210,16 @@ void SpinSequenceManager::evaluateSpecials(Step const& step, bool isNewSpin, Out
     int rows = std::clamp(step.rows, 0, SymbolGrid::kRows);
     int counts[CompiledMachine::kMaxCountedSymbols] = {};
     countSymbols(machine, model.logic_symbolsAtPositions, cols, rows, counts);
+    if (machine.specialsAllCounted) {
+        // Most grids have no count any rule asks for.
+        bool asked = false;
+        for (int i = 0; i < machine.countedSymbolsCount; ++i) {
+            asked |= counts[i] < 64 && (machine.specialCountsOf[i] >> counts[i] & 1) != 0;
+        }
+        if (!asked) {
+            return;
+        }
+    }
     for (CompiledMachine::Special const& special : machine.specials) {
         int count = 0;
         if (special.countedSlot >= 0) {
