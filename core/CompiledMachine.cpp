@@ -9,14 +9,32 @@ namespace {
 
 int singleChar(std::string const& text) { return text.size() == 1 ? static_cast<unsigned char>(text[0]) : -1; }
 
+// Equal texts, compared in place: the symbol names checked every step are a
+// character or two, shorter than a library call.
+__attribute__((always_inline)) inline bool sameText(std::string const& a, std::string const& b) {
+    size_t size = a.size();
+    if (size != b.size()) {
+        return false;
+    }
+    char const* x = a.data();
+    char const* y = b.data();
+    for (size_t i = 0; i < size; ++i) {
+        if (x[i] != y[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool CompiledMachine::isCurrentFor(ModelLevel const& m) const {
     return built && rulesVersion == m.logic_rulesVersion && winRulesCount == m.logic_winRules.size() &&
            specialRulesCount == m.logic_specialRules.size() && symbolsCount == m.logic_symbolsParams.size() &&
-           poolLength == m.logic_symbolsPool.size() && columns == m.logic_slotColsCount && wild == m.logic_symbolWild &&
-           scatter == m.logic_symbolScatter && bonus == m.logic_symbolBonus && any == m.logic_symbolAny &&
-           zeroState == m.logic_symbolZeroState && video == m.logic_symbolRewardedVideo;
+           poolLength == m.logic_symbolsPool.size() && columns == m.logic_slotColsCount &&
+           sameText(wild, m.logic_symbolWild) && sameText(scatter, m.logic_symbolScatter) &&
+           sameText(bonus, m.logic_symbolBonus) && sameText(any, m.logic_symbolAny) &&
+           sameText(zeroState, m.logic_symbolZeroState) && sameText(video, m.logic_symbolRewardedVideo);
 }
 
 void CompiledMachine::build(ModelLevel const& m) {
