@@ -16,10 +16,16 @@ class RecordVectors {
 public:
     // Gives records `size` records; records kept from an earlier size hold old values.
     void resize(std::vector<Record>& records, size_t size) {
-        size_t current = records.size();
-        if (current == size) {
-            return;
+        if (records.size() != size) {
+            change(records, size);
         }
+    }
+
+private:
+    static constexpr size_t kKeptSizes = 4;
+
+    __attribute__((noinline)) void change(std::vector<Record>& records, size_t size) {
+        size_t current = records.size();
         // bySize_[0] is always empty; bySize_[n] holds n records or none.
         if (size < kKeptSizes && bySize_[size].size() == size && current < kKeptSizes && bySize_[current].empty()) {
             records.swap(bySize_[size]);
@@ -41,8 +47,6 @@ public:
         }
     }
 
-private:
-    static constexpr size_t kKeptSizes = 4;
     std::vector<Record> bySize_[kKeptSizes];
     std::vector<Record> spare_;
 };
