@@ -49,11 +49,6 @@ void addLinesCounts(ModelLevel* model, std::initializer_list<int> counts, int ta
 
 } // namespace
 
-LinesManager& LinesManager::manager() {
-    static LinesManager instance;
-    return instance;
-}
-
 void LinesManager::pushLine(std::string const& text) {
     SlotLineRuleStruct line;
     line.lineNumber = static_cast<int>(lines_.size()) + 1;

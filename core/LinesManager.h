@@ -34,7 +34,10 @@ public:
         int flatColumns = 0;
     };
 
-    static LinesManager& manager();
+    static LinesManager& manager() {
+        static LinesManager instance;
+        return instance;
+    }
 
     void pushLine(std::string const& text);
     void clearLines();

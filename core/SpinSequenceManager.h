@@ -146,7 +146,7 @@ private:
     bool evaluateTry(Step const& step, bool isNewSpin, bool keptAnyway);
     bool acceptsStepWin(UserMoney const& stepWin) const;
     void evaluateLines(Step const& step, Outcome& outcome, UserMoney const& stopAbove);
-    bool evaluateFlatLines(Step const& step, Outcome& outcome, UserMoney const& stopAbove);
+    void evaluateOtherLines(Step const& step, Outcome& outcome, UserMoney const& stopAbove);
     void evaluateSpecials(Step const& step, bool isNewSpin, Outcome& outcome);
     void evaluateMegaWin(Step const& step, Outcome& outcome);
     void buildResult(Step const& step, Outcome const& outcome, LastSpinEventParamsStruct& result);

@@ -243,9 +243,71 @@ void SpinSequenceManager::evaluateLines(Step const& step, Outcome& outcome, User
     outcome.totalBet = model.logic_lastSpin.totalBet;
     outcome.totalWin = model.logic_lastSpin.totalWin;
     outcome.stepWin = model.logic_lastSpin.stepWin;
-    if (evaluateFlatLines(step, outcome, stopAbove)) {
+    LinesManager const& manager = LinesManager::manager();
+    std::vector<LinesManager::FlatLine> const& lines = manager.getFlatLines();
+    // Lines are numbered from 1 in table order: the played ones are a prefix.
+    int played = model.logic_linesCount;
+    size_t count = played > 0 ? std::min(lines.size(), static_cast<size_t>(played)) : 0;
+    constexpr int kCols = SymbolGrid::kCols;
+    static_assert(kCols == CompiledMachine::kColumns && kCols == LinesManager::kFlatColumns);
+    if (std::clamp(step.cols, 0, kCols) != kCols || !machine.rulesMasked || count > manager.getFullyFlatLines()) {
+        evaluateOtherLines(step, outcome, stopAbove);
         return;
     }
+
+    // The rules each cell of the first three columns lets through; a line
+    // whose three cells let none through (most lines) costs three reads.
+    unsigned char const* cells = reinterpret_cast<unsigned char const*>(model.logic_symbolsAtPositions.cells());
+    bool const* zero = model.logic_columnsInZeroState;
+    int codeRows = std::min(manager.getFlatRowsUsed(), SymbolGrid::kRows);
+    uint64_t passing[SymbolGrid::kRows * kCols];
+    if (codeRows == 3 && !(zero[0] || zero[1] || zero[2])) {
+        // The usual three rows without a zero-state column: nine reads.
+        auto row = [&passing, &machine, cells](int r) {
+            int at = r * kCols;
+            passing[at] = machine.passMask[0][cells[at]];
+            passing[at + 1] = machine.passMask[1][cells[at + 1]];
+            passing[at + 2] = machine.passMask[2][cells[at + 2]];
+        };
+        row(0);
+        row(1);
+        row(2);
+    } else {
+        for (int c = 0; c < CompiledMachine::kIndexedColumns; ++c) {
+            uint64_t const* pass = machine.passMask[c];
+            uint64_t zeroPass = machine.zeroStatePassMask[c];
+            for (int r = 0; r < codeRows; ++r) {
+                passing[r * kCols + c] = zero[c] ? zeroPass : pass[cells[r * kCols + c]];
+            }
+        }
+    }
+
+    PayContext const payContext{model.logic_betValue, model.logic_wildsCountMultiplier, step.lineFactor};
+    LinesManager::FlatLine const* first = lines.data();
+    LinesManager::FlatLine const* end = first + count;
+    for (LinesManager::FlatLine const* line = first; line != end; ++line) {
+        uint64_t rules = passing[line->cells[0]] & passing[line->cells[1]] & passing[line->cells[2]];
+        if (rules == 0) {
+            continue;
+        }
+        UserMoney bestWin;
+        int bestRule = bestFlatRule(machine, cells, zero, *line, rules, payContext, bestWin);
+        if (bestRule >= 0) {
+            outcome.lines.push_back(PaidLine{static_cast<int>(line - first), bestRule, bestWin});
+            outcome.totalWin += bestWin;
+            outcome.stepWin += bestWin;
+            if (outcome.stepWin > stopAbove) {
+                break;
+            }
+        }
+    }
+}
+
+// Any shape: lines that leave the flat grid and machines with more rules than
+// a mask holds.
+void SpinSequenceManager::evaluateOtherLines(Step const& step, Outcome& outcome, UserMoney const& stopAbove) {
+    ModelLevel const& model = *step.model;
+    CompiledMachine const& machine = *step.machine;
     int cols = std::clamp(step.cols, 0, SymbolGrid::kCols);
 
     // The grid as dense codes, with the zero-state substitution, for the rows the lines use.
@@ -343,69 +405,6 @@ void SpinSequenceManager::evaluateLines(Step const& step, Outcome& outcome, User
         }
     }
 
-}
-
-bool SpinSequenceManager::evaluateFlatLines(Step const& step, Outcome& outcome, UserMoney const& stopAbove) {
-    ModelLevel const& model = *step.model;
-    CompiledMachine const& machine = *step.machine;
-    LinesManager const& manager = LinesManager::manager();
-    std::vector<LinesManager::FlatLine> const& lines = manager.getFlatLines();
-    // Lines are numbered from 1 in table order: the played ones are a prefix.
-    int played = model.logic_linesCount;
-    size_t count = played > 0 ? std::min(lines.size(), static_cast<size_t>(played)) : 0;
-    constexpr int kCols = SymbolGrid::kCols;
-    static_assert(kCols == CompiledMachine::kColumns && kCols == LinesManager::kFlatColumns);
-    if (std::clamp(step.cols, 0, kCols) != kCols || !machine.rulesMasked || count > manager.getFullyFlatLines()) {
-        return false;
-    }
-
-    // The rules each cell of the first three columns lets through; a line
-    // whose three cells let none through (most lines) costs three reads.
-    unsigned char const* cells = reinterpret_cast<unsigned char const*>(model.logic_symbolsAtPositions.cells());
-    bool const* zero = model.logic_columnsInZeroState;
-    int codeRows = std::min(manager.getFlatRowsUsed(), SymbolGrid::kRows);
-    uint64_t passing[SymbolGrid::kRows * kCols];
-    if (codeRows == 3 && !(zero[0] || zero[1] || zero[2])) {
-        // The usual three rows without a zero-state column: nine reads.
-        auto row = [&passing, &machine, cells](int r) {
-            int at = r * kCols;
-            passing[at] = machine.passMask[0][cells[at]];
-            passing[at + 1] = machine.passMask[1][cells[at + 1]];
-            passing[at + 2] = machine.passMask[2][cells[at + 2]];
-        };
-        row(0);
-        row(1);
-        row(2);
-    } else {
-        for (int c = 0; c < CompiledMachine::kIndexedColumns; ++c) {
-            uint64_t const* pass = machine.passMask[c];
-            uint64_t zeroPass = machine.zeroStatePassMask[c];
-            for (int r = 0; r < codeRows; ++r) {
-                passing[r * kCols + c] = zero[c] ? zeroPass : pass[cells[r * kCols + c]];
-            }
-        }
-    }
-
-    PayContext const payContext{model.logic_betValue, model.logic_wildsCountMultiplier, step.lineFactor};
-    LinesManager::FlatLine const* first = lines.data();
-    LinesManager::FlatLine const* end = first + count;
-    for (LinesManager::FlatLine const* line = first; line != end; ++line) {
-        uint64_t rules = passing[line->cells[0]] & passing[line->cells[1]] & passing[line->cells[2]];
-        if (rules == 0) {
-            continue;
-        }
-        UserMoney bestWin;
-        int bestRule = bestFlatRule(machine, cells, zero, *line, rules, payContext, bestWin);
-        if (bestRule >= 0) {
-            outcome.lines.push_back(PaidLine{static_cast<int>(line - first), bestRule, bestWin});
-            outcome.totalWin += bestWin;
-            outcome.stepWin += bestWin;
-            if (outcome.stepWin > stopAbove) {
-                break;
-            }
-        }
-    }
-    return true;
 }
 
 void SpinSequenceManager::evaluateMegaWin(Step const& step, Outcome& outcome) {
