@@ -129,24 +129,9 @@ __attribute__((noinline)) int bestFlatRule(CompiledMachine const& machine, unsig
     return bestRule;
 }
 
-// How often each of the machine's counted symbols shows on the visible grid.
-void countSymbols(CompiledMachine const& machine, SymbolGrid const& grid, int cols, int rows,
-                  int (&counts)[CompiledMachine::kMaxCountedSymbols]) {
-#if defined(__SSE2__)
-    if (cols == SymbolGrid::kCols && rows * SymbolGrid::kCols <= 16) {
-        // Full-width rows are one run of cells: one compare per symbol covers them all.
-        __m128i cells = _mm_loadu_si128(reinterpret_cast<__m128i const*>(grid.cells()));
-        __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        __m128i visible = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(rows * SymbolGrid::kCols)));
-        __m128i ones = _mm_and_si128(visible, _mm_set1_epi8(1));
-        for (int i = 0; i < machine.countedSymbolsCount; ++i) {
-            __m128i same = _mm_cmpeq_epi8(cells, _mm_set1_epi8(static_cast<char>(machine.countedSymbols[i])));
-            __m128i sums = _mm_sad_epu8(_mm_and_si128(same, ones), _mm_setzero_si128());
-            counts[i] = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
-        }
-        return;
-    }
-#endif
+// countSymbols for any grid shape.
+__attribute__((noinline)) void countSymbolsAnyShape(CompiledMachine const& machine, SymbolGrid const& grid, int cols,
+                                                    int rows, int (&counts)[CompiledMachine::kMaxCountedSymbols]) {
     // Up to four symbols, compared without branches; unused slots match nothing.
     static_assert(CompiledMachine::kMaxCountedSymbols == 4);
     int symbols[4] = {-1, -1, -1, -1};
@@ -164,39 +149,28 @@ void countSymbols(CompiledMachine const& machine, SymbolGrid const& grid, int co
     }
 }
 
-} // namespace
-
-void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& outcome) {
-    evaluateLines(step, outcome, kNeverStop);
-    evaluateSpecials(step, isNewSpin, outcome);
-    evaluateMegaWin(step, outcome);
-}
-
-bool SpinSequenceManager::acceptsStepWin(UserMoney const& stepWin) const {
-    return shouldWin ? stepWin > UserMoney::ZERO && (!(maxWin > UserMoney::ZERO) || stepWin <= maxWin)
-                     : stepWin == UserMoney::ZERO;
-}
-
-bool SpinSequenceManager::evaluateTry(Step const& step, bool isNewSpin, bool keptAnyway) {
-    // Line wins are positive, so the step win only grows: once it is past what
-    // the decision allows, the try is rejected whatever the other lines pay.
-    UserMoney stopAbove = kNeverStop;
-    if (!keptAnyway) {
-        if (!shouldWin) {
-            stopAbove = UserMoney::ZERO;
-        } else if (maxWin > UserMoney::ZERO) {
-            stopAbove = maxWin;
+// How often each of the machine's counted symbols shows on the visible grid.
+inline void countSymbols(CompiledMachine const& machine, SymbolGrid const& grid, int cols, int rows,
+                         int (&counts)[CompiledMachine::kMaxCountedSymbols]) {
+#if defined(__SSE2__)
+    if (cols == SymbolGrid::kCols && rows * SymbolGrid::kCols <= 16) {
+        // Full-width rows are one run of cells: one compare per symbol covers them all.
+        __m128i cells = _mm_loadu_si128(reinterpret_cast<__m128i const*>(grid.cells()));
+        __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        __m128i visible = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(rows * SymbolGrid::kCols)));
+        __m128i ones = _mm_and_si128(visible, _mm_set1_epi8(1));
+        for (int i = 0; i < machine.countedSymbolsCount; ++i) {
+            __m128i same = _mm_cmpeq_epi8(cells, _mm_set1_epi8(static_cast<char>(machine.countedSymbols[i])));
+            __m128i sums = _mm_sad_epu8(_mm_and_si128(same, ones), _mm_setzero_si128());
+            counts[i] = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
         }
+        return;
     }
-    evaluateLines(step, outcome_, stopAbove);
-    bool accepted = acceptsStepWin(outcome_.stepWin);
-    // Special rules and the mega win matter only for the grid that is kept.
-    if (accepted || keptAnyway) {
-        evaluateSpecials(step, isNewSpin, outcome_);
-        evaluateMegaWin(step, outcome_);
-    }
-    return accepted;
+#endif
+    countSymbolsAnyShape(machine, grid, cols, rows, counts);
 }
+
+} // namespace
 
 void SpinSequenceManager::evaluateSpecials(Step const& step, bool isNewSpin, Outcome& outcome) {
     outcome.specialRules.clear();
@@ -236,7 +210,8 @@ void SpinSequenceManager::evaluateSpecials(Step const& step, bool isNewSpin, Out
     }
 }
 
-void SpinSequenceManager::evaluateLines(Step const& step, Outcome& outcome, UserMoney const& stopAbove) {
+__attribute__((always_inline)) inline void SpinSequenceManager::evaluateLines(Step const& step, Outcome& outcome,
+                                                                       UserMoney const& stopAbove) {
     ModelLevel const& model = *step.model;
     CompiledMachine const& machine = *step.machine;
     outcome.lines.clear();
@@ -405,6 +380,38 @@ void SpinSequenceManager::evaluateOtherLines(Step const& step, Outcome& outcome,
         }
     }
 
+}
+
+void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& outcome) {
+    evaluateLines(step, outcome, kNeverStop);
+    evaluateSpecials(step, isNewSpin, outcome);
+    evaluateMegaWin(step, outcome);
+}
+
+bool SpinSequenceManager::acceptsStepWin(UserMoney const& stepWin) const {
+    return shouldWin ? stepWin > UserMoney::ZERO && (!(maxWin > UserMoney::ZERO) || stepWin <= maxWin)
+                     : stepWin == UserMoney::ZERO;
+}
+
+bool SpinSequenceManager::evaluateTry(Step const& step, bool isNewSpin, bool keptAnyway) {
+    // Line wins are positive, so the step win only grows: once it is past what
+    // the decision allows, the try is rejected whatever the other lines pay.
+    UserMoney stopAbove = kNeverStop;
+    if (!keptAnyway) {
+        if (!shouldWin) {
+            stopAbove = UserMoney::ZERO;
+        } else if (maxWin > UserMoney::ZERO) {
+            stopAbove = maxWin;
+        }
+    }
+    evaluateLines(step, outcome_, stopAbove);
+    bool accepted = acceptsStepWin(outcome_.stepWin);
+    // Special rules and the mega win matter only for the grid that is kept.
+    if (accepted || keptAnyway) {
+        evaluateSpecials(step, isNewSpin, outcome_);
+        evaluateMegaWin(step, outcome_);
+    }
+    return accepted;
 }
 
 void SpinSequenceManager::evaluateMegaWin(Step const& step, Outcome& outcome) {
