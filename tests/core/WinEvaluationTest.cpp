@@ -1,9 +1,12 @@
 // Win evaluation of a given grid: lines, special rules and the mega win.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "FakeRulesContext.h"
 #include "core/GameClock.h"
 #include "core/GameplayUI.h"
+#include "core/ModelBuilder.h"
 #include "core/ModelBuilder_BasicGame.h"
 #include "core/ModelLevel.h"
 #include "core/SpinSequenceManager.h"
@@ -285,6 +288,86 @@ TEST_F(WinEvaluation, ResultIntoAnExistingRecordReplacesIt) {
     EXPECT_EQ(result.winLines.size(), 1u);
     engine.checkWinStates(&model, true, result);
     EXPECT_EQ(result.winLines.size(), 1u);
+}
+
+// What a result says, for comparing two evaluations of one grid.
+std::string describe(LastSpinEventParamsStruct const& result) {
+    std::string text = std::to_string(result.totalWin.amount) + "/" + std::to_string(result.stepWin.amount);
+    for (SlotWinLineStruct const& line : result.winLines) {
+        text += " " + std::to_string(line.lineNumber) + ":" + line.rowsText + ":" + line.pattern + ":" +
+                std::to_string(line.winAmount.amount) + ":" + std::to_string(line.patternSymbols.size()) + ":" +
+                std::to_string(line.rows.size());
+    }
+    for (SlotWinSpecialStruct const& special : result.specialWins) {
+        text += " " + special.symbolId + "x" + std::to_string(special.symbolsCount);
+    }
+    return text;
+}
+
+// Random grids of few kinds of symbols, wilds, empty cells and zero-state columns.
+class RandomGrids : public WinEvaluation {
+protected:
+    void next() {
+        static char const kSymbols[] = "123456789A*SB";
+        std::string few;
+        for (int i = 0; i < 3; ++i) {
+            few += kSymbols[pick(sizeof kSymbols - 1)];
+        }
+        for (int c = 0; c < 5; ++c) {
+            for (int r = 0; r <= 3; ++r) {
+                int roll = pick(100);
+                std::string symbol = roll < 3 ? "" : std::string(1, roll < 80 ? few[pick(3)] : kSymbols[pick(13)]);
+                model.setSymbolIdAtPosition(c, r, symbol);
+            }
+            model.setSlotMachineColumnInZeroState(c, pick(15) == 0);
+        }
+        model.logic_wildsCountMultiplier[pick(6)] = 1 + pick(3);
+        model.logic_linesCount = 1 + pick(50);
+    }
+    int pick(size_t below) { return static_cast<int>(choose() % below); }
+    std::mt19937 choose{20261223u};
+};
+
+// Past 64 pay rules a machine is evaluated without rule masks: rules that
+// never pay change nothing about what the others pay.
+TEST_F(RandomGrids, MachinesWithManyRulesPayTheSame) {
+    ModelLevel large;
+    ModelBuilder_BasicGame::initModelStates(&large);
+    for (int i = 0; i < 40; ++i) {
+        ModelBuilder::logic_setWinRule(&large, "QQQQQ", 1000000, true, SymbolAnimation());
+    }
+    large.logic_betValue = model.logic_betValue;
+    int paying = 0;
+    for (int grid = 0; grid < 2000; ++grid) {
+        next();
+        large.logic_symbolsAtPositions = model.logic_symbolsAtPositions;
+        std::copy(std::begin(model.logic_columnsInZeroState), std::end(model.logic_columnsInZeroState),
+                  std::begin(large.logic_columnsInZeroState));
+        std::copy(std::begin(model.logic_wildsCountMultiplier), std::end(model.logic_wildsCountMultiplier),
+                  std::begin(large.logic_wildsCountMultiplier));
+        large.logic_linesCount = model.logic_linesCount;
+        LastSpinEventParamsStruct masked = evaluate();
+        ASSERT_EQ(describe(masked), describe(engine.checkWinStates(&large, true))) << "grid " << grid;
+        paying += masked.winLines.empty() ? 0 : 1;
+    }
+    EXPECT_GT(paying, 200);
+}
+
+// One result record evaluated again and again, growing and shrinking, reads
+// as a fresh one every time, also after the game took a special out of it.
+TEST_F(RandomGrids, AReusedResultMatchesAFreshOne) {
+    LastSpinEventParamsStruct reused;
+    size_t sizes = 0;
+    for (int grid = 0; grid < 2000; ++grid) {
+        next();
+        engine.checkWinStates(&model, true, reused);
+        ASSERT_EQ(describe(reused), describe(evaluate())) << "grid " << grid;
+        sizes |= size_t{1} << std::min<size_t>(reused.winLines.size(), 5);
+        if (!reused.specialWins.empty() && grid % 2 == 0) {
+            reused.specialWins.erase(reused.specialWins.begin());
+        }
+    }
+    EXPECT_EQ(sizes, 0x3Fu) << "from no paying line to five and more";
 }
 
 } // namespace
