@@ -208,27 +208,26 @@ void CompiledMachine::buildEvaluationTables() {
     }
 
     rulesMasked = rules.size() <= kMaxMaskedRules;
-    matchMasks.assign(static_cast<size_t>(kColumns * codeCount), 0);
-    wildMasks.assign(static_cast<size_t>(kColumns * codeCount), 0);
-    for (size_t r = 0; r < rules.size() && rulesMasked; ++r) {
-        Rule const& rule = rules[r];
-        for (int k = 0; k < rule.length; ++k) {
-            for (int code = 0; code < codeCount; ++code) {
-                size_t at = static_cast<size_t>(k * codeCount + code);
-                uint8_t o = outcome(rule, k, static_cast<uint8_t>(code));
-                matchMasks[at] |= o == kMatch ? uint64_t{1} << r : 0;
-                wildMasks[at] |= o == kWild ? uint64_t{1} << r : 0;
-            }
-        }
-    }
-    std::vector<uint64_t> byCode(static_cast<size_t>(codeCount));
+    std::vector<uint64_t> passByCode(static_cast<size_t>(codeCount));
+    std::vector<PayMasks> payByCode(static_cast<size_t>(codeCount));
     for (int k = 0; k < kColumns; ++k) {
         for (int code = 0; code < codeCount; ++code) {
-            byCode[static_cast<size_t>(code)] = passMaskOfCode(k, static_cast<uint8_t>(code));
+            passByCode[static_cast<size_t>(code)] = passMaskOfCode(k, static_cast<uint8_t>(code));
+            PayMasks& pay = payByCode[static_cast<size_t>(code)];
+            pay = PayMasks();
+            for (size_t r = 0; r < rules.size() && r < kMaxMaskedRules; ++r) {
+                if (k < rules[r].length) {
+                    uint8_t o = outcome(rules[r], k, static_cast<uint8_t>(code));
+                    pay.match |= o == kMatch ? uint64_t{1} << r : 0;
+                    pay.wild |= o == kWild ? uint64_t{1} << r : 0;
+                }
+            }
         }
         for (int c = 0; c < 256; ++c) {
-            passMask[k][c] = byCode[codeOf[c]];
+            passMask[k][c] = passByCode[codeOf[c]];
+            payMask[k][c] = payByCode[codeOf[c]];
         }
-        zeroStatePassMask[k] = byCode[zeroStateCode];
+        zeroStatePassMask[k] = passByCode[zeroStateCode];
+        zeroStatePayMask[k] = payByCode[zeroStateCode];
     }
 }

@@ -96,10 +96,14 @@ struct CompiledMachine {
     uint64_t passMask[kColumns][256] = {}; // by the cell's character
     uint64_t zeroStatePassMask[kColumns] = {};
     uint64_t passMaskOfCode(int position, uint8_t code) const;
-    // For a line that passes: the rules each code matches, or stands in for as
-    // a wild, at each position; [position * codeCount + code].
-    std::vector<uint64_t> matchMasks;
-    std::vector<uint64_t> wildMasks;
+    // For a line that passes: the rules each character matches, or stands in
+    // for as a wild, at each position.
+    struct PayMasks {
+        uint64_t match = 0;
+        uint64_t wild = 0;
+    };
+    PayMasks payMask[kColumns][256] = {};
+    PayMasks zeroStatePayMask[kColumns] = {};
     // For each counted symbol, bit n is set when a special rule asks for
     // exactly n of it: when every rule is counted so, counts that hit no bit
     // fire nothing.

@@ -90,34 +90,49 @@ bool ruleWin(CompiledMachine const& machine, CompiledMachine::Rule const& rule, 
     return true;
 }
 
+// One column of a candidate line: narrows the rules by the columns past the
+// indexed ones, collects the rules matched and the wilds.
+__attribute__((always_inline)) inline void candidateColumn(CompiledMachine const& machine, unsigned char const* cells,
+                                                           bool const* zero, LinesManager::FlatLine const& line,
+                                                           int c, uint64_t& rules, uint64_t& matching,
+                                                           uint64_t& wild) {
+    unsigned char cell = cells[line.cells[c]];
+    bool zeroState = zero[c];
+    if (c >= CompiledMachine::kIndexedColumns) {
+        rules &= zeroState ? machine.zeroStatePassMask[c] : machine.passMask[c][cell];
+    }
+    CompiledMachine::PayMasks const& pay = zeroState ? machine.zeroStatePayMask[c] : machine.payMask[c][cell];
+    matching |= pay.match;
+    wild = pay.wild;
+}
+
 // The best rule a flat line of five cells pays by, of those its first three
 // cells let through (`rules`); -1 when none pays. Of equal wins the earlier rule.
-__attribute__((noinline)) int bestFlatRule(CompiledMachine const& machine, unsigned char const* cells,
-                                           bool const* zero, LinesManager::FlatLine const& line, uint64_t rules,
-                                           PayContext const& pay, UserMoney& bestWin) {
-    constexpr int kCols = CompiledMachine::kColumns;
+// Kept whole so the hot line loop does not pass it the line's cells one by one.
+#if defined(__clang__)
+#define KEPT_WHOLE __attribute__((noinline))
+#else
+#define KEPT_WHOLE __attribute__((noipa))
+#endif
+KEPT_WHOLE int bestFlatRule(CompiledMachine const& machine, unsigned char const* cells, bool const* zero,
+                            LinesManager::FlatLine const& line, uint64_t rules, PayContext const& pay,
+                            UserMoney& bestWin) {
+    static_assert(CompiledMachine::kColumns == 5);
     uint64_t matching = 0;
-    uint64_t wild[kCols];
-    for (int c = 0; c < kCols; ++c) {
-        unsigned char cell = cells[line.cells[c]];
-        if (c >= CompiledMachine::kIndexedColumns) {
-            rules &= zero[c] ? machine.zeroStatePassMask[c] : machine.passMask[c][cell];
-        }
-        uint8_t code = zero[c] ? machine.zeroStateCode : machine.codeOf[cell];
-        size_t at = static_cast<size_t>(c * machine.codeCount + code);
-        matching |= machine.matchMasks[at];
-        wild[c] = machine.wildMasks[at];
-    }
+    uint64_t wild0, wild1, wild2, wild3, wild4;
+    candidateColumn(machine, cells, zero, line, 0, rules, matching, wild0);
+    candidateColumn(machine, cells, zero, line, 1, rules, matching, wild1);
+    candidateColumn(machine, cells, zero, line, 2, rules, matching, wild2);
+    candidateColumn(machine, cells, zero, line, 3, rules, matching, wild3);
+    candidateColumn(machine, cells, zero, line, 4, rules, matching, wild4);
     // No fail anywhere now; a rule that saw only wilds and any-marks pays nothing.
     rules &= matching;
     int bestRule = -1;
     bestWin = UserMoney::ZERO;
     for (; rules != 0; rules &= rules - 1) {
         int r = __builtin_ctzll(rules);
-        int wilds = 0;
-        for (int c = 0; c < kCols; ++c) {
-            wilds += static_cast<int>(wild[c] >> r & 1);
-        }
+        int wilds = static_cast<int>((wild0 >> r & 1) + (wild1 >> r & 1) + (wild2 >> r & 1) + (wild3 >> r & 1) +
+                                     (wild4 >> r & 1));
         int64_t factor = static_cast<int64_t>(pay.wildsCountMultiplier[wilds]) * pay.lineFactor;
         UserMoney win = (pay.bet * static_cast<float>(machine.rules[static_cast<size_t>(r)].multiplier)) *
                         static_cast<float>(factor);
@@ -262,7 +277,7 @@ __attribute__((always_inline)) inline void SpinSequenceManager::evaluateLines(St
     LinesManager::FlatLine const* end = first + count;
     for (LinesManager::FlatLine const* line = first; line != end; ++line) {
         uint64_t rules = passing[line->cells[0]] & passing[line->cells[1]] & passing[line->cells[2]];
-        if (rules == 0) {
+        if (__builtin_expect(rules == 0, 1)) {
             continue;
         }
         UserMoney bestWin;
