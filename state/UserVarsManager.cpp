@@ -3,7 +3,6 @@
 #include "engine/base/Action.h"
 #include "engine/base/Actions.h"
 #include "engine/base/Node.h"
-#include "engine/base/SettingsStore.h"
 
 namespace {
 
@@ -21,13 +20,10 @@ Value const& cachedRead(Cache& cache, UserVarsKey key, Read&& readFromStore) {
 
 } // namespace
 
-UserVarsManager* UserVarsManager::manager() {
-    static UserVarsManager* instance = [] {
-        auto* created = new UserVarsManager();
-        RulesContext::setTuning(created);
-        return created;
-    }();
-    return instance;
+UserVarsManager* UserVarsManager::create() {
+    instance_ = new UserVarsManager();
+    RulesContext::setTuning(instance_);
+    return instance_;
 }
 
 UserVarsManager::UserVarsManager() { init(); }
@@ -47,30 +43,19 @@ void UserVarsManager::resetForNewStore() {
     init();
 }
 
-int UserVarsManager::IntHandle::get(int defaultValue) {
+int UserVarsManager::IntHandle::findEntry(int defaultValue) {
     UserVarsManager* vars = manager();
-    if (generation_ != vars->cacheGeneration_) {
-        vars->getLowLevelInt(key_, defaultValue);
-        value_ = &vars->integers_.find(key_)->second;
-        generation_ = vars->cacheGeneration_;
-    }
+    vars->getLowLevelInt(key_, defaultValue);
+    value_ = &vars->integers_.find(key_)->second;
+    generation_ = vars->cacheGeneration_;
     return *value_;
 }
 
-void UserVarsManager::IntHandle::set(int value) {
+void UserVarsManager::IntHandle::setAndFindEntry(int value) {
     UserVarsManager* vars = manager();
-    if (generation_ != vars->cacheGeneration_) {
-        vars->setInt(key_, value);
-        value_ = &vars->integers_.find(key_)->second;
-        generation_ = vars->cacheGeneration_;
-        return;
-    }
-    if (*value_ != value) {
-        *value_ = value;
-        eng::settingsStore().setIntegerForKey(key_.text(), value);
-        vars->dirty_ = true;
-    }
-    vars->saveLowLevelDataWithDelay();
+    vars->setInt(key_, value);
+    value_ = &vars->integers_.find(key_)->second;
+    generation_ = vars->cacheGeneration_;
 }
 
 int UserVarsManager::getLowLevelInt(UserVarsKey key, int defaultValue) {
@@ -149,22 +134,10 @@ void UserVarsManager::setString(UserVarsKey key, std::string_view value) {
     saveLowLevelDataWithDelay();
 }
 
-void UserVarsManager::saveLowLevelDataWithDelay() {
-    if (!saveTimerNode_) {
-        saveLowLevelDataNow();
-        return;
-    }
+void UserVarsManager::restartCommitWait() {
     saveTimerNode_->stopAllActions();
     saveTimerNode_->runAction(eng::Sequence::create(eng::DelayTime::create(kCommitDelaySeconds),
                                                     eng::Callback::create([] { manager()->saveLowLevelDataNow(); })));
-}
-
-void UserVarsManager::saveLowLevelDataNow() {
-    if (!dirty_) {
-        return;
-    }
-    eng::settingsStore().flush();
-    dirty_ = false;
 }
 
 void UserVarsManager::bindActiveScene(eng::Node* scene) {

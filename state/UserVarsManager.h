@@ -21,26 +21,40 @@
 
 #include "engine/base/Node.h"
 #include "engine/base/Ref.h"
+#include "engine/base/SettingsStore.h"
 
 class UserVarsManager : public TuningStore {
 public:
     // One integer of the cache held by address, for the hottest keys: getInt and
-    // setInt without a lookup. It finds its entry again after the caches are reset.
+    // setInt without a lookup. It finds its entry again after the caches are
+    // reset, and writes the store through the slot of its last write while
+    // that store is installed.
     class IntHandle {
     public:
         constexpr explicit IntHandle(UserVarsKey key) : key_(key) {}
         // Exactly getInt(key, defaultValue).
-        int get(int defaultValue);
+        int get(int defaultValue) {
+            int const* value = cached();
+            return value != nullptr ? *value : findEntry(defaultValue);
+        }
+        // The cached value, or null before the key's first read or write since the caches were reset.
+        int const* cached() const { return generation_ == manager()->cacheGeneration_ ? value_ : nullptr; }
         // Exactly setInt(key, value).
         void set(int value);
 
     private:
+        int findEntry(int defaultValue);
+        void setAndFindEntry(int value);
+        void writeToStore(int value);
+
         UserVarsKey key_;
         int* value_ = nullptr;
         unsigned generation_ = 0;
+        eng::SettingsStore::IntegerSlot slot_;
+        uint64_t slotStoreGeneration_ = 0; // 0: no slot yet
     };
 
-    static UserVarsManager* manager();
+    static UserVarsManager* manager() { return instance_ != nullptr ? instance_ : create(); }
 
     // Clears the dirty flag and forgets the bound scene and timer node.
     void init();
@@ -86,9 +100,20 @@ public:
     bool setLowLevelString(UserVarsKey key, std::string_view value);
 
     // Commit one second from now (at once when no scene is bound).
-    void saveLowLevelDataWithDelay();
+    void saveLowLevelDataWithDelay() {
+        if (!saveTimerNode_) {
+            saveLowLevelDataNow();
+        } else {
+            restartCommitWait();
+        }
+    }
     // Commit now if anything was handed to the store since the last commit.
-    void saveLowLevelDataNow();
+    void saveLowLevelDataNow() {
+        if (dirty_) {
+            eng::settingsStore().flush();
+            dirty_ = false;
+        }
+    }
 
     // Called by every scene as it enters and leaves the stage.
     void bindActiveScene(eng::Node* scene);
@@ -100,6 +125,10 @@ public:
 
 private:
     UserVarsManager();
+    static UserVarsManager* create();
+    void restartCommitWait();
+
+    static inline constinit UserVarsManager* instance_ = nullptr;
 
     template <typename T>
     using Cache = std::unordered_map<std::string, T, UserVarsKeyHash, UserVarsKeyEqual>;
@@ -114,3 +143,27 @@ private:
     // Held as well as owned by the scene, so a scene destroyed while bound leaves nothing dangling.
     eng::RefPtr<eng::Node> saveTimerNode_;
 };
+
+inline void UserVarsManager::IntHandle::set(int value) {
+    UserVarsManager* vars = manager();
+    if (generation_ != vars->cacheGeneration_) {
+        setAndFindEntry(value);
+        return;
+    }
+    if (*value_ != value) {
+        *value_ = value;
+        writeToStore(value);
+        vars->dirty_ = true;
+    }
+    vars->saveLowLevelDataWithDelay();
+}
+
+inline void UserVarsManager::IntHandle::writeToStore(int value) {
+    eng::SettingsStore& store = eng::settingsStore();
+    if (slotStoreGeneration_ == eng::settingsStoreGeneration()) {
+        store.setIntegerAt(slot_, value);
+    } else {
+        slot_ = store.setIntegerForKeyKeepingSlot(key_.text(), value);
+        slotStoreGeneration_ = eng::settingsStoreGeneration();
+    }
+}

@@ -6,17 +6,35 @@
 namespace eng {
 namespace {
 
-std::unique_ptr<SettingsStore>& installedStore() {
-    static std::unique_ptr<SettingsStore> store = std::make_unique<MemorySettingsStore>();
+std::unique_ptr<SettingsStore>& ownedStore() {
+    static std::unique_ptr<SettingsStore> store;
     return store;
 }
 
 } // namespace
 
-SettingsStore& settingsStore() { return *installedStore(); }
+namespace detail {
+
+constinit SettingsStore* installedStore = nullptr;
+constinit uint64_t installedStoreGeneration = 1;
+
+SettingsStore& installFirstStore() {
+    ownedStore() = std::make_unique<MemorySettingsStore>();
+    installedStore = ownedStore().get();
+    return *installedStore;
+}
+
+} // namespace detail
+
+SettingsStore::IntegerSlot SettingsStore::setIntegerForKeyKeepingSlot(std::string_view key, int value) {
+    setIntegerForKey(key, value);
+    return IntegerSlot{key, nullptr};
+}
 
 void setSettingsStore(std::unique_ptr<SettingsStore> store) {
-    installedStore() = store ? std::move(store) : std::make_unique<MemorySettingsStore>();
+    ownedStore() = store ? std::move(store) : std::make_unique<MemorySettingsStore>();
+    detail::installedStore = ownedStore().get();
+    ++detail::installedStoreGeneration;
 }
 
 } // namespace eng

@@ -10,9 +10,16 @@
 // installs the SQLite file (openSettingsStoreFile), until then and in tests
 // and tools it is an in-memory store.
 //
+// Integers written on every spin (the player's balance and experience) can be
+// written again through the slot their first write answers, which an
+// in-memory store turns into a plain store to memory. A slot belongs to the
+// store that answered it: settingsStoreGeneration() moves on whenever another
+// store is installed, so holders know when to drop theirs.
+//
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,10 +39,38 @@ public:
     virtual void setStringForKey(std::string_view key, std::string_view value) = 0;
 
     virtual void flush() = 0;
+
+    // Where a key's integer is written again. The key's text must outlive the slot.
+    struct IntegerSlot {
+        std::string_view key;
+        int* cell = nullptr; // the value itself, when the store keeps it in plain memory
+    };
+    // Exactly setIntegerForKey(key, value); answers the slot for the key's next writes.
+    virtual IntegerSlot setIntegerForKeyKeepingSlot(std::string_view key, int value);
+    // Exactly setIntegerForKey(slot.key, value), for a slot this store answered.
+    void setIntegerAt(IntegerSlot const& slot, int value) {
+        if (slot.cell != nullptr) {
+            *slot.cell = value;
+        } else {
+            setIntegerForKey(slot.key, value);
+        }
+    }
 };
 
+namespace detail {
+// The installed store (null until the first use installs the in-memory one) and its generation.
+extern SettingsStore* installedStore;
+extern uint64_t installedStoreGeneration;
+SettingsStore& installFirstStore();
+} // namespace detail
+
 // The store the game uses; an in-memory one until another is installed.
-SettingsStore& settingsStore();
+inline SettingsStore& settingsStore() {
+    return detail::installedStore != nullptr ? *detail::installedStore : detail::installFirstStore();
+}
+
+// Moves on (from 1) every time setSettingsStore() installs a store.
+inline uint64_t settingsStoreGeneration() { return detail::installedStoreGeneration; }
 
 // Installs the store the game uses; nullptr installs a fresh in-memory store.
 void setSettingsStore(std::unique_ptr<SettingsStore> store);

@@ -1,5 +1,7 @@
 #include "engine/base/SettingsStoreMemory.h"
 
+#include <typeinfo>
+
 namespace eng {
 
 template <typename T>
@@ -28,6 +30,20 @@ std::string MemorySettingsStore::getStringForKey(std::string_view key, std::stri
 }
 
 void MemorySettingsStore::setIntegerForKey(std::string_view key, int value) { put(integers_, key, value); }
+
+SettingsStore::IntegerSlot MemorySettingsStore::setIntegerForKeyKeepingSlot(std::string_view key, int value) {
+    if (typeid(*this) != typeid(MemorySettingsStore)) {
+        return SettingsStore::setIntegerForKeyKeepingSlot(key, value);
+    }
+    auto it = integers_.find(key);
+    if (it != integers_.end()) {
+        it->second = value;
+    } else {
+        it = integers_.emplace(std::string(key), value).first;
+    }
+    // The map's nodes never move and no entry is ever erased: the cell lives as long as the store.
+    return IntegerSlot{key, &it->second};
+}
 
 void MemorySettingsStore::setFloatForKey(std::string_view key, float value) { put(floats_, key, value); }
 

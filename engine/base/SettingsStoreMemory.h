@@ -24,6 +24,10 @@ public:
 
     void flush() override {}
 
+    // A plain MemorySettingsStore answers the value's own cell. A subclass may
+    // watch its writes through the setters, so it answers a slot by key.
+    IntegerSlot setIntegerForKeyKeepingSlot(std::string_view key, int value) override;
+
 private:
     // Lets the maps be searched with a string_view without building a string.
     struct KeyHash {

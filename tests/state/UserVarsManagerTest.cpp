@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/RulesContext.h"
 #include "engine/base/Director.h"
@@ -237,6 +239,24 @@ TEST_F(UserVarsTest, IntHandleSetBeforeAnyReadAlwaysWrites) {
     handle.set(5);
     EXPECT_EQ(store_.spy->writes.size(), 1u);
     EXPECT_EQ(handle.get(0), 5);
+}
+
+TEST_F(UserVarsTest, IntHandleWritesTheStoreInstalledNow) {
+    UserVarsManager::IntHandle handle(UserVarsKey("Player:c1"));
+    eng::setSettingsStore(nullptr);  // a plain memory store, which hands out its cells
+    handle.set(1);
+    handle.set(2);
+    EXPECT_EQ(eng::settingsStore().getIntegerForKey("Player:c1", 0), 2);
+
+    // Another store behind the caches' back: the old one and its cells are gone.
+    auto owned = std::make_unique<SpyStore>();
+    SpyStore* spy = owned.get();
+    eng::setSettingsStore(std::move(owned));
+    handle.set(3);
+    handle.set(4);
+    EXPECT_EQ(spy->writes, (std::vector<std::string>{"Player:c1", "Player:c1"}));
+    EXPECT_EQ(spy->getIntegerForKey("Player:c1", 0), 4);
+    EXPECT_EQ(spy->flushes, 2);
 }
 
 TEST_F(UserVarsTest, IntHandleWriteRestartsTheBoundWait) {

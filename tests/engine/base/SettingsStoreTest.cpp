@@ -120,6 +120,20 @@ TEST_P(StoreContract, TypesAreKeptApart) {
     EXPECT_EQ(store_->getStringForKey("key", ""), "text");
 }
 
+TEST_P(StoreContract, SlotWritesAreWritesOfTheirKey) {
+    eng::SettingsStore::IntegerSlot slot = store_->setIntegerForKeyKeepingSlot("k", 1);
+    EXPECT_EQ(store_->getIntegerForKey("k", 0), 1);
+    store_->setIntegerAt(slot, 2);
+    EXPECT_EQ(store_->getIntegerForKey("k", 0), 2);
+    // Writes by key and through the slot land on the same value.
+    store_->setIntegerForKey("k", 3);
+    EXPECT_EQ(store_->getIntegerForKey("k", 0), 3);
+    store_->setIntegerAt(slot, 4);
+    EXPECT_EQ(store_->getIntegerForKey("k", 0), 4);
+    EXPECT_EQ(store_->getFloatForKey("k", 0.5f), 0.5f);
+    EXPECT_EQ(store_->getIntegerForKey("other", 7), 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(Kind::Memory, Kind::Sqlite),
                          [](auto const& info) { return info.param == Kind::Memory ? "Memory" : "Sqlite"; });
 
@@ -137,6 +151,8 @@ TEST(SqliteStore, ValueSurvivesProcessEndWithoutFlush) {
             _exit(3);
         }
         store->setIntegerForKey("Player:c1", 123456);
+        eng::SettingsStore::IntegerSlot slot = store->setIntegerForKeyKeepingSlot("Player:c2", 1);
+        store->setIntegerAt(slot, 654321);
         store->setFloatForKey("f", 2.5f);
         store->setStringForKey("Player:ID", "abc");
         _exit(0);
@@ -149,6 +165,7 @@ TEST(SqliteStore, ValueSurvivesProcessEndWithoutFlush) {
     auto reopened = eng::SqliteSettingsStore::open(path);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->getIntegerForKey("Player:c1", 0), 123456);
+    EXPECT_EQ(reopened->getIntegerForKey("Player:c2", 0), 654321);
     EXPECT_EQ(reopened->getFloatForKey("f", 0.0f), 2.5f);
     EXPECT_EQ(reopened->getStringForKey("Player:ID", ""), "abc");
 }
