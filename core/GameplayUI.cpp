@@ -1,10 +1,7 @@
 // Layout and tuning defaults shared by the rules and the screens.
 #include "core/GameplayUI.h"
 
-GameplayUI& GameplayUI::I() {
-    static GameplayUI instance;
-    return instance;
-}
+constinit GameplayUI GameplayUI::instance_;
 
 void GameplayUI::initDefaults(bool) { I() = GameplayUI(); }
 

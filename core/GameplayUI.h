@@ -57,4 +57,10 @@ public:
     float magicParticlesPerUnit = 75.0f;
     float scatterChance = 0.03f;
     float bonusChance = 0.018f;
+
+private:
+    static GameplayUI instance_;
 };
+
+// Built at compile time (see the .cpp): no guard on the rules' hot paths.
+inline GameplayUI& GameplayUI::I() { return instance_; }

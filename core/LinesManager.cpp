@@ -49,6 +49,8 @@ void addLinesCounts(ModelLevel* model, std::initializer_list<int> counts, int ta
 
 } // namespace
 
+constinit LinesManager LinesManager::instance_;
+
 void LinesManager::pushLine(std::string const& text) {
     SlotLineRuleStruct line;
     line.lineNumber = static_cast<int>(lines_.size()) + 1;

@@ -34,10 +34,7 @@ public:
         int flatColumns = 0;
     };
 
-    static LinesManager& manager() {
-        static LinesManager instance;
-        return instance;
-    }
+    static LinesManager& manager();
 
     void pushLine(std::string const& text);
     void clearLines();
@@ -67,4 +64,9 @@ private:
     std::vector<FlatLine> flatLines_;
     int flatRowsUsed_ = 0;
     size_t fullyFlatLines_ = 0;
+
+    static LinesManager instance_;
 };
+
+// Built at compile time (see the .cpp): no guard on the win evaluation's path.
+inline LinesManager& LinesManager::manager() { return instance_; }

@@ -28,30 +28,23 @@ public:
     bool rewardedVideo_isReady() override { return false; }
 };
 
-struct Installed {
-    FreshPlayer freshPlayer;
-    NoTuning noTuning;
-    NoAds noAds;
-    PlayerInfo* player = &freshPlayer;
-    TuningStore* tuning = &noTuning;
-    AdsInfo* ads = &noAds;
-};
-
-Installed& installed() {
-    static Installed instance;
-    return instance;
-}
+// Built at compile time, so the accessors are usable before and during any start-up code.
+constinit FreshPlayer freshPlayer;
+constinit NoTuning noTuning;
+constinit NoAds noAds;
 
 } // namespace
 
 namespace RulesContext {
 
-void setPlayer(PlayerInfo* player) { installed().player = player ? player : &installed().freshPlayer; }
-void setTuning(TuningStore* tuning) { installed().tuning = tuning ? tuning : &installed().noTuning; }
-void setAds(AdsInfo* ads) { installed().ads = ads ? ads : &installed().noAds; }
+namespace detail {
+constinit PlayerInfo* installedPlayer = &freshPlayer;
+constinit TuningStore* installedTuning = &noTuning;
+constinit AdsInfo* installedAds = &noAds;
+} // namespace detail
 
-PlayerInfo& player() { return *installed().player; }
-TuningStore& tuning() { return *installed().tuning; }
-AdsInfo& ads() { return *installed().ads; }
+void setPlayer(PlayerInfo* player) { detail::installedPlayer = player ? player : &freshPlayer; }
+void setTuning(TuningStore* tuning) { detail::installedTuning = tuning ? tuning : &noTuning; }
+void setAds(AdsInfo* ads) { detail::installedAds = ads ? ads : &noAds; }
 
 } // namespace RulesContext

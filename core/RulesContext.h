@@ -44,8 +44,15 @@ void setPlayer(PlayerInfo* player);
 void setTuning(TuningStore* tuning);
 void setAds(AdsInfo* ads);
 
-PlayerInfo& player();
-TuningStore& tuning();
-AdsInfo& ads();
+namespace detail {
+// Never null: the installed implementations or the fallbacks.
+extern PlayerInfo* installedPlayer;
+extern TuningStore* installedTuning;
+extern AdsInfo* installedAds;
+} // namespace detail
+
+inline PlayerInfo& player() { return *detail::installedPlayer; }
+inline TuningStore& tuning() { return *detail::installedTuning; }
+inline AdsInfo& ads() { return *detail::installedAds; }
 
 } // namespace RulesContext

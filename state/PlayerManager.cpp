@@ -21,18 +21,12 @@ constexpr UserVarsKey kUserId("Player:ID");
 
 constexpr int kDefaultJackpot = 10000000;
 
-int lowHalf(int64_t amount) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(amount))); }
-int highHalf(int64_t amount) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(amount) >> 32)); }
-
 } // namespace
 
-PlayerManager* PlayerManager::manager() {
-    static PlayerManager* instance = [] {
-        auto* created = new PlayerManager();
-        RulesContext::setPlayer(created);
-        return created;
-    }();
-    return instance;
+PlayerManager* PlayerManager::create() {
+    instance_ = new PlayerManager();
+    RulesContext::setPlayer(instance_);
+    return instance_;
 }
 
 PlayerManager::PlayerManager()
@@ -70,29 +64,12 @@ void PlayerManager::decFreeSpinsCount() { freeSpinsCount_ = std::max(0, freeSpin
 
 void PlayerManager::fixFreeSpinsWin(UserMoney const& win) { freeSpinsTotalWin_ += win; }
 
-UserMoney PlayerManager::getCoinsAmount() {
+UserMoney PlayerManager::readCoinsAmount() {
     int64_t fallback = ModelBuilder::UserDefaultCoinsAmount().getAmount();
     int high = coinsHigh_.get(highHalf(fallback));
     int low = coinsLow_.get(lowHalf(fallback));
-    UserMoney coins;
-    coins.amount = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) |
-                                        static_cast<uint32_t>(low));
-    coins.shortFormatAllowed = true;
-    return coins;
+    return coinsFromHalves(high, low);
 }
-
-void PlayerManager::setCoinsAmount(UserMoney const& coins) {
-    coinsHigh_.set(highHalf(coins.getAmount()));
-    coinsLow_.set(lowHalf(coins.getAmount()));
-}
-
-int PlayerManager::getLevel() { return level_.get(1); }
-
-void PlayerManager::setLevel(int level) { level_.set(level); }
-
-int PlayerManager::getLevelExperience() { return levelExperience_.get(0); }
-
-void PlayerManager::setLevelExperience(int experience) { levelExperience_.set(experience); }
 
 int PlayerManager::getLimitExperienceForLevel(int level) const {
     if (experienceForLevel_) {

@@ -9,6 +9,7 @@
 // The manager is also the rules' PlayerInfo. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,11 +17,11 @@
 #include "core/UserMoney.h"
 #include "state/UserVarsManager.h"
 
-class PlayerManager : public PlayerInfo {
+class PlayerManager final : public PlayerInfo {
 public:
     using ExperienceForLevel = std::function<int(int level)>;
 
-    static PlayerManager* manager();
+    static PlayerManager* manager() { return instance_ != nullptr ? instance_ : create(); }
 
     virtual ExperienceForLevel getExperienceForLevelCallback() const;
     virtual void setExperienceForLevelCallback(ExperienceForLevel callback);
@@ -45,13 +46,20 @@ public:
     bool isAutoSpinEnabled() const { return autoSpinEnabled_; }
     void setAutoSpinState(bool enabled) { autoSpinEnabled_ = enabled; }
 
-    UserMoney getCoinsAmount() override;
-    void setCoinsAmount(UserMoney const& coins);
+    UserMoney getCoinsAmount() override {
+        int const* high = coinsHigh_.cached();
+        int const* low = coinsLow_.cached();
+        return high != nullptr && low != nullptr ? coinsFromHalves(*high, *low) : readCoinsAmount();
+    }
+    void setCoinsAmount(UserMoney const& coins) {
+        coinsHigh_.set(highHalf(coins.getAmount()));
+        coinsLow_.set(lowHalf(coins.getAmount()));
+    }
 
-    int getLevel() override;
-    void setLevel(int level);
-    int getLevelExperience();
-    void setLevelExperience(int experience);
+    int getLevel() override { return level_.get(1); }
+    void setLevel(int level) { level_.set(level); }
+    int getLevelExperience() { return levelExperience_.get(0); }
+    void setLevelExperience(int experience) { levelExperience_.set(experience); }
 
     int getLimitExperienceForLevel(int level) const;
     // Adds experience and raises the level as far as it reaches; true when it rose.
@@ -66,6 +74,23 @@ public:
 
 private:
     PlayerManager();
+    static PlayerManager* create();
+    // The balance's first read: each half from the store, defaulting to the new player's balance.
+    UserMoney readCoinsAmount();
+
+    static int lowHalf(int64_t amount) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(amount))); }
+    static int highHalf(int64_t amount) {
+        return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(amount) >> 32));
+    }
+    static UserMoney coinsFromHalves(int high, int low) {
+        UserMoney coins;
+        coins.amount = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) |
+                                            static_cast<uint32_t>(low));
+        coins.shortFormatAllowed = true;
+        return coins;
+    }
+
+    static inline constinit PlayerManager* instance_ = nullptr;
 
     std::string userId_;
     int freeSpinsCount_ = 0;

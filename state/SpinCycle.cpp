@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kShortTimeRewardSlot = 1001;
 
-SpinSequenceManager& spinEngine() { return SpinSequenceManager::manager(); }
-
 } // namespace
 
 void SpinCycle::initCoreManagers() {
@@ -24,7 +22,7 @@ void SpinCycle::initCoreManagers() {
         [](int level) { return LevelManager::manager().getExperienceForLevel(level); });
 }
 
-SpinCycle::SpinCycle() = default;
+SpinCycle::SpinCycle() : engine_(SpinSequenceManager::manager()) {}
 SpinCycle::~SpinCycle() = default;
 
 void SpinCycle::createGameplay() {
@@ -33,7 +31,7 @@ void SpinCycle::createGameplay() {
     ModelBuilder::initModelStatesAndGameplayUI(model_.get());
     HelperLogic::setMaxAllowBetAndLines(model_.get());
     PlayerManager::manager()->newGameplayLaunched();
-    spinEngine().newGameplayLaunched(model_.get());
+    engine_.newGameplayLaunched(model_.get());
     levelUpPending_ = false;
     winCredited_ = false;
 }
@@ -69,7 +67,7 @@ SpinCycle::Start SpinCycle::spinActionStart(bool autoSpin) {
         player->setCoinsAmount(coins - bet);
     }
     winCredited_ = false;
-    spinEngine().generateNextState(model, true);
+    engine_.generateNextState(model, true);
 
     // The experience for the spin itself; a level-up stops auto-spin and brings the level-up scene.
     levelUpPending_ = player->setExperienceGain(HelperLogic::getExperienceByCoinsAmount(model, UserMoney::ZERO));
@@ -79,7 +77,7 @@ SpinCycle::Start SpinCycle::spinActionStart(bool autoSpin) {
     return Start::Spun;
 }
 
-void SpinCycle::spinActionContinue() { spinEngine().generateNextState(model_.get(), false); }
+void SpinCycle::spinActionContinue() { engine_.generateNextState(model_.get(), false); }
 
 void SpinCycle::disableAutoSpinIfRequired() {
     if (PlayerManager::manager()->isAutoSpinEnabled()) {
@@ -195,7 +193,7 @@ bool SpinCycle::announceNextSpecial(NotificationHook const& show) {
         notification.times = special->actionValue;
         notification.closeButtonTitle = "Free Spins Go!";
         present(notification, show);
-        spinEngine().fixUserDiWinFreeSpins();
+        engine_.fixUserDiWinFreeSpins();
         break;
     case kSpecialWinActionBonusGame:
         notification.rewardType = SpinNotification::kBonusGame;
@@ -244,7 +242,7 @@ void SpinCycle::creditTotalWin() {
         player->setCoinsAmount(player->getCoinsAmount() + totalWin);
         model->logic_lastWinCredited = true;
     }
-    spinEngine().fixUserDidWinCoins(totalWin);
+    engine_.fixUserDidWinCoins(totalWin);
     winCredited_ = true;
 }
 

@@ -31,6 +31,7 @@
 #include "core/UserMoney.h"
 
 class ModelLevel;
+class SpinSequenceManager;
 struct SlotWinSpecialStruct;
 
 // A reward notification the spin cycle presents (kinds as in the reward notification).
@@ -119,6 +120,8 @@ public:
     void present(SpinNotification const& notification, NotificationHook const& show);
 
 private:
+    // The process-wide spin engine, looked up once.
+    SpinSequenceManager& engine_;
     std::unique_ptr<ModelLevel> model_;
     NotificationHook notificationHook_;
     bool fillsLinesToShow_ = true;
