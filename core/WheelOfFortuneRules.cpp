@@ -110,8 +110,7 @@ bool WheelOfFortuneRules::clickOnStop() {
     return true;
 }
 
-template <typename RandFloat>
-WheelOfFortuneRules::FrameResult WheelOfFortuneRules::turnOneFrame(RandFloat&& randFloat) {
+WheelOfFortuneRules::FrameResult WheelOfFortuneRules::doSpinRotation() {
     FrameResult result;
     if (!turning_) {
         return result;
@@ -123,12 +122,12 @@ WheelOfFortuneRules::FrameResult WheelOfFortuneRules::turnOneFrame(RandFloat&& r
         result.sectorChanged = true;
     }
     if (accelerationFrames_ > 0) {
-        float gain = randFloat(0.1f, 0.2f);
+        float gain = trevok::Helper::getRandFloat(0.1f, 0.2f);
         speed_ += gain;
         accelerationFrames_ -= 1;
         return result;
     }
-    float jitter = randFloat(0.85f, 1.15f);
+    float jitter = trevok::Helper::getRandFloat(0.85f, 1.15f);
     float step = std::min(speed_ / 100.0f, 1.0f) * jitter * (spinning_ ? 1.0f : 3.0f);
     speed_ -= step;
     if (speed_ <= 0.01f) {
@@ -137,10 +136,6 @@ WheelOfFortuneRules::FrameResult WheelOfFortuneRules::turnOneFrame(RandFloat&& r
         result.cameToRest = true;
     }
     return result;
-}
-
-WheelOfFortuneRules::FrameResult WheelOfFortuneRules::doSpinRotation() {
-    return turnOneFrame([](float from, float to) { return trevok::Helper::getRandFloat(from, to); });
 }
 
 void WheelOfFortuneRules::doReward() {
@@ -153,11 +148,36 @@ UserMoney WheelOfFortuneRules::playToRest() {
         return reward_;
     }
     startSpinRotation();
-    // A thousand frames or so, each with a draw: take the generator's state for the burst.
+    // The frames of doSpinRotation() with the same arithmetic and draws, a
+    // thousand or so of them: the generator's state, rotation and speed stay
+    // in locals for the burst, and the sector under the pointer is worked out
+    // only where the wheel stops (nothing listens for the ticks here).
     trevok::RandomStream stream;
-    auto draw = [&stream](float from, float to) { return stream.randFloat(from, to); };
-    while (!turnOneFrame(draw).cameToRest) {
+    uint64_t state = stream.state();
+    auto draw = [&state](float from, float to) {
+        return from + trevok::RandomStream::toFloat(trevok::RandomStream::advance(state)) * (to - from);
+    };
+    float rotation = rotation_;
+    float speed = speed_;
+    int frames = accelerationFrames_;
+    for (; frames > 0; --frames) {
+        rotation = normalizeRotationValue(rotation + speed);
+        speed += draw(0.1f, 0.2f);
     }
+    // Spin without Stop brakes with the plain step (the factor 1 changes no bit).
+    do {
+        rotation = normalizeRotationValue(rotation + speed);
+        float jitter = draw(0.85f, 1.15f);
+        speed -= std::min(speed / 100.0f, 1.0f) * jitter;
+    } while (!(speed <= 0.01f));
+    stream.setState(state);
+
+    rotation_ = rotation;
+    speed_ = speed;
+    accelerationFrames_ = frames;
+    lastSectorIndex_ = getSelectedRewardIndex();
+    turning_ = false;
+    doReward();
     return reward_;
 }
 

@@ -81,9 +81,6 @@ public:
     void setRotation(float rotation) { rotation_ = normalizeRotationValue(rotation); }
 
 private:
-    // One frame, drawing its random numbers through randFloat(from, to).
-    template <typename RandFloat>
-    FrameResult turnOneFrame(RandFloat&& randFloat);
     void doReward();
 
     std::array<WheelSector, kSectorsCount> sectors_{};

@@ -208,22 +208,40 @@ TEST_F(WheelTest, StopBeforeTheRotationStartsIsIgnored) {
 
 TEST_F(WheelTest, PlayToRestDrawsExactlyAsTheFrameLoop) {
     WheelOfFortuneRules::cfgGetCoinsReward(0); // the once-per-process shuffle happens before both runs
-    srand48(77);
-    WheelOfFortuneRules stepped;
-    stepped.initializeAfterAppear();
-    ASSERT_TRUE(stepped.clickOnSpin());
-    stepped.startSpinRotation();
-    while (!stepped.doSpinRotation().cameToRest) {
-    }
-    long nextAfterStepped = lrand48();
+    for (long seed : {77L, 1L, 20240611L, 987654321L, 4242L}) {
+        SCOPED_TRACE(seed);
+        srand48(seed);
+        WheelOfFortuneRules stepped;
+        stepped.initializeAfterAppear();
+        ASSERT_TRUE(stepped.clickOnSpin());
+        stepped.startSpinRotation();
+        while (!stepped.doSpinRotation().cameToRest) {
+        }
+        long nextAfterStepped = lrand48();
 
-    srand48(77);
-    WheelOfFortuneRules whole;
-    whole.initializeAfterAppear();
-    UserMoney win = whole.playToRest();
-    EXPECT_EQ(lrand48(), nextAfterStepped);
-    EXPECT_EQ(win, stepped.reward());
-    EXPECT_EQ(whole.rotation(), stepped.rotation());
+        srand48(seed);
+        WheelOfFortuneRules whole;
+        whole.initializeAfterAppear();
+        UserMoney win = whole.playToRest();
+        EXPECT_EQ(lrand48(), nextAfterStepped);
+        EXPECT_EQ(win, stepped.reward());
+        // The whole wheel ends in the same state, bit for bit.
+        EXPECT_EQ(whole.rotation(), stepped.rotation());
+        EXPECT_EQ(whole.speed(), stepped.speed());
+        EXPECT_EQ(whole.accelerationFrames(), stepped.accelerationFrames());
+        EXPECT_EQ(whole.lastSectorIndex(), stepped.lastSectorIndex());
+        EXPECT_EQ(whole.isSpinAllowed(), stepped.isSpinAllowed());
+        EXPECT_EQ(whole.isSpinning(), stepped.isSpinning());
+        EXPECT_EQ(whole.isTurning(), stepped.isTurning());
+        EXPECT_EQ(whole.isAtRest(), stepped.isAtRest());
+        // A second call plays nothing and draws nothing.
+        srand48(seed);
+        EXPECT_EQ(whole.playToRest(), win);
+        EXPECT_EQ(whole.rotation(), stepped.rotation());
+        long first = lrand48();
+        srand48(seed);
+        EXPECT_EQ(lrand48(), first);
+    }
 }
 
 TEST(BonusGameRoundsTest, OneRoundEndsOnCollectAndOffersTheInterstitial) {
