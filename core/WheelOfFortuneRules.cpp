@@ -38,6 +38,15 @@ std::array<UserMoney, WheelOfFortuneRules::kSectorsCount> const& baseAmounts() {
     return state.list;
 }
 
+// One frame's turn while a whole wheel plays: the rotation is in [0, 360] and
+// the speed in (0, 82) (at most 400 gains of at most 0.2 on 1, then braking
+// that never reaches zero), so the sum is finite, positive and below 720,
+// where normalizeRotationValue() takes 360 off at most once. Same bits.
+float turnedBy(float rotation, float speed) {
+    float x = rotation + speed;
+    return x >= 360.0f ? x - 360.0f : x;
+}
+
 } // namespace
 
 void WheelOfFortuneRules::resetCoinsRewardOrder() {
@@ -161,12 +170,12 @@ UserMoney WheelOfFortuneRules::playToRest() {
     float speed = speed_;
     int frames = accelerationFrames_;
     for (; frames > 0; --frames) {
-        rotation = normalizeRotationValue(rotation + speed);
+        rotation = turnedBy(rotation, speed);
         speed += draw(0.1f, 0.2f);
     }
     // Spin without Stop brakes with the plain step (the factor 1 changes no bit).
     do {
-        rotation = normalizeRotationValue(rotation + speed);
+        rotation = turnedBy(rotation, speed);
         float jitter = draw(0.85f, 1.15f);
         speed -= std::min(speed / 100.0f, 1.0f) * jitter;
     } while (!(speed <= 0.01f));
