@@ -126,17 +126,6 @@ void readAll(Reader& r, std::vector<T>& values, size_t minBytes) {
 
 } // namespace
 
-void ComponentSums::addRound(int64_t roundWin, int64_t stake) {
-    win += roundWin;
-    winSquared += Int128(roundWin) * roundWin;
-    winTimesStake += Int128(roundWin) * stake;
-    // Compare multiples without division: a/b > c/d  <=>  a*d > c*b (stakes are positive).
-    if (Int128(roundWin) * maxWinStake > Int128(maxWin) * stake) {
-        maxWin = roundWin;
-        maxWinStake = stake;
-    }
-}
-
 void ComponentSums::merge(ComponentSums const& other) {
     win += other.win;
     winSquared += other.winSquared;
@@ -160,10 +149,6 @@ int histogramBin(int64_t win, int64_t stake) {
         }
     }
     return kHistogramBins - 1;
-}
-
-void RunSums::addWinChance(float chance) {
-    winChanceFixed += Int128(std::llround(double(chance) * kChanceUnit));
 }
 
 double RunSums::meanWinChance() const {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,7 +30,21 @@ struct ComponentSums {
     int64_t maxWin = 0;   // largest round win of this part ...
     int64_t maxWinStake = 1; // ... and that round's stake (the multiple is their ratio)
 
-    void addRound(int64_t roundWin, int64_t stake);
+    // Four per round, so inline.
+    void addRound(int64_t roundWin, int64_t stake) {
+        // Nothing won changes no sum, and 0 never beats a largest multiple of at least 0.
+        if (roundWin == 0 && maxWin >= 0 && stake >= 0) {
+            return;
+        }
+        win += roundWin;
+        winSquared += Int128(roundWin) * roundWin;
+        winTimesStake += Int128(roundWin) * stake;
+        // Compare multiples without division: a/b > c/d  <=>  a*d > c*b (stakes are positive).
+        if (Int128(roundWin) * maxWinStake > Int128(maxWin) * stake) {
+            maxWin = roundWin;
+            maxWinStake = stake;
+        }
+    }
     void merge(ComponentSums const& other);
     double maxMultiple() const { return maxWinStake > 0 ? double(maxWin) / double(maxWinStake) : 0.0; }
 };
@@ -88,13 +103,26 @@ struct RunSums {
     std::vector<PlayerOutcome> players;  // player mode only, in player order
 
     // Adds a spin's chance of winning to the running sum.
-    void addWinChance(float chance);
+    void addWinChance(float chance) { winChanceFixed += Int128(chanceInFixedPoint(chance)); }
+    // The chance in units of 2^-48, rounded half away from zero: exactly std::llround(chance * 2^48),
+    // without the library call per spin.
+    static int64_t chanceInFixedPoint(float chance);
     double meanWinChance() const;
 
     // Adds everything of other; checkpoints are summed index by index (each
     // worker records them at the same round counts), blocks and players appended.
     void merge(RunSums const& other);
 };
+
+inline int64_t RunSums::chanceInFixedPoint(float chance) {
+    double x = double(chance) * 281474976710656.0; // exact: a power of two
+    if (!(std::fabs(x) < 4503599627370496.0)) {
+        return std::llround(x); // 2^52 and beyond (already whole), or not a number
+    }
+    auto whole = static_cast<int64_t>(x); // toward zero
+    double fraction = x - double(whole); // exact below 2^52
+    return whole + (fraction >= 0.5 ? 1 : fraction <= -0.5 ? -1 : 0);
+}
 
 // Writes the sums into a byte string and reads them back (the workers' pipe format).
 std::string serialize(RunSums const& sums);

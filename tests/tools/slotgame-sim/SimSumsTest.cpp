@@ -1,6 +1,8 @@
 // Merging and the pipe format of a run's sums.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tools/slotgame-sim/SimSums.h"
 
 namespace sim {
@@ -34,6 +36,50 @@ RunSums sampleSums(int64_t scale) {
     s.blocks = {{100, 50 * scale}};
     s.players = {{12, 3, true}};
     return s;
+}
+
+TEST(RunSumsTest, ChanceInFixedPointRoundsLikeTheLibrary) {
+    const float cases[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           0.25f,
+                           0.3f,
+                           0.999999f,
+                           std::ldexp(1.0f, -48),  // one unit
+                           std::ldexp(1.0f, -49),  // half a unit: away from zero
+                           std::ldexp(3.0f, -50),  // three quarters
+                           std::ldexp(1.0f, -50),  // a quarter
+                           std::ldexp(0xFFFFFFu, -73),  // just below half a unit
+                           std::ldexp(0xFFFFFFu, -72),  // just below one unit
+                           std::ldexp(5.0f, -49),  // two and a half units
+                           1e-40f,                 // subnormal
+                           -0.3f,
+                           -std::ldexp(1.0f, -49),
+                           -std::ldexp(5.0f, -49),
+                           16.0f,                  // 2^52 units: whole from here on
+                           1e6f,
+                           -1e6f,
+                           std::ldexp(1.0f, 15),   // 2^63 units: beyond the range
+                           INFINITY,
+                           -INFINITY,
+                           NAN};
+    for (float chance : cases) {
+        SCOPED_TRACE(chance);
+        EXPECT_EQ(RunSums::chanceInFixedPoint(chance), std::llround(double(chance) * 281474976710656.0));
+    }
+}
+
+TEST(ComponentSumsTest, RoundsThatPayNothingChangeNoSum) {
+    ComponentSums part;
+    part.addRound(0, 100);
+    EXPECT_TRUE(part.win == 0 && part.winSquared == 0 && part.winTimesStake == 0);
+    EXPECT_EQ(part.maxWin, 0);
+    EXPECT_EQ(part.maxWinStake, 1);
+    part.addRound(300, 100);
+    part.addRound(0, 7);
+    EXPECT_TRUE(part.win == 300 && part.winSquared == 90000 && part.winTimesStake == 30000);
+    EXPECT_EQ(part.maxWin, 300);
+    EXPECT_EQ(part.maxWinStake, 100);
 }
 
 TEST(RunSumsTest, SerializedSumsReadBackUnchanged) {
