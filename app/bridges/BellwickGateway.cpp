@@ -75,7 +75,18 @@ void BellwickGateway::interAppExit_showAdsAndExit() {
     eng::JavaBridge::callStaticMethod(kGatewayClass, "interAppExitShowAndExit", "()V");
 }
 
-bool BellwickGateway::rewardedVideo_isReady() { return answersYes("rewardedVideoDoAction", kStringToString, {"is-ready"}); }
+bool BellwickGateway::rewardedVideo_isReady() {
+    // The rules ask on many spins: while the host lacks the method, answer without building the call.
+    uint64_t version = eng::JavaBridge::registrationsVersion();
+    if (rewardedVideoMissingAt_ == version) {
+        return false;
+    }
+    if (!eng::JavaBridge::hasStaticMethod(kGatewayClass, "rewardedVideoDoAction", kStringToString)) {
+        rewardedVideoMissingAt_ = version;
+        return false;
+    }
+    return answersYes("rewardedVideoDoAction", kStringToString, {"is-ready"});
+}
 
 bool BellwickGateway::rewardedVideo_play() {
     if (!rewardedVideo_isReady()) {

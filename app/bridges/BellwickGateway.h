@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -55,6 +56,8 @@ private:
 
     BannerEventsCallback bannerEventsCallback_;
     std::atomic<bool> rewardedVideoWatched_{false};
+    // The bridge's registrations version at which the host lacked the rewarded video (0: not known).
+    uint64_t rewardedVideoMissingAt_ = 0;
 };
 
 extern "C" {

@@ -13,14 +13,22 @@ std::map<Key, JavaBridge::Method>& registry() {
     return methods;
 }
 
+constinit uint64_t version = 1;
+
 } // namespace
 
 void JavaBridge::registerStaticMethod(std::string const& className, std::string const& methodName,
                                       std::string const& signature, Method method) {
     registry()[Key{className, methodName, signature}] = std::move(method);
+    ++version;
 }
 
-void JavaBridge::unregisterAll() { registry().clear(); }
+void JavaBridge::unregisterAll() {
+    registry().clear();
+    ++version;
+}
+
+uint64_t JavaBridge::registrationsVersion() { return version; }
 
 bool JavaBridge::hasStaticMethod(std::string const& className, std::string const& methodName,
                                  std::string const& signature) {

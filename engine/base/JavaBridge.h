@@ -9,6 +9,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ public:
                                      std::string const& signature, Method method);
     // Removes every registration (tests and shutdown).
     static void unregisterAll();
+
+    // Moves on with every change to the registrations, so a caller may remember
+    // that a method was missing until the next change.
+    static uint64_t registrationsVersion();
 
     // Whether the method can be looked up.
     static bool hasStaticMethod(std::string const& className, std::string const& methodName,

@@ -143,6 +143,21 @@ TEST_F(GatewayTest, IsTheRulesAdsSource) {
     EXPECT_TRUE(RulesContext::ads().rewardedVideo_isReady());
 }
 
+TEST_F(GatewayTest, RewardedVideoReadinessFollowsTheRegistrations) {
+    EXPECT_FALSE(gateway_->rewardedVideo_isReady());
+    EXPECT_FALSE(gateway_->rewardedVideo_isReady()) << "asked again while the host lacks it";
+    host_.answer(kClass, "rewardedVideoDoAction", kS2S, "1");
+    EXPECT_TRUE(gateway_->rewardedVideo_isReady());
+    host_.answer(kClass, "rewardedVideoDoAction", kS2S, "0");
+    EXPECT_FALSE(gateway_->rewardedVideo_isReady());
+    eng::JavaBridge::unregisterAll();
+    EXPECT_FALSE(gateway_->rewardedVideo_isReady());
+    host_.answer(kClass, "rewardedVideoDoAction", kS2S, "1");
+    EXPECT_TRUE(gateway_->rewardedVideo_isReady());
+    eng::JavaBridge::registerStaticMethod(kClass, "rewardedVideoDoAction", kS2S, nullptr);
+    EXPECT_FALSE(gateway_->rewardedVideo_isReady()) << "an empty method cannot be called";
+}
+
 using GatewayDeathTest = GatewayTest;
 
 TEST_F(GatewayDeathTest, ExitWithoutAnExitAdEndsWithStatusZero) {
