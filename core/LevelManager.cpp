@@ -8,10 +8,7 @@
 #include "core/ModelLevel.h"
 #include "core/RulesContext.h"
 
-LevelManager& LevelManager::manager() {
-    static LevelManager instance;
-    return instance;
-}
+constinit LevelManager LevelManager::instance_;
 
 void LevelManager::buildBetsListForModel_standard(ModelLevel* model) {
     static int const kBets[] = {1, 2, 5, 10, 20, 50, 100, 250, 500, 1000, 2000, 5000, 10000, 12500, 25000, 50000, 100000};

@@ -23,4 +23,10 @@ public:
     // (max bet at the player's level) x (lines at the player's level) x (level + 10),
     // kept within the int range for any stored level.
     int getExperienceForLevel(int level);
+
+private:
+    static LevelManager instance_;
 };
+
+// Built at compile time (see the .cpp): no guard on the experience curve's path.
+inline LevelManager& LevelManager::manager() { return instance_; }

@@ -47,7 +47,7 @@ int UserVarsManager::IntHandle::findEntry(int defaultValue) {
     UserVarsManager* vars = manager();
     vars->getLowLevelInt(key_, defaultValue);
     value_ = &vars->integers_.find(key_)->second;
-    generation_ = vars->cacheGeneration_;
+    generation_ = cacheGeneration_;
     return *value_;
 }
 
@@ -55,7 +55,7 @@ void UserVarsManager::IntHandle::setAndFindEntry(int value) {
     UserVarsManager* vars = manager();
     vars->setInt(key_, value);
     value_ = &vars->integers_.find(key_)->second;
-    generation_ = vars->cacheGeneration_;
+    generation_ = cacheGeneration_;
 }
 
 int UserVarsManager::getLowLevelInt(UserVarsKey key, int defaultValue) {

@@ -33,12 +33,9 @@ public:
     public:
         constexpr explicit IntHandle(UserVarsKey key) : key_(key) {}
         // Exactly getInt(key, defaultValue).
-        int get(int defaultValue) {
-            int const* value = cached();
-            return value != nullptr ? *value : findEntry(defaultValue);
-        }
+        int get(int defaultValue) { return generation_ == cacheGeneration_ ? *value_ : findEntry(defaultValue); }
         // The cached value, or null before the key's first read or write since the caches were reset.
-        int const* cached() const { return generation_ == manager()->cacheGeneration_ ? value_ : nullptr; }
+        int const* cached() const { return generation_ == cacheGeneration_ ? value_ : nullptr; }
         // Exactly setInt(key, value).
         void set(int value);
 
@@ -129,6 +126,9 @@ private:
     void restartCommitWait();
 
     static inline constinit UserVarsManager* instance_ = nullptr;
+    // Moves on whenever the caches are emptied, so IntHandles find their entries again.
+    // (One manager per process, so its handles compare with a plain global.)
+    static inline constinit unsigned cacheGeneration_ = 1;
 
     template <typename T>
     using Cache = std::unordered_map<std::string, T, UserVarsKeyHash, UserVarsKeyEqual>;
@@ -137,19 +137,19 @@ private:
     Cache<float> floats_;
     Cache<std::string> strings_;
     bool dirty_ = false;
-    // Moves on whenever the caches are emptied, so IntHandles find their entries again.
-    unsigned cacheGeneration_ = 1;
+
     eng::Node* boundScene_ = nullptr;
     // Held as well as owned by the scene, so a scene destroyed while bound leaves nothing dangling.
     eng::RefPtr<eng::Node> saveTimerNode_;
 };
 
 inline void UserVarsManager::IntHandle::set(int value) {
-    UserVarsManager* vars = manager();
-    if (generation_ != vars->cacheGeneration_) {
+    if (generation_ != cacheGeneration_) {
         setAndFindEntry(value);
         return;
     }
+    // The handle found its entry through the manager, so it exists.
+    UserVarsManager* vars = instance_;
     if (*value_ != value) {
         *value_ = value;
         writeToStore(value);
