@@ -163,8 +163,11 @@ UserMoney WheelOfFortuneRules::playToRest() {
     // only where the wheel stops (nothing listens for the ticks here).
     trevok::RandomStream stream;
     uint64_t state = stream.state();
+    // from + (raw * 2^-31) * (to - from), with the power of two moved onto the
+    // span: scaling by it is exact both ways, so one rounded product gives the same bits.
     auto draw = [&state](float from, float to) {
-        return from + trevok::RandomStream::toFloat(trevok::RandomStream::advance(state)) * (to - from);
+        float span = (to - from) * 4.6566128730773926e-10f;
+        return from + static_cast<float>(trevok::RandomStream::advance(state)) * span;
     };
     float rotation = rotation_;
     float speed = speed_;
