@@ -162,12 +162,15 @@ UserMoney WheelOfFortuneRules::playToRest() {
     // in locals for the burst, and the sector under the pointer is worked out
     // only where the wheel stops (nothing listens for the ticks here).
     trevok::RandomStream stream;
-    uint64_t state = stream.state();
+    // The 48-bit state sits in the top bits of a 64-bit word, where the
+    // machine's own wrap-around is the generator's modulus: no mask per draw.
+    uint64_t shifted = stream.state() << 16;
     // from + (raw * 2^-31) * (to - from), with the power of two moved onto the
     // span: scaling by it is exact both ways, so one rounded product gives the same bits.
-    auto draw = [&state](float from, float to) {
+    auto draw = [&shifted](float from, float to) {
+        shifted = shifted * 0x5DEECE66DULL + (0xBULL << 16);
         float span = (to - from) * 4.6566128730773926e-10f;
-        return from + static_cast<float>(trevok::RandomStream::advance(state)) * span;
+        return from + static_cast<float>(static_cast<int>(shifted >> 33)) * span;
     };
     float rotation = rotation_;
     float speed = speed_;
@@ -176,13 +179,14 @@ UserMoney WheelOfFortuneRules::playToRest() {
         rotation = turnedBy(rotation, speed);
         speed += draw(0.1f, 0.2f);
     }
-    // Spin without Stop brakes with the plain step (the factor 1 changes no bit).
+    // Spin without Stop brakes with the plain step (the factor 1 changes no
+    // bit), and below a speed of 100 the step's cap of 1 never applies.
     do {
         rotation = turnedBy(rotation, speed);
         float jitter = draw(0.85f, 1.15f);
-        speed -= std::min(speed / 100.0f, 1.0f) * jitter;
+        speed -= speed / 100.0f * jitter;
     } while (!(speed <= 0.01f));
-    stream.setState(state);
+    stream.setState(shifted >> 16);
 
     rotation_ = rotation;
     speed_ = speed;
