@@ -51,13 +51,13 @@ UserMoney ModelLevel::betValue_getMin() const {
 
 UserMoney ModelLevel::betValue_getMax() {
     UserMoney limit = LevelManager::manager().getBetMaxValueCurrentLevel(this);
-    UserMoney result = UserMoney::ZERO;
-    for (UserMoney const& bet : logic_betsList) {
-        if (bet <= limit) {
-            result = bet;
+    // The last bet of the list within the limit, found from the end (asked on every spin).
+    for (auto it = logic_betsList.rbegin(); it != logic_betsList.rend(); ++it) {
+        if (*it <= limit) {
+            return *it;
         }
     }
-    return result;
+    return UserMoney::ZERO;
 }
 
 UserMoney ModelLevel::betValue_getPrev(UserMoney const& bet) const {
@@ -88,13 +88,13 @@ int ModelLevel::linesCount_getMin() const { return logic_linesCountsList.empty()
 
 int ModelLevel::linesCount_getMax() {
     int limit = LevelManager::manager().getLinesLimitCurrentLevel(this);
-    int result = 0;
-    for (int lines : logic_linesCountsList) {
-        if (lines <= limit) {
-            result = lines;
+    // The last count of the list within the limit, found from the end (asked on every spin).
+    for (auto it = logic_linesCountsList.rbegin(); it != logic_linesCountsList.rend(); ++it) {
+        if (*it <= limit) {
+            return *it;
         }
     }
-    return result;
+    return 0;
 }
 
 int ModelLevel::linesCount_getPrev(int lines) const {

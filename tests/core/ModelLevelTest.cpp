@@ -129,6 +129,19 @@ TEST_F(ModelLevelStake, LinesFollowTheLevelLimit) {
     EXPECT_EQ(model.linesCount_getPrev(0), 2);
 }
 
+TEST(ModelLevelBets, MaximaAreTheLastWithinTheLimitInListOrder) {
+    FakePlayer player; // level 1: bets up to 250, 10 lines
+    ModelLevel model;
+    for (int bet : {50, 300, 100, 10, 500}) {
+        model.betValue_add(UserMoney(bet));
+    }
+    for (int lines : {5, 20, 9, 1, 15}) {
+        model.linesCount_add(lines);
+    }
+    EXPECT_EQ(model.betValue_getMax().amount, 10);
+    EXPECT_EQ(model.linesCount_getMax(), 1);
+}
+
 TEST(ModelLevelBets, MultiplierScalesAddedBets) {
     FakePlayer player;
     ModelLevel model;

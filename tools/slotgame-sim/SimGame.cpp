@@ -140,7 +140,8 @@ private:
 // spin could start (the game goes back to the main menu).
 class Player {
 public:
-    Player(SpinCycle& cycle, RunSums& sums, Recorder& recorder) : cycle_(cycle), sums_(sums), recorder_(recorder) {
+    Player(SpinCycle& cycle, RunSums& sums, Recorder& recorder)
+        : cycle_(cycle), sums_(sums), recorder_(recorder), engine_(SpinSequenceManager::manager()) {
         cycle_.setFillsLinesToShow(false);
     }
 
@@ -191,7 +192,7 @@ public:
 
 private:
     void countDecision(LastSpinEventParamsStruct const& spin) {
-        SpinSequenceManager const& engine = SpinSequenceManager::manager();
+        SpinSequenceManager const& engine = engine_;
         UserMoney const& stepWin = spin.stepWin;
         bool met = engine.shouldWin ? (stepWin > UserMoney::ZERO &&
                                        (engine.maxWin <= UserMoney::ZERO || stepWin <= engine.maxWin))
@@ -221,6 +222,7 @@ private:
     SpinCycle& cycle_;
     RunSums& sums_;
     Recorder& recorder_;
+    SpinSequenceManager const& engine_;
 };
 
 } // namespace
