@@ -137,7 +137,6 @@ private:
     Cache<float> floats_;
     Cache<std::string> strings_;
     bool dirty_ = false;
-
     eng::Node* boundScene_ = nullptr;
     // Held as well as owned by the scene, so a scene destroyed while bound leaves nothing dangling.
     eng::RefPtr<eng::Node> saveTimerNode_;
