@@ -2,6 +2,7 @@
 #include "core/CompiledMachine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/ModelLevel.h"
 
@@ -9,21 +10,17 @@ namespace {
 
 int singleChar(std::string const& text) { return text.size() == 1 ? static_cast<unsigned char>(text[0]) : -1; }
 
-// Equal texts, compared in place: the symbol names checked every step are a
-// character or two, shorter than a library call.
-__attribute__((always_inline)) inline bool sameText(std::string const& a, std::string const& b) {
-    size_t size = a.size();
-    if (size != b.size()) {
+// Equal texts; the special symbols are one character long, so most
+// comparisons end at the first byte without a library call.
+bool sameText(std::string const& a, std::string const& b) {
+    size_t n = a.size();
+    if (n != b.size()) {
         return false;
     }
-    char const* x = a.data();
-    char const* y = b.data();
-    for (size_t i = 0; i < size; ++i) {
-        if (x[i] != y[i]) {
-            return false;
-        }
+    if (n == 0) {
+        return true;
     }
-    return true;
+    return a[0] == b[0] && (n == 1 || std::memcmp(a.data() + 1, b.data() + 1, n - 1) == 0);
 }
 
 } // namespace
@@ -108,6 +105,7 @@ void CompiledMachine::build(ModelLevel const& m) {
     }
     scatterMaxCount = maxCountOf(scatter);
     bonusMaxCount = maxCountOf(bonus);
+    buildDrawCodes(m);
 
     // Pay rules: the outcome of every code at every evaluated position.
     int cols = std::clamp(m.logic_slotColsCount, 0, kColumns);
@@ -230,4 +228,44 @@ void CompiledMachine::buildEvaluationTables() {
         zeroStatePassMask[k] = passByCode[zeroStateCode];
         zeroStatePayMask[k] = payByCode[zeroStateCode];
     }
+}
+
+void CompiledMachine::buildDrawCodes(ModelLevel const& m) {
+    hasScatter = !scatter.empty();
+    hasBonus = !bonus.empty();
+    std::fill(std::begin(drawCodeOf), std::end(drawCodeOf), kNoDrawCode);
+    if (poolSpan == 0) {
+        return;
+    }
+    std::string const& pool = m.logic_symbolsPool;
+    drawAt.reserve(poolSpan);
+    for (size_t i = 1; i < pool.size(); ++i) {
+        int c = static_cast<unsigned char>(pool[i]);
+        if (drawCodeOf[c] == kNoDrawCode) {
+            if (drawCodeCount == kMaxDrawCodes) {
+                drawAt.clear();
+                return; // too many characters: the general draw handles this pool
+            }
+            drawCodeOf[c] = static_cast<uint8_t>(drawCodeCount);
+            drawChar[drawCodeCount++] = static_cast<uint8_t>(c);
+        }
+        // An empty character is stored as an empty entry, like every drawn cell.
+        uint8_t stored = c != 0 ? static_cast<uint8_t>(c) : static_cast<uint8_t>(SymbolGrid::kEmpty);
+        uint64_t code = drawCodeOf[c];
+        drawAt.push_back(stored | code << 8 | (uint64_t{1} << code) << 32);
+    }
+    for (int code = 0; code < drawCodeCount; ++code) {
+        int c = drawChar[code];
+        drawAllowance[code] = static_cast<uint8_t>(std::clamp(maxCountInGrid[c], 0, 255));
+        if (drawBlocked[c] || maxCountInGrid[c] <= 0) {
+            drawNeverMask |= 1u << code;
+        }
+        if (drawAllowance[code] < columns) {
+            drawWatchMask |= 1u << code;
+        }
+    }
+    if (wildChar >= 0 && drawCodeOf[wildChar] != kNoDrawCode && !drawBlocked[wildChar]) {
+        wildDrawCode = drawCodeOf[wildChar];
+    }
+    fastDraw = true;
 }

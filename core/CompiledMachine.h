@@ -66,6 +66,32 @@ struct CompiledMachine {
     }
     int scatterChar = -1, bonusChar = -1, videoChar = -1;
 
+    // ---- Spin generator: the ordinary draw by small codes ----
+    // The distinct characters at the drawn pool positions get draw codes
+    // 0..drawCodeCount-1, so a try can keep "already in this column" and
+    // "no more in this grid" as bit masks and the grid counts in a small array.
+    static constexpr int kMaxDrawCodes = 32;
+    static constexpr uint8_t kNoDrawCode = 0xFF;
+    bool fastDraw = false; // poolSpan > 0 and at most kMaxDrawCodes characters drawn
+    int drawCodeCount = 0;
+    // Per drawn position (index 0 is pool position 1): the cell as stored in
+    // bits 0-7, the code in bits 8-15 and the code's bit (1 << code) in bits 32-63.
+    std::vector<uint64_t> drawAt;
+    uint8_t drawCodeOf[256] = {}; // kNoDrawCode for characters never drawn
+    uint8_t drawChar[kMaxDrawCodes] = {};
+    // How many of each code a grid takes: maxCountInGrid within 0..255 (a try has at most 45 cells).
+    uint8_t drawAllowance[kMaxDrawCodes] = {};
+    // Codes never accepted: blocked ones and those allowed no times.
+    uint32_t drawNeverMask = 0;
+    // Codes whose allowance a grid can reach before its last column, one per
+    // column: allowance < columns. The others cannot run out while it matters
+    // (unless a draw is forced past the limits).
+    uint32_t drawWatchMask = 0;
+    // The wild's code when the draw can give it and it is not blocked, else kNoDrawCode.
+    uint8_t wildDrawCode = kNoDrawCode;
+    bool hasScatter = false, hasBonus = false;
+    // ---- end of the spin generator block ----
+
     std::vector<Rule> rules;
     std::vector<uint8_t> outcomes;
     // Rules (in rule order) that pass the first indexedColumns columns for the
@@ -81,6 +107,7 @@ struct CompiledMachine {
 
     bool isCurrentFor(ModelLevel const& model) const;
     void build(ModelLevel const& model);
+    void buildDrawCodes(ModelLevel const& model);
 
     uint8_t outcome(Rule const& rule, int position, uint8_t code) const {
         return outcomes[rule.outcomesOffset + static_cast<uint32_t>(position * codeCount + code)];

@@ -81,6 +81,59 @@ private:
     bool held_ = false;
 };
 
+// x % divisor for 32-bit x without a division: the divisor's inverse is taken
+// once (divisor >= 1), then a remainder is two multiplications.
+struct FastRemainder {
+    __extension__ typedef unsigned __int128 Wide;
+    uint32_t divisor = 1;
+    uint64_t inverse = 0; // divisor 1 wraps to 0, which gives remainder 0
+
+    FastRemainder() = default;
+    explicit FastRemainder(uint32_t d) : divisor(d), inverse(UINT64_MAX / d + 1) {}
+    uint32_t of(uint32_t x) const {
+        uint64_t low = inverse * x;
+        return static_cast<uint32_t>((static_cast<Wide>(low) * divisor) >> 64);
+    }
+};
+
+// A held stream's state copied into a local for one burst of draws, so the
+// state stays in a register instead of memory; write it back with state().
+// It keeps the 48-bit state shifted up by 16 bits: one step is then a
+// multiplication and an addition modulo 2^64, with no mask.
+class RandomCursor {
+public:
+    explicit RandomCursor(uint64_t state) : shifted_(state << 16) {}
+    uint64_t state() const { return shifted_ >> 16; }
+
+    // What lrand48() would answer.
+    int next() {
+        shifted_ = shifted_ * 0x5DEECE66DULL + (0xBULL << 16);
+        return static_cast<int>(shifted_ >> 33);
+    }
+    // from + raw % span, as Helper::getRandInt(from, from + span - 1) for span >= 1.
+    int randInt(int from, FastRemainder const& span) {
+        return from + static_cast<int>(span.of(static_cast<uint32_t>(next())));
+    }
+    // The same arithmetic as Helper's draws.
+    int randInt(int from, int to) {
+        int raw = next();
+        int64_t span = static_cast<int64_t>(to) - from + 1;
+        if (span <= 0) {
+            return from;
+        }
+        if (span > static_cast<int64_t>(UINT32_MAX)) {
+            return static_cast<int>(from + static_cast<int64_t>(raw));
+        }
+        uint32_t offset = static_cast<uint32_t>(raw) % static_cast<uint32_t>(span);
+        return static_cast<int>(from + static_cast<int64_t>(offset));
+    }
+    float randFloat() { return RandomStream::toFloat(next()); }
+    float randFloat(float from, float to) { return from + randFloat() * (to - from); }
+
+private:
+    uint64_t shifted_;
+};
+
 // The draws are inline: the spin generator makes dozens of them per grid.
 inline int Helper::getRandInt() { return static_cast<int>(lrand48()); }
 

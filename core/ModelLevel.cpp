@@ -2,6 +2,7 @@
 #include "core/ModelLevel.h"
 
 #include "core/LevelManager.h"
+#include "core/RulesContext.h"
 
 std::string ModelLevel::getSymbolIdAtPosition(int col, int row, bool considerZeroState) {
     if (considerZeroState && isSlotMachineColumnInZeroState(col)) {
@@ -19,16 +20,6 @@ void ModelLevel::cleanSlotMachineSymbols() {
     for (bool& zero : logic_columnsInZeroState) {
         zero = false;
     }
-}
-
-void ModelLevel::setSlotMachineColumnInZeroState(int col, bool inZeroState) {
-    if (col >= 0 && col < kMaxColumns) {
-        logic_columnsInZeroState[col] = inZeroState;
-    }
-}
-
-bool ModelLevel::isSlotMachineColumnInZeroState(int col) const {
-    return col >= 0 && col < kMaxColumns && logic_columnsInZeroState[col];
 }
 
 void ModelLevel::setFixedSymbolState(int col, int row) {
@@ -49,12 +40,14 @@ UserMoney ModelLevel::betValue_getMin() const {
     return logic_betsList.empty() ? UserMoney::ZERO : logic_betsList.front();
 }
 
-UserMoney ModelLevel::betValue_getMax() {
-    UserMoney limit = LevelManager::manager().getBetMaxValueCurrentLevel(this);
-    // The last bet of the list within the limit, found from the end (asked on every spin).
-    for (auto it = logic_betsList.rbegin(); it != logic_betsList.rend(); ++it) {
-        if (*it <= limit) {
-            return *it;
+UserMoney ModelLevel::betValue_getMax() { return betValue_getMaxAtLevel(RulesContext::player().getLevel()); }
+
+UserMoney ModelLevel::betValue_getMaxAtLevel(int level) {
+    int64_t limit = LevelManager::manager().getBetMaxValueForLevel(this, level).amount;
+    // The last bet within the limit, in list order: searched from the end, as the lists rise.
+    for (size_t i = logic_betsList.size(); i-- > 0;) {
+        if (logic_betsList[i].amount <= limit) {
+            return logic_betsList[i];
         }
     }
     return UserMoney::ZERO;
@@ -86,12 +79,13 @@ void ModelLevel::linesCount_add(int lines) { logic_linesCountsList.push_back(lin
 
 int ModelLevel::linesCount_getMin() const { return logic_linesCountsList.empty() ? 0 : logic_linesCountsList.front(); }
 
-int ModelLevel::linesCount_getMax() {
-    int limit = LevelManager::manager().getLinesLimitCurrentLevel(this);
-    // The last count of the list within the limit, found from the end (asked on every spin).
-    for (auto it = logic_linesCountsList.rbegin(); it != logic_linesCountsList.rend(); ++it) {
-        if (*it <= limit) {
-            return *it;
+int ModelLevel::linesCount_getMax() { return linesCount_getMaxAtLevel(RulesContext::player().getLevel()); }
+
+int ModelLevel::linesCount_getMaxAtLevel(int level) {
+    int limit = LevelManager::manager().getLinesLimitForLevel(this, level);
+    for (size_t i = logic_linesCountsList.size(); i-- > 0;) {
+        if (logic_linesCountsList[i] <= limit) {
+            return logic_linesCountsList[i];
         }
     }
     return 0;

@@ -27,8 +27,14 @@ public:
     void setSymbolIdAtPosition(int col, int row, std::string const& symbolId);
     bool hasSymbolAtPosition(int col, int row) const { return logic_symbolsAtPositions.has(col, row); }
     void cleanSlotMachineSymbols();
-    void setSlotMachineColumnInZeroState(int col, bool inZeroState);
-    bool isSlotMachineColumnInZeroState(int col) const;
+    void setSlotMachineColumnInZeroState(int col, bool inZeroState) {
+        if (col >= 0 && col < kMaxColumns) {
+            logic_columnsInZeroState[col] = inZeroState;
+        }
+    }
+    bool isSlotMachineColumnInZeroState(int col) const {
+        return col >= 0 && col < kMaxColumns && logic_columnsInZeroState[col];
+    }
 
     // Symbols held in place for the next generation step.
     void setFixedSymbolState(int col, int row);
@@ -40,11 +46,14 @@ public:
     // Bets and lines within the player's level limits.
     UserMoney getTotalBet() const;
     UserMoney betValue_getMax();
+    // The same for a given player level.
+    UserMoney betValue_getMaxAtLevel(int level);
     UserMoney betValue_getMin() const;
     UserMoney betValue_getPrev(UserMoney const& bet) const;
     UserMoney betValue_getNext(UserMoney const& bet);
     void betValue_add(UserMoney const& bet);
     int linesCount_getMax();
+    int linesCount_getMaxAtLevel(int level);
     int linesCount_getMin() const;
     int linesCount_getPrev(int lines) const;
     int linesCount_getNext(int lines);

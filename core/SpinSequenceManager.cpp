@@ -2,7 +2,9 @@
 // bonus and video placements, and the accept-or-retry loop.
 #include "core/SpinSequenceManager.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <optional>
 
 #include "core/CompiledMachine.h"
@@ -114,11 +116,52 @@ void SpinSequenceManager::fixUserDiWinFreeSpins() { saturatingIncrement(freeSpin
 void SpinSequenceManager::resetFreeSpinAwards() { freeSpinAwards() = 0; }
 
 int SpinSequenceManager::getSymbolCountInGrid(std::string const& symbolId) const {
-    return symbolId.size() == 1 ? countInGrid_[static_cast<unsigned char>(symbolId[0])] : 0;
+    return symbolId.size() == 1 ? getSymbolCountInGrid(static_cast<unsigned char>(symbolId[0])) : 0;
 }
 
 int SpinSequenceManager::getSymbolCountInColumn(std::string const& symbolId) const {
-    return symbolId.size() == 1 ? countInColumn_[static_cast<unsigned char>(symbolId[0])] : 0;
+    return symbolId.size() == 1 ? getSymbolCountInColumn(static_cast<unsigned char>(symbolId[0])) : 0;
+}
+
+int SpinSequenceManager::getSymbolCountInGrid(int symbolChar) const {
+    if (symbolChar < 0 || symbolChar > 255) {
+        return 0;
+    }
+    if (codeCounts_.live) {
+        for (int code = 0; code < codeCounts_.codeCount; ++code) {
+            if (codeCounts_.chars[code] == symbolChar) {
+                return codeCounts_.inGrid(code);
+            }
+        }
+        return 0;
+    }
+    return countInGrid_[symbolChar];
+}
+
+int SpinSequenceManager::getSymbolCountInColumn(int symbolChar) const {
+    if (symbolChar < 0 || symbolChar > 255) {
+        return 0;
+    }
+    if (codeCounts_.live) {
+        for (int code = 0; code < codeCounts_.codeCount; ++code) {
+            if (codeCounts_.chars[code] == symbolChar) {
+                return codeCounts_.inColumn(code);
+            }
+        }
+        return 0;
+    }
+    return countInColumn_[symbolChar];
+}
+
+int SpinSequenceManager::drawnCount(Step const& step, int symbolChar) const {
+    if (symbolChar < 0) {
+        return 0;
+    }
+    if (codeCounts_.live) {
+        uint8_t code = step.machine->drawCodeOf[symbolChar];
+        return code == CompiledMachine::kNoDrawCode ? 0 : codeCounts_.inGrid(code);
+    }
+    return countInGrid_[symbolChar];
 }
 
 void SpinSequenceManager::warn(char const* location, char const* message) {
@@ -132,6 +175,16 @@ void SpinSequenceManager::warn(char const* location, char const* message) {
     }
 }
 
+void SpinSequenceManager::warn(trevok::RandomCursor& random, char const* location, char const* message) {
+    random = trevok::RandomCursor(warnHolding(random.state(), location, message));
+}
+
+uint64_t SpinSequenceManager::warnHolding(uint64_t state, char const* location, char const* message) {
+    stream_->setState(state);
+    warn(location, message);
+    return stream_->state();
+}
+
 SpinSequenceManager::Step SpinSequenceManager::beginStep(ModelLevel* model) {
     Step step;
     step.model = model;
@@ -141,6 +194,16 @@ SpinSequenceManager::Step SpinSequenceManager::beginStep(ModelLevel* model) {
     PlayerInfo& player = RulesContext::player();
     step.freeSpinsLeft = player.getFreeSpinsCount();
     step.lineFactor = step.freeSpinsLeft > 0 ? player.getFreeSpinsMultiplier() : 1;
+    // A grid without columns or rows still takes a draw and answers position 0, as a remainder by 1 does.
+    step.colSpan = trevok::FastRemainder(static_cast<uint32_t>(std::max(step.cols, 1)));
+    step.rowSpan = trevok::FastRemainder(static_cast<uint32_t>(std::max(step.rows, 1)));
+    // Until the first free spins are presented, every spin places the 15-spins set.
+    step.freeSpinsAwarded = isUserDidWinFreeSpins();
+    if (step.freeSpinsAwarded) {
+        step.scatterChance = genParams.scatterFeatureChance != 0.0f ? genParams.scatterFeatureChance
+                                                                    : GameplayUI::I().scatterChance;
+    }
+    step.bonusChance = genParams.bonusFeatureChance != 0.0f ? genParams.bonusFeatureChance : GameplayUI::I().bonusChance;
     return step;
 }
 
@@ -173,8 +236,9 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
     }
 
     // 3-6. Tuning, the win decision, the video symbol and the number of tries.
-    generateSequenceGenParams(model);
-    generateSequenceWinParams(model);
+    int level = RulesContext::player().getLevel();
+    updateGenParams(level);
+    generateSequenceWinParams(model, level);
     Step step = beginStep(model);
     bool videoSymbol = videoRequired(step);
     int maxTries = spinsSinceLaunch == 0 ? 1 : kMaxTries;
@@ -182,15 +246,16 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
     CompiledMachine const& machine = *step.machine;
     SymbolGrid& grid = model->logic_symbolsAtPositions;
     SymbolGrid const& fixed = model->logic_fixedSymbols;
+    // The common case draws whole tries by codes; held symbols and repeats take the general draw.
+    bool plainDraws = !hasFixed && !model->logic_symbolsRepeatAllowed && machine.fastDraw;
 
     // 7. Generate until a grid matches the decision; the grid draws come from a held stream.
     StreamScope streamScope(*this);
     for (int tryNumber = 1;; ++tryNumber) {
         model->cleanSlotMachineSymbols();
-        prepareForNewStateGeneration(model, tryNumber);
-        bool plainDraws = !hasFixed && !model->logic_symbolsRepeatAllowed && machine.poolSpan > 0;
-        for (int c = 0; c < cols && plainDraws; ++c) {
-            fillColumnFromPool(step, c);
+        beginTry(tryNumber);
+        if (plainDraws) {
+            drawTryFromPool(step);
         }
         for (int c = 0; c < cols && !plainDraws; ++c) {
             prepareForNewStateGeneration_newRow(model);
@@ -209,14 +274,16 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
             grid.setCell(c, rows, storedCell(hidden));
         }
         if (isNewSpin) {
+            trevok::RandomCursor random(stream_->state());
             if (spinsSinceLaunch > 1) {
-                generateNextState_columnsInZeroState(model);
+                columnsInZeroState(*model, random);
             }
-            placeScatters(step);
-            placeBonuses(step);
+            placeScatters(step, random);
+            placeBonuses(step, random);
             if (videoSymbol) {
-                placeSymbol(step, model->logic_symbolRewardedVideo, machine.videoChar);
+                placeSymbol(step, random, model->logic_symbolRewardedVideo, machine.videoChar);
             }
+            stream_->setState(random.state());
             generateNextState_wildSymbolsPostProcessing(model);
         }
         generateNextState_applyVerboseStatePostProcessing(model);
@@ -248,14 +315,19 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
     nextVerboseSequence.clear();
 }
 
-void SpinSequenceManager::generateSequenceGenParams(ModelLevel*) {
-    int level = RulesContext::player().getLevel();
+void SpinSequenceManager::generateSequenceGenParams(ModelLevel*) { updateGenParams(RulesContext::player().getLevel()); }
+
+void SpinSequenceManager::updateGenParams(int level) {
     if (genParams.level != level || genParams.buildVersion != SequenceGenParams::getBuildVersion()) {
         genParams = SequenceGenParams::forLevel(level);
     }
 }
 
 void SpinSequenceManager::generateSequenceWinParams(ModelLevel* model) {
+    generateSequenceWinParams(model, RulesContext::player().getLevel());
+}
+
+void SpinSequenceManager::generateSequenceWinParams(ModelLevel* model, int level) {
     SequenceGenParams const& g = genParams;
     float chance = g.baseWinChance + (winChance - 0.5f) * g.feedbackWeight;
 
@@ -269,13 +341,13 @@ void SpinSequenceManager::generateSequenceWinParams(ModelLevel* model) {
     chance += static_cast<float>(poor) * g.balanceAdjust;
 
     // Bets and lines are taken as 32-bit values; the differences are formed in 64 bits.
-    int64_t maxBet = static_cast<int32_t>(model->betValue_getMax().amount);
+    int64_t maxBet = static_cast<int32_t>(model->betValue_getMaxAtLevel(level).amount);
     if (maxBet - 1 > 0) {
         int64_t bet = static_cast<int32_t>(model->logic_betValue.amount);
         float position = static_cast<float>(bet - 1) / static_cast<float>(maxBet - 1);
         chance += 2.0f * ((1.0f - position) - 0.5f) * g.betWeight;
     }
-    int64_t maxLines = model->linesCount_getMax();
+    int64_t maxLines = model->linesCount_getMaxAtLevel(level);
     if (maxLines - 1 > 0) {
         int64_t lines = model->logic_linesCount;
         float position = static_cast<float>(lines - 1) / static_cast<float>(maxLines - 1);
@@ -311,6 +383,11 @@ void SpinSequenceManager::generateSequenceWinParams(ModelLevel* model) {
 }
 
 void SpinSequenceManager::prepareForNewStateGeneration(ModelLevel*, int tryNumber) {
+    settleCodeCounts();
+    beginTry(tryNumber);
+}
+
+void SpinSequenceManager::beginTry(int tryNumber) {
     if (tryNumber == 1) {
         saturatingIncrement(totalSpinsCount);
         saturatingIncrement(spinsSinceLaunch);
@@ -321,6 +398,8 @@ void SpinSequenceManager::prepareForNewStateGeneration(ModelLevel*, int tryNumbe
         }
     }
     symbolsDrawnCount = 0;
+    // A try starts with no counts in the grid; the column's go at its first column.
+    codeCounts_.live = false;
     // Only the symbols drawn so far have counts to clear.
     for (int i = 0; i < gridTouchedCount_; ++i) {
         countInGrid_[gridTouched_[i]] = 0;
@@ -331,6 +410,7 @@ void SpinSequenceManager::prepareForNewStateGeneration(ModelLevel*, int tryNumbe
 }
 
 void SpinSequenceManager::prepareForNewStateGeneration_newRow(ModelLevel*) {
+    settleCodeCounts();
     for (int i = 0; i < columnTouchedCount_; ++i) {
         countInColumn_[columnTouched_[i]] = 0;
     }
@@ -379,6 +459,7 @@ char SpinSequenceManager::drawFilteredSymbol(Step const& step, int col) {
     ModelLevel const& model = *step.model;
     bool repeats = model.logic_symbolsRepeatAllowed;
     float wildChance = col >= 0 && col < ModelLevel::kMaxColumns ? model.logic_columnWildChance[col] : 1.0f;
+    settleCodeCounts();
     ++symbolsDrawnCount;
     if (!repeats && machine.poolSpan > 0) {
         return drawFilteredFromPool(machine, model.logic_symbolsPool.data(), wildChance);
@@ -473,31 +554,6 @@ char SpinSequenceManager::drawFilteredFromPool(CompiledMachine const& machine, c
     return static_cast<char>(u);
 }
 
-// One column of a try in the common case (no held symbols, no repeats): the
-// visible rows by the filtered draw, then the hidden row by a plain draw.
-void SpinSequenceManager::fillColumnFromPool(Step const& step, int col) {
-    CompiledMachine const& machine = *step.machine;
-    ModelLevel& model = *step.model;
-    char const* pool = model.logic_symbolsPool.data();
-    SymbolGrid& grid = model.logic_symbolsAtPositions;
-    float wildChance = col < ModelLevel::kMaxColumns ? model.logic_columnWildChance[col] : 1.0f;
-    int const rows = step.rows;
-    for (int i = 0; i < columnTouchedCount_; ++i) {
-        countInColumn_[columnTouched_[i]] = 0;
-    }
-    columnTouchedCount_ = 0;
-    uint64_t random = stream_->state();
-    for (int r = 0; r < rows; ++r) {
-        ++symbolsDrawnCount;
-        unsigned char u = acceptFromPool(machine, pool, wildChance, random);
-        grid.setCell(col, r, storedCell(static_cast<char>(u)));
-    }
-    int raw = trevok::RandomStream::advance(random);
-    char hidden = pool[1 + machine.poolRemainder(static_cast<uint32_t>(raw))];
-    grid.setCell(col, rows, storedCell(hidden));
-    stream_->setState(random);
-}
-
 std::string SpinSequenceManager::getNextRandomSymbolId(ModelLevel* model) {
     Step step = beginStep(model);
     StreamScope streamScope(*this);
@@ -506,6 +562,7 @@ std::string SpinSequenceManager::getNextRandomSymbolId(ModelLevel* model) {
 }
 
 std::string SpinSequenceManager::getNextSymbolId_filteredByRules(ModelLevel* model, int col, int) {
+    settleCodeCounts();
     Step step = beginStep(model);
     StreamScope streamScope(*this);
     char symbol = drawFilteredSymbol(step, col);
@@ -514,27 +571,35 @@ std::string SpinSequenceManager::getNextSymbolId_filteredByRules(ModelLevel* mod
 
 void SpinSequenceManager::generateNextState_columnsInZeroState(ModelLevel* model) {
     StreamScope streamScope(*this);
-    for (int c = 0; c < model->logic_slotColsCount && c < ModelLevel::kMaxColumns; ++c) {
-        float chance = model->logic_columnZeroStateChance[c];
+    trevok::RandomCursor random(stream_->state());
+    columnsInZeroState(*model, random);
+    stream_->setState(random.state());
+}
+
+void SpinSequenceManager::columnsInZeroState(ModelLevel& model, trevok::RandomCursor& random) {
+    int cols = std::min(model.logic_slotColsCount, ModelLevel::kMaxColumns);
+    for (int c = 0; c < cols; ++c) {
+        float chance = model.logic_columnZeroStateChance[c];
         bool zero = false;
         if (chance > 0.0f) {
-            float roll = stream_->randFloat(0.0f, 1.0f);
+            float roll = random.randFloat(0.0f, 1.0f);
             zero = chance >= roll;
         }
-        model->setSlotMachineColumnInZeroState(c, zero);
+        model.setSlotMachineColumnInZeroState(c, zero);
     }
 }
 
-void SpinSequenceManager::placeSymbol(Step const& step, std::string const& symbolId, int symbolChar) {
+void SpinSequenceManager::placeSymbol(Step const& step, trevok::RandomCursor& random, std::string const& symbolId,
+                                      int symbolChar) {
     if (symbolId.empty()) {
         return;
     }
-    int col = stream_->randInt(0, step.cols - 1);
-    int row = stream_->randInt(0, step.rows - 1);
+    int col = random.randInt(0, step.colSpan);
+    int row = random.randInt(0, step.rowSpan);
     if (row == 0 && step.model->isSlotMachineColumnInZeroState(col)) {
         row = 1;
     }
-    if (symbolChar > SymbolGrid::kInMap) {
+    if (symbolChar > SymbolGrid::kInMap && SymbolGrid::inGrid(col, row)) {
         step.model->logic_symbolsAtPositions.setCell(col, row, static_cast<char>(symbolChar));
     } else {
         step.model->setSymbolIdAtPosition(col, row, symbolId);
@@ -548,31 +613,32 @@ void SpinSequenceManager::setSymboldAtRandomPosition(ModelLevel* model, std::str
     int symbolChar = symbol.size() == 1 ? static_cast<unsigned char>(symbol[0]) : -1;
     Step step = beginStep(model);
     StreamScope streamScope(*this);
-    placeSymbol(step, symbol, symbolChar);
+    trevok::RandomCursor random(stream_->state());
+    placeSymbol(step, random, symbol, symbolChar);
+    stream_->setState(random.state());
 }
 
-int SpinSequenceManager::drawnCount(int symbolChar) const { return symbolChar >= 0 ? countInGrid_[symbolChar] : 0; }
-
-void SpinSequenceManager::teaseSymbols(Step const& step, std::string const& symbolId, int symbolChar, int tease) {
+void SpinSequenceManager::teaseSymbols(Step const& step, trevok::RandomCursor& random, std::string const& symbolId,
+                                       int symbolChar, int tease) {
     // At most one symbol fewer than the smallest rule needs.
-    for (int i = drawnCount(symbolChar); i < tease; ++i) {
-        int roll = stream_->randInt(0, 100);
+    for (int i = drawnCount(step, symbolChar); i < tease; ++i) {
+        int roll = random.randInt(0, 100);
         if (roll % 4 == 0) {
-            placeSymbol(step, symbolId, symbolChar);
+            placeSymbol(step, random, symbolId, symbolChar);
         }
     }
 }
 
-bool SpinSequenceManager::placeFeatureSet(Step const& step, std::string const& symbolId, int symbolChar, int maxCount,
-                                          float chance, int sides, bool forceFour, char const* location,
-                                          char const* message) {
-    float roll = stream_->randFloat();
+bool SpinSequenceManager::placeFeatureSet(Step const& step, trevok::RandomCursor& random, std::string const& symbolId,
+                                          int symbolChar, int maxCount, float chance, int sides, bool forceFour,
+                                          char const* location, char const* message) {
+    float roll = random.randFloat();
     if (roll > chance) {
         return false;
     }
     int target = 0;
     if (maxCount == 5) {
-        int j = stream_->randInt(1, sides);
+        int j = random.randInt(1, sides);
         target = j == 1 ? 5 : (j <= 4 ? 4 : 3);
         if (forceFour) {
             target = 4;
@@ -582,56 +648,51 @@ bool SpinSequenceManager::placeFeatureSet(Step const& step, std::string const& s
     } else if (maxCount == 0) {
         return false;
     } else {
-        warn(location, message);
+        warn(random, location, message);
         return false;
     }
-    for (int i = drawnCount(symbolChar); i < target; ++i) {
-        placeSymbol(step, symbolId, symbolChar);
+    for (int i = drawnCount(step, symbolChar); i < target; ++i) {
+        placeSymbol(step, random, symbolId, symbolChar);
     }
     return true;
 }
 
-bool SpinSequenceManager::scatterSetPlaced(Step const& step) {
+bool SpinSequenceManager::scatterSetPlaced(Step const& step, trevok::RandomCursor& random) {
     if (spinsSinceLaunch == 1 || step.freeSpinsLeft > 0) {
         return false;
     }
-    // Until the first free spins are presented, every spin places the 15-spins set.
-    bool awarded = isUserDidWinFreeSpins();
-    float chance = 1.0f;
-    if (awarded) {
-        chance = genParams.scatterFeatureChance != 0.0f ? genParams.scatterFeatureChance
-                                                        : GameplayUI::I().scatterChance;
-    }
     ModelLevel const& model = *step.model;
-    return placeFeatureSet(step, model.logic_symbolScatter, step.machine->scatterChar, step.machine->scatterMaxCount,
-                           chance, 12, !awarded, "SpinSequenceManager::generateNextState_scatterSymbols_verbose()",
+    return placeFeatureSet(step, random, model.logic_symbolScatter, step.machine->scatterChar,
+                           step.machine->scatterMaxCount, step.scatterChance, 12, !step.freeSpinsAwarded,
+                           "SpinSequenceManager::generateNextState_scatterSymbols_verbose()",
                            "Cannot detect symbolds require for scatter win state");
 }
 
-bool SpinSequenceManager::bonusSetPlaced(Step const& step) {
+bool SpinSequenceManager::bonusSetPlaced(Step const& step, trevok::RandomCursor& random) {
     if (spinsSinceLaunch == 1) {
         return false;
     }
-    float chance = genParams.bonusFeatureChance != 0.0f ? genParams.bonusFeatureChance : GameplayUI::I().bonusChance;
     ModelLevel const& model = *step.model;
-    return placeFeatureSet(step, model.logic_symbolBonus, step.machine->bonusChar, step.machine->bonusMaxCount, chance,
-                           25, false, "SpinSequenceManager::generateNextState_bonusSymbols_verbose()", "");
+    return placeFeatureSet(step, random, model.logic_symbolBonus, step.machine->bonusChar, step.machine->bonusMaxCount,
+                           step.bonusChance, 25, false, "SpinSequenceManager::generateNextState_bonusSymbols_verbose()",
+                           "");
 }
 
-void SpinSequenceManager::placeScatters(Step const& step) {
+void SpinSequenceManager::placeScatters(Step const& step, trevok::RandomCursor& random) {
     ModelLevel const& model = *step.model;
-    if (model.logic_symbolScatter.empty() || scatterSetPlaced(step)) {
+    if (!step.machine->hasScatter || scatterSetPlaced(step, random)) {
         return;
     }
-    teaseSymbols(step, model.logic_symbolScatter, step.machine->scatterChar, model.logic_scatterSymbolsMaxTease);
+    teaseSymbols(step, random, model.logic_symbolScatter, step.machine->scatterChar,
+                 model.logic_scatterSymbolsMaxTease);
 }
 
-void SpinSequenceManager::placeBonuses(Step const& step) {
+void SpinSequenceManager::placeBonuses(Step const& step, trevok::RandomCursor& random) {
     ModelLevel const& model = *step.model;
-    if (model.logic_symbolBonus.empty() || bonusSetPlaced(step)) {
+    if (!step.machine->hasBonus || bonusSetPlaced(step, random)) {
         return;
     }
-    teaseSymbols(step, model.logic_symbolBonus, step.machine->bonusChar, model.logic_bonusSymbolsMaxTease);
+    teaseSymbols(step, random, model.logic_symbolBonus, step.machine->bonusChar, model.logic_bonusSymbolsMaxTease);
 }
 
 bool SpinSequenceManager::videoRequired(Step const& step) {
@@ -649,28 +710,43 @@ bool SpinSequenceManager::videoRequired(Step const& step) {
 }
 
 bool SpinSequenceManager::generateNextState_scatterSymbols_verbose(ModelLevel* model) {
+    settleCodeCounts();
     Step step = beginStep(model);
     StreamScope streamScope(*this);
-    return scatterSetPlaced(step);
+    trevok::RandomCursor random(stream_->state());
+    bool placed = scatterSetPlaced(step, random);
+    stream_->setState(random.state());
+    return placed;
 }
 
 void SpinSequenceManager::generateNextState_scatterSymbols(ModelLevel* model) {
+    settleCodeCounts();
     Step step = beginStep(model);
     StreamScope streamScope(*this);
-    placeScatters(step);
+    trevok::RandomCursor random(stream_->state());
+    placeScatters(step, random);
+    stream_->setState(random.state());
 }
 
 bool SpinSequenceManager::generateNextState_bonusSymbols_verbose(ModelLevel* model) {
+    settleCodeCounts();
     Step step = beginStep(model);
     StreamScope streamScope(*this);
-    return bonusSetPlaced(step);
+    trevok::RandomCursor random(stream_->state());
+    bool placed = bonusSetPlaced(step, random);
+    stream_->setState(random.state());
+    return placed;
 }
 
 void SpinSequenceManager::generateNextState_bonusSymbols(ModelLevel* model) {
+    settleCodeCounts();
     Step step = beginStep(model);
     StreamScope streamScope(*this);
-    placeBonuses(step);
+    trevok::RandomCursor random(stream_->state());
+    placeBonuses(step, random);
+    stream_->setState(random.state());
 }
+
 bool SpinSequenceManager::generateNextState_videoAdSymbols_isRequireToSet(ModelLevel* model) {
     return videoRequired(beginStep(model));
 }
@@ -682,7 +758,8 @@ void SpinSequenceManager::generateNextState_videoAdSymbols_set(ModelLevel* model
 void SpinSequenceManager::generateNextState_wildSymbolsPostProcessing(ModelLevel* model) {
     std::string const& wild = model->logic_symbolWild;
     int rows = model->logic_slotRowsCount;
-    for (int c = 0; c < model->logic_slotColsCount && c < ModelLevel::kMaxColumns; ++c) {
+    int cols = std::min(model->logic_slotColsCount, ModelLevel::kMaxColumns);
+    for (int c = 0; c < cols; ++c) {
         if (!model->logic_columnWildExpands[c]) {
             continue;
         }

@@ -18,16 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "core/CompiledMachine.h"
+#include "core/Helper.h"
 #include "core/ModelRecords.h"
 #include "core/RecordVectors.h"
 #include "core/SequenceGenParams.h"
 #include "core/UserMoney.h"
 
 class ModelLevel;
-struct CompiledMachine;
-namespace trevok {
-class RandomStream;
-}
 
 class SpinSequenceManager {
 public:
@@ -57,6 +55,8 @@ public:
     // Steps of generateNextState.
     void generateSequenceGenParams(ModelLevel* model);
     void generateSequenceWinParams(ModelLevel* model);
+    // The same for the player's level, read once by the caller.
+    void generateSequenceWinParams(ModelLevel* model, int level);
     void prepareForNewStateGeneration(ModelLevel* model, int tryNumber);
     void prepareForNewStateGeneration_newRow(ModelLevel* model);
     std::string getNextRandomSymbolId(ModelLevel* model);
@@ -75,6 +75,8 @@ public:
     // The per-symbol draw counts of the current try and column.
     int getSymbolCountInGrid(std::string const& symbolId) const;
     int getSymbolCountInColumn(std::string const& symbolId) const;
+    int getSymbolCountInGrid(int symbolChar) const;
+    int getSymbolCountInColumn(int symbolChar) const;
     std::string getRepeatSymbol() const { return repeatSymbol ? std::string(1, repeatSymbol) : std::string(); }
 
     int totalSpinsCount = 0;
@@ -117,6 +119,12 @@ private:
         int rows = 0;
         int freeSpinsLeft = 0;
         int lineFactor = 1; // the free-spins multiplier while free spins are left
+        // Random positions on the grid: remainders by the column and row counts.
+        trevok::FastRemainder colSpan, rowSpan;
+        // The feature sets' chances, read once per step.
+        bool freeSpinsAwarded = false;
+        float scatterChance = 1.0f;
+        float bonusChance = 0.0f;
     };
 
     // Points stream_ at a stream held for the scope, unless one is held already.
@@ -124,20 +132,30 @@ private:
 
     Step beginStep(ModelLevel* model);
     void warn(char const* location, char const* message);
+    void warn(trevok::RandomCursor& random, char const* location, char const* message);
+    // The same for a state held in a local: the state to continue from.
+    uint64_t warnHolding(uint64_t state, char const* location, char const* message);
+    void beginTry(int tryNumber);
+    void updateGenParams(int level);
     char drawRandomSymbol(Step const& step);
     char drawFilteredSymbol(Step const& step, int col);
     char drawFilteredFromPool(CompiledMachine const& machine, char const* pool, float wildChance);
     unsigned char acceptFromPool(CompiledMachine const& machine, char const* pool, float wildChance, uint64_t& random);
-    void fillColumnFromPool(Step const& step, int col);
-    void placeSymbol(Step const& step, std::string const& symbolId, int symbolChar);
-    int drawnCount(int symbolChar) const;
-    void teaseSymbols(Step const& step, std::string const& symbolId, int symbolChar, int tease);
-    bool placeFeatureSet(Step const& step, std::string const& symbolId, int symbolChar, int maxCount, float chance,
-                         int sides, bool forceFour, char const* location, char const* message);
-    bool scatterSetPlaced(Step const& step);
-    bool bonusSetPlaced(Step const& step);
-    void placeScatters(Step const& step);
-    void placeBonuses(Step const& step);
+    void drawTryFromPool(Step const& step);
+    void settleCodeCounts();
+    // A character's count in the grid, inside a step (live counts are by this step's codes).
+    int drawnCount(Step const& step, int symbolChar) const;
+    void placeSymbol(Step const& step, trevok::RandomCursor& random, std::string const& symbolId, int symbolChar);
+    void teaseSymbols(Step const& step, trevok::RandomCursor& random, std::string const& symbolId, int symbolChar,
+                      int tease);
+    bool placeFeatureSet(Step const& step, trevok::RandomCursor& random, std::string const& symbolId, int symbolChar,
+                         int maxCount, float chance, int sides, bool forceFour, char const* location,
+                         char const* message);
+    bool scatterSetPlaced(Step const& step, trevok::RandomCursor& random);
+    bool bonusSetPlaced(Step const& step, trevok::RandomCursor& random);
+    void placeScatters(Step const& step, trevok::RandomCursor& random);
+    void placeBonuses(Step const& step, trevok::RandomCursor& random);
+    void columnsInZeroState(ModelLevel& model, trevok::RandomCursor& random);
     bool videoRequired(Step const& step);
     // The win evaluation (WinEvaluation.cpp). evaluate finds the complete
     // outcome; evaluateTry does so only for a try the generator keeps, and for
@@ -158,6 +176,32 @@ private:
     uint8_t columnTouched_[256] = {};
     int gridTouchedCount_ = 0;
     int columnTouchedCount_ = 0;
+    // The counts of the latest try drawn by codes (drawTryFromPool). While
+    // live they are the true counts and the arrays above are all zero; any
+    // general path first settles them into the arrays.
+    struct CodeCounts {
+        static constexpr int kCodes = CompiledMachine::kMaxDrawCodes;
+        bool live = false;
+        bool extraUsed = false;
+        int codeCount = 0;
+        int columns = 0;
+        uint32_t columnCodes[CompiledMachine::kColumns] = {}; // the codes drawn in each column
+        uint8_t chars[kCodes] = {};
+        // Draws forced past the limits of a code already in its column: in the grid, in the latest column.
+        uint8_t gridExtra[kCodes] = {};
+        uint8_t columnExtra[kCodes] = {};
+        int inGrid(int code) const {
+            int count = gridExtra[code];
+            for (int c = 0; c < columns; ++c) {
+                count += columnCodes[c] >> code & 1;
+            }
+            return count;
+        }
+        int inColumn(int code) const {
+            return columns > 0 ? static_cast<int>(columnCodes[columns - 1] >> code & 1) + columnExtra[code] : 0;
+        }
+    };
+    CodeCounts codeCounts_;
     Outcome outcome_;
     // Records set aside when a result shrinks, reused when one grows.
     RecordVectors<SlotWinLineStruct> winLineRecords_;

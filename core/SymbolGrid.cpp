@@ -54,15 +54,3 @@ void SymbolGrid::set(int col, int row, std::string const& value) {
         extra_.erase(key(col, row));
     }
 }
-
-bool SymbolGrid::empty() const {
-    if (!extra_.empty()) {
-        return false;
-    }
-    for (char c : cells_) {
-        if (c != kAbsent) {
-            return false;
-        }
-    }
-    return true;
-}

@@ -5,6 +5,7 @@
 // than one character, goes to a small map so every key and string still works.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -31,8 +32,9 @@ public:
     // Fast access for in-grid positions.
     char cell(int col, int row) const { return cells_[row * kCols + col]; }
     void setCell(int col, int row, char symbol) { cells_[row * kCols + col] = symbol; }
-    // The whole block, row after row of kCols cells.
+    // The cells row by row (index col + row * kCols): reading and filling a whole grid.
     char const* cells() const { return cells_; }
+    char* cells() { return cells_; }
 
     // The value at a position; an absent entry reads as "" and is created.
     std::string get(int col, int row);
@@ -44,7 +46,15 @@ public:
         std::memset(cells_, kAbsent, sizeof cells_);
         extra_.clear();
     }
-    bool empty() const;
+    // No entry anywhere: the cells are compared a word at a time.
+    bool empty() const {
+        static_assert(sizeof cells_ == 6 * sizeof(uint64_t) + sizeof(uint16_t), "the words below cover every cell");
+        uint64_t words[6];
+        uint16_t tail;
+        std::memcpy(words, cells_, sizeof words);
+        std::memcpy(&tail, cells_ + sizeof words, sizeof tail);
+        return (words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | tail) == 0 && extra_.empty();
+    }
 
 private:
     char cells_[kCols * kRows];

@@ -1,0 +1,155 @@
+// The ordinary draw of a whole try: no held symbols, no repeats, a pool of at
+// most CompiledMachine::kMaxDrawCodes characters. It takes the same draws in
+// the same order as the filtered draw per cell (drawFilteredSymbol), with the
+// counts by draw code: "in this column" and "grid full" are bit masks, the grid
+// counts what each code has left of its allowance.
+#include <cstring>
+
+#include "core/CompiledMachine.h"
+#include "core/Helper.h"
+#include "core/ModelLevel.h"
+#include "core/SpinSequenceManager.h"
+
+namespace {
+
+// After this many rejected draws for one cell the definition cannot be met;
+// the last draw is taken so a broken machine cannot hang the game.
+constexpr int kMaxFilteredDraws = 100000;
+
+} // namespace
+
+void SpinSequenceManager::drawTryFromPool(Step const& step) {
+    constexpr int kCodes = CompiledMachine::kMaxDrawCodes;
+    CompiledMachine const& machine = *step.machine;
+    ModelLevel& model = *step.model;
+    // Everything the loop reads is in locals: the byte-wide cell stores could alias members.
+    uint64_t const* drawAt = machine.drawAt.data();
+    trevok::FastRemainder const span{machine.poolSpan};
+    uint32_t const wildBit = machine.wildDrawCode != CompiledMachine::kNoDrawCode ? 1u << machine.wildDrawCode : 0;
+    int const cols = step.cols;
+    int const rows = step.rows;
+    char* cells = model.logic_symbolsAtPositions.cells();
+    CodeCounts& counts = codeCounts_;
+
+    // A code's grid count only matters once it can reach the allowance. A column
+    // takes a code once, so that is checked at the end of each column and only
+    // for codes allowed no more than one per column (the watched ones); a draw
+    // forced past the limits watches its code from then on.
+    uint8_t left[kCodes]; // of the allowance, for watched codes
+    std::memcpy(left, machine.drawAllowance, sizeof left);
+    uint32_t watched = machine.drawWatchMask;
+    uint32_t full = machine.drawNeverMask; // never accepted, or the grid has its allowance
+    uint32_t columnCodes[CompiledMachine::kColumns] = {};
+    uint8_t gridExtra[kCodes] = {};
+    uint8_t columnExtra[kCodes] = {};
+    bool extraUsed = false;
+
+    // The counts by character start empty: the live counts replace them.
+    for (int i = 0; i < columnTouchedCount_; ++i) {
+        countInColumn_[columnTouched_[i]] = 0;
+    }
+    columnTouchedCount_ = 0;
+
+    trevok::RandomCursor random(stream_->state());
+    auto drawEntry = [&random, drawAt, &span]() __attribute__((always_inline)) {
+        return drawAt[span.of(static_cast<uint32_t>(random.next()))];
+    };
+    for (int c = 0; c < cols; ++c) {
+        if (extraUsed) {
+            std::memset(columnExtra, 0, sizeof columnExtra);
+        }
+        float const wildChance = model.logic_columnWildChance[c];
+        // A wild that always passes takes no roll.
+        uint32_t const rolled = wildChance < 1.0f ? wildBit : 0;
+        uint32_t column = 0; // already in this column
+        // The codes a draw cannot take as they come: rejected, or a wild to roll for.
+        uint32_t gate = full | rolled;
+        char* cell = cells + c;
+        for (int r = 0; r < rows; ++r, cell += SymbolGrid::kCols) {
+            uint64_t entry = drawEntry();
+            uint32_t bit = static_cast<uint32_t>(entry >> 32);
+            if (__builtin_expect((gate & bit) != 0, 0)) {
+                // The filtered draw's own order: the wild's roll, then the column and grid limits.
+                for (int draws = 1;; ++draws) {
+                    if (draws >= kMaxFilteredDraws) {
+                        // The last chance: taken whatever it is. The state goes by value, so it can stay in a register.
+                        random = trevok::RandomCursor(
+                            warnHolding(random.state(), "SpinSequenceManager::getNextSymbolId_filteredByRules()",
+                                        "The machine leaves no symbol that its rules accept here"));
+                        int code = static_cast<int>(entry >> 8 & 0xFF);
+                        if (column & bit) {
+                            ++gridExtra[code];
+                            ++columnExtra[code];
+                            extraUsed = true;
+                        }
+                        // Watch the code from now on, its count so far taken in full.
+                        int done = gridExtra[code];
+                        for (int k = 0; k < c; ++k) {
+                            done += columnCodes[k] >> code & 1;
+                        }
+                        left[code] = static_cast<uint8_t>(machine.drawAllowance[code] - done);
+                        if (done >= machine.drawAllowance[code]) {
+                            full |= bit;
+                        }
+                        watched |= bit;
+                        break;
+                    }
+                    bool rejected = false;
+                    if (bit & rolled) {
+                        float roll = random.randFloat();
+                        rejected = roll > wildChance;
+                    }
+                    if (!rejected && ((column | full) & bit) == 0) {
+                        break;
+                    }
+                    entry = drawEntry();
+                    bit = static_cast<uint32_t>(entry >> 32);
+                }
+            }
+            *cell = static_cast<char>(entry);
+            column |= bit;
+            gate |= bit;
+        }
+        // The hidden row above: a plain draw.
+        *cell = static_cast<char>(drawEntry());
+        columnCodes[c] = column;
+        for (uint32_t counted = column & watched; counted != 0; counted &= counted - 1) {
+            int code = __builtin_ctz(counted);
+            if (--left[code] == 0) {
+                full |= 1u << code;
+            }
+        }
+    }
+    stream_->setState(random.state());
+    symbolsDrawnCount += cols * rows;
+
+    counts.live = true;
+    counts.codeCount = machine.drawCodeCount;
+    counts.columns = cols;
+    std::memcpy(counts.columnCodes, columnCodes, sizeof columnCodes);
+    std::memcpy(counts.chars, machine.drawChar, sizeof counts.chars);
+    if (extraUsed || counts.extraUsed) {
+        std::memcpy(counts.gridExtra, gridExtra, sizeof gridExtra);
+        std::memcpy(counts.columnExtra, columnExtra, sizeof columnExtra);
+    }
+    counts.extraUsed = extraUsed;
+}
+
+void SpinSequenceManager::settleCodeCounts() {
+    CodeCounts& counts = codeCounts_;
+    if (!counts.live) {
+        return;
+    }
+    counts.live = false;
+    for (int code = 0; code < counts.codeCount; ++code) {
+        uint8_t symbol = counts.chars[code];
+        if (int inGrid = counts.inGrid(code)) {
+            countInGrid_[symbol] = static_cast<uint8_t>(inGrid);
+            gridTouched_[gridTouchedCount_++] = symbol;
+        }
+        if (int inColumn = counts.inColumn(code)) {
+            countInColumn_[symbol] = static_cast<uint8_t>(inColumn);
+            columnTouched_[columnTouchedCount_++] = symbol;
+        }
+    }
+}
