@@ -12,7 +12,7 @@ int singleChar(std::string const& text) { return text.size() == 1 ? static_cast<
 
 // Equal texts; the special symbols are one character long, so most
 // comparisons end at the first byte without a library call.
-bool sameText(std::string const& a, std::string const& b) {
+__attribute__((always_inline)) inline bool sameText(std::string const& a, std::string const& b) {
     size_t n = a.size();
     if (n != b.size()) {
         return false;

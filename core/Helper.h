@@ -90,6 +90,8 @@ struct FastRemainder {
 
     FastRemainder() = default;
     explicit FastRemainder(uint32_t d) : divisor(d), inverse(UINT64_MAX / d + 1) {}
+    // With the inverse already taken.
+    FastRemainder(uint32_t d, uint64_t dInverse) : divisor(d), inverse(dInverse) {}
     uint32_t of(uint32_t x) const {
         uint64_t low = inverse * x;
         return static_cast<uint32_t>((static_cast<Wide>(low) * divisor) >> 64);

@@ -15,13 +15,6 @@ void ModelLevel::setSymbolIdAtPosition(int col, int row, std::string const& symb
     logic_symbolsAtPositions.set(col, row, symbolId);
 }
 
-void ModelLevel::cleanSlotMachineSymbols() {
-    logic_symbolsAtPositions.clear();
-    for (bool& zero : logic_columnsInZeroState) {
-        zero = false;
-    }
-}
-
 void ModelLevel::setFixedSymbolState(int col, int row) {
     if (!logic_fixedSymbols.has(col, row)) {
         logic_fixedSymbols.set(col, row, logic_symbolsAtPositions.peek(col, row));

@@ -7,6 +7,8 @@
 // spin generator reads directly; use the accessors below.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +28,10 @@ public:
     std::string getSymbolIdAtPosition(int col, int row, bool considerZeroState);
     void setSymbolIdAtPosition(int col, int row, std::string const& symbolId);
     bool hasSymbolAtPosition(int col, int row) const { return logic_symbolsAtPositions.has(col, row); }
-    void cleanSlotMachineSymbols();
+    void cleanSlotMachineSymbols() {
+        logic_symbolsAtPositions.clear();
+        std::memset(logic_columnsInZeroState, 0, sizeof logic_columnsInZeroState);
+    }
     void setSlotMachineColumnInZeroState(int col, bool inZeroState) {
         if (col >= 0 && col < kMaxColumns) {
             logic_columnsInZeroState[col] = inZeroState;
@@ -34,6 +39,13 @@ public:
     }
     bool isSlotMachineColumnInZeroState(int col) const {
         return col >= 0 && col < kMaxColumns && logic_columnsInZeroState[col];
+    }
+    // Some column's wild expands (a quick test before the post-processing).
+    bool anyColumnWildExpands() const {
+        static_assert(kMaxColumns == 5, "four bytes and one below");
+        uint32_t first;
+        std::memcpy(&first, logic_columnWildExpands, sizeof first);
+        return first != 0 || logic_columnWildExpands[4];
     }
 
     // Symbols held in place for the next generation step.

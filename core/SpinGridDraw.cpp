@@ -19,15 +19,26 @@ constexpr int kMaxFilteredDraws = 100000;
 } // namespace
 
 void SpinSequenceManager::drawTryFromPool(Step const& step) {
+    // The usual 5 x 3 grid gets a copy with every loop unrolled.
+    if (step.cols == 5 && step.rows == 3) {
+        drawTry<5, 3>(step);
+    } else {
+        drawTry<0, 0>(step);
+    }
+}
+
+// kCols and kRows fix the grid size at compile time; 0 takes the step's.
+template <int kCols, int kRows>
+void SpinSequenceManager::drawTry(Step const& step) {
     constexpr int kCodes = CompiledMachine::kMaxDrawCodes;
     CompiledMachine const& machine = *step.machine;
     ModelLevel& model = *step.model;
     // Everything the loop reads is in locals: the byte-wide cell stores could alias members.
     uint64_t const* drawAt = machine.drawAt.data();
-    trevok::FastRemainder const span{machine.poolSpan};
+    trevok::FastRemainder const span(machine.poolSpan, machine.poolSpanInverse);
     uint32_t const wildBit = machine.wildDrawCode != CompiledMachine::kNoDrawCode ? 1u << machine.wildDrawCode : 0;
-    int const cols = step.cols;
-    int const rows = step.rows;
+    int const cols = kCols > 0 ? kCols : step.cols;
+    int const rows = kRows > 0 ? kRows : step.rows;
     char* cells = model.logic_symbolsAtPositions.cells();
     CodeCounts& counts = codeCounts_;
 
@@ -54,6 +65,7 @@ void SpinSequenceManager::drawTryFromPool(Step const& step) {
     auto drawEntry = [&random, drawAt, &span]() __attribute__((always_inline)) {
         return drawAt[span.of(static_cast<uint32_t>(random.next()))];
     };
+#pragma GCC unroll 5
     for (int c = 0; c < cols; ++c) {
         if (extraUsed) {
             std::memset(columnExtra, 0, sizeof columnExtra);
@@ -65,6 +77,7 @@ void SpinSequenceManager::drawTryFromPool(Step const& step) {
         // The codes a draw cannot take as they come: rejected, or a wild to roll for.
         uint32_t gate = full | rolled;
         char* cell = cells + c;
+#pragma GCC unroll 9
         for (int r = 0; r < rows; ++r, cell += SymbolGrid::kCols) {
             uint64_t entry = drawEntry();
             uint32_t bit = static_cast<uint32_t>(entry >> 32);

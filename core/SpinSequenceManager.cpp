@@ -153,7 +153,7 @@ int SpinSequenceManager::getSymbolCountInColumn(int symbolChar) const {
     return countInColumn_[symbolChar];
 }
 
-int SpinSequenceManager::drawnCount(Step const& step, int symbolChar) const {
+__attribute__((always_inline)) inline int SpinSequenceManager::drawnCount(Step const& step, int symbolChar) const {
     if (symbolChar < 0) {
         return 0;
     }
@@ -195,8 +195,16 @@ SpinSequenceManager::Step SpinSequenceManager::beginStep(ModelLevel* model) {
     step.freeSpinsLeft = player.getFreeSpinsCount();
     step.lineFactor = step.freeSpinsLeft > 0 ? player.getFreeSpinsMultiplier() : 1;
     // A grid without columns or rows still takes a draw and answers position 0, as a remainder by 1 does.
-    step.colSpan = trevok::FastRemainder(static_cast<uint32_t>(std::max(step.cols, 1)));
-    step.rowSpan = trevok::FastRemainder(static_cast<uint32_t>(std::max(step.rows, 1)));
+    uint32_t colSpan = static_cast<uint32_t>(std::max(step.cols, 1));
+    uint32_t rowSpan = static_cast<uint32_t>(std::max(step.rows, 1));
+    if (colSpan_.divisor != colSpan) {
+        colSpan_ = trevok::FastRemainder(colSpan);
+    }
+    if (rowSpan_.divisor != rowSpan) {
+        rowSpan_ = trevok::FastRemainder(rowSpan);
+    }
+    step.colSpan = colSpan_;
+    step.rowSpan = rowSpan_;
     // Until the first free spins are presented, every spin places the 15-spins set.
     step.freeSpinsAwarded = isUserDidWinFreeSpins();
     if (step.freeSpinsAwarded) {
@@ -284,9 +292,13 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
                 placeSymbol(step, random, model->logic_symbolRewardedVideo, machine.videoChar);
             }
             stream_->setState(random.state());
-            generateNextState_wildSymbolsPostProcessing(model);
+            if (model->anyColumnWildExpands()) {
+                generateNextState_wildSymbolsPostProcessing(model);
+            }
         }
-        generateNextState_applyVerboseStatePostProcessing(model);
+        if (!nextVerboseSequence.empty()) {
+            generateNextState_applyVerboseStatePostProcessing(model);
+        }
 
         // A forced sequence and the last try are kept whatever they pay.
         bool keptAnyway = !nextVerboseSequence.empty() || tryNumber >= maxTries;
@@ -576,7 +588,7 @@ void SpinSequenceManager::generateNextState_columnsInZeroState(ModelLevel* model
     stream_->setState(random.state());
 }
 
-void SpinSequenceManager::columnsInZeroState(ModelLevel& model, trevok::RandomCursor& random) {
+__attribute__((always_inline)) inline void SpinSequenceManager::columnsInZeroState(ModelLevel& model, trevok::RandomCursor& random) {
     int cols = std::min(model.logic_slotColsCount, ModelLevel::kMaxColumns);
     for (int c = 0; c < cols; ++c) {
         float chance = model.logic_columnZeroStateChance[c];
@@ -589,7 +601,7 @@ void SpinSequenceManager::columnsInZeroState(ModelLevel& model, trevok::RandomCu
     }
 }
 
-void SpinSequenceManager::placeSymbol(Step const& step, trevok::RandomCursor& random, std::string const& symbolId,
+__attribute__((always_inline)) inline void SpinSequenceManager::placeSymbol(Step const& step, trevok::RandomCursor& random, std::string const& symbolId,
                                       int symbolChar) {
     if (symbolId.empty()) {
         return;
@@ -618,7 +630,7 @@ void SpinSequenceManager::setSymboldAtRandomPosition(ModelLevel* model, std::str
     stream_->setState(random.state());
 }
 
-void SpinSequenceManager::teaseSymbols(Step const& step, trevok::RandomCursor& random, std::string const& symbolId,
+__attribute__((always_inline)) inline void SpinSequenceManager::teaseSymbols(Step const& step, trevok::RandomCursor& random, std::string const& symbolId,
                                        int symbolChar, int tease) {
     // At most one symbol fewer than the smallest rule needs.
     for (int i = drawnCount(step, symbolChar); i < tease; ++i) {
@@ -629,7 +641,7 @@ void SpinSequenceManager::teaseSymbols(Step const& step, trevok::RandomCursor& r
     }
 }
 
-bool SpinSequenceManager::placeFeatureSet(Step const& step, trevok::RandomCursor& random, std::string const& symbolId,
+__attribute__((always_inline)) inline bool SpinSequenceManager::placeFeatureSet(Step const& step, trevok::RandomCursor& random, std::string const& symbolId,
                                           int symbolChar, int maxCount, float chance, int sides, bool forceFour,
                                           char const* location, char const* message) {
     float roll = random.randFloat();
@@ -648,7 +660,7 @@ bool SpinSequenceManager::placeFeatureSet(Step const& step, trevok::RandomCursor
     } else if (maxCount == 0) {
         return false;
     } else {
-        warn(random, location, message);
+        random = trevok::RandomCursor(warnHolding(random.state(), location, message));
         return false;
     }
     for (int i = drawnCount(step, symbolChar); i < target; ++i) {
@@ -657,7 +669,7 @@ bool SpinSequenceManager::placeFeatureSet(Step const& step, trevok::RandomCursor
     return true;
 }
 
-bool SpinSequenceManager::scatterSetPlaced(Step const& step, trevok::RandomCursor& random) {
+__attribute__((always_inline)) inline bool SpinSequenceManager::scatterSetPlaced(Step const& step, trevok::RandomCursor& random) {
     if (spinsSinceLaunch == 1 || step.freeSpinsLeft > 0) {
         return false;
     }
@@ -668,7 +680,7 @@ bool SpinSequenceManager::scatterSetPlaced(Step const& step, trevok::RandomCurso
                            "Cannot detect symbolds require for scatter win state");
 }
 
-bool SpinSequenceManager::bonusSetPlaced(Step const& step, trevok::RandomCursor& random) {
+__attribute__((always_inline)) inline bool SpinSequenceManager::bonusSetPlaced(Step const& step, trevok::RandomCursor& random) {
     if (spinsSinceLaunch == 1) {
         return false;
     }
@@ -678,7 +690,7 @@ bool SpinSequenceManager::bonusSetPlaced(Step const& step, trevok::RandomCursor&
                            "");
 }
 
-void SpinSequenceManager::placeScatters(Step const& step, trevok::RandomCursor& random) {
+__attribute__((always_inline)) inline void SpinSequenceManager::placeScatters(Step const& step, trevok::RandomCursor& random) {
     ModelLevel const& model = *step.model;
     if (!step.machine->hasScatter || scatterSetPlaced(step, random)) {
         return;
@@ -687,7 +699,7 @@ void SpinSequenceManager::placeScatters(Step const& step, trevok::RandomCursor& 
                  model.logic_scatterSymbolsMaxTease);
 }
 
-void SpinSequenceManager::placeBonuses(Step const& step, trevok::RandomCursor& random) {
+__attribute__((always_inline)) inline void SpinSequenceManager::placeBonuses(Step const& step, trevok::RandomCursor& random) {
     ModelLevel const& model = *step.model;
     if (!step.machine->hasBonus || bonusSetPlaced(step, random)) {
         return;

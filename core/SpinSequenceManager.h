@@ -142,6 +142,8 @@ private:
     char drawFilteredFromPool(CompiledMachine const& machine, char const* pool, float wildChance);
     unsigned char acceptFromPool(CompiledMachine const& machine, char const* pool, float wildChance, uint64_t& random);
     void drawTryFromPool(Step const& step);
+    template <int kCols, int kRows>
+    void drawTry(Step const& step);
     void settleCodeCounts();
     // A character's count in the grid, inside a step (live counts are by this step's codes).
     int drawnCount(Step const& step, int symbolChar) const;
@@ -202,6 +204,8 @@ private:
         }
     };
     CodeCounts codeCounts_;
+    // The remainders of the latest grid size, kept so a step does not divide again.
+    trevok::FastRemainder colSpan_, rowSpan_;
     Outcome outcome_;
     // Records set aside when a result shrinks, reused when one grows.
     RecordVectors<SlotWinLineStruct> winLineRecords_;

@@ -44,7 +44,9 @@ public:
     void set(int col, int row, std::string const& value);
     void clear() {
         std::memset(cells_, kAbsent, sizeof cells_);
-        extra_.clear();
+        if (!extra_.empty()) {
+            extra_.clear();
+        }
     }
     // No entry anywhere: the cells are compared a word at a time.
     bool empty() const {
