@@ -18,26 +18,7 @@ void LevelManager::buildBetsListForModel_standard(ModelLevel* model) {
 }
 
 UserMoney LevelManager::getBetMaxValueForLevel(ModelLevel* model, int level) {
-    int bet = 100000;
-    if (level <= 4) {
-        bet = 250;
-    } else if (level <= 14) {
-        bet = 500;
-    } else if (level <= 24) {
-        bet = 1000;
-    } else if (level <= 34) {
-        bet = 2000;
-    } else if (level <= 44) {
-        bet = 5000;
-    } else if (level <= 54) {
-        bet = 10000;
-    } else if (level <= 64) {
-        bet = 12500;
-    } else if (level <= 74) {
-        bet = 25000;
-    } else if (level <= 84) {
-        bet = 50000;
-    }
+    int bet = betMaxForLevel(level);
     if (model) {
         return UserMoney(bet) * static_cast<float>(model->logic_betMultiplier);
     }
@@ -48,17 +29,7 @@ UserMoney LevelManager::getBetMaxValueCurrentLevel(ModelLevel* model) {
     return getBetMaxValueForLevel(model, RulesContext::player().getLevel());
 }
 
-int LevelManager::getLinesLimitForLevel(ModelLevel*, int level) {
-    if (level <= 9) return 10;
-    if (level <= 19) return 15;
-    if (level <= 29) return 20;
-    if (level <= 39) return 25;
-    if (level <= 49) return 30;
-    if (level <= 59) return 35;
-    if (level <= 69) return 40;
-    if (level <= 79) return 45;
-    return 50;
-}
+int LevelManager::getLinesLimitForLevel(ModelLevel*, int level) { return linesLimitForLevel(level); }
 
 int LevelManager::getLinesLimitCurrentLevel(ModelLevel* model) {
     return getLinesLimitForLevel(model, RulesContext::player().getLevel());

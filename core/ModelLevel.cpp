@@ -23,7 +23,6 @@ void ModelLevel::setFixedSymbolState(int col, int row) {
 
 std::string ModelLevel::getFixedSymbolState(int col, int row) const { return logic_fixedSymbols.peek(col, row); }
 
-UserMoney ModelLevel::getTotalBet() const { return logic_betValue * static_cast<float>(logic_linesCount); }
 
 void ModelLevel::betValue_add(UserMoney const& bet) {
     logic_betsList.push_back(bet * static_cast<float>(logic_betMultiplier));
@@ -36,11 +35,13 @@ UserMoney ModelLevel::betValue_getMin() const {
 UserMoney ModelLevel::betValue_getMax() { return betValue_getMaxAtLevel(RulesContext::player().getLevel()); }
 
 UserMoney ModelLevel::betValue_getMaxAtLevel(int level) {
-    int64_t limit = LevelManager::manager().getBetMaxValueForLevel(this, level).amount;
+    int64_t limit = (UserMoney(LevelManager::betMaxForLevel(level)) * static_cast<float>(logic_betMultiplier)).amount;
     // The last bet within the limit, in list order: searched from the end, as the lists rise.
-    for (size_t i = logic_betsList.size(); i-- > 0;) {
-        if (logic_betsList[i].amount <= limit) {
-            return logic_betsList[i];
+    UserMoney const* begin = logic_betsList.data();
+    for (UserMoney const* bet = begin + logic_betsList.size(); bet != begin;) {
+        --bet;
+        if (bet->amount <= limit) {
+            return *bet;
         }
     }
     return UserMoney::ZERO;
@@ -75,10 +76,12 @@ int ModelLevel::linesCount_getMin() const { return logic_linesCountsList.empty()
 int ModelLevel::linesCount_getMax() { return linesCount_getMaxAtLevel(RulesContext::player().getLevel()); }
 
 int ModelLevel::linesCount_getMaxAtLevel(int level) {
-    int limit = LevelManager::manager().getLinesLimitForLevel(this, level);
-    for (size_t i = logic_linesCountsList.size(); i-- > 0;) {
-        if (logic_linesCountsList[i] <= limit) {
-            return logic_linesCountsList[i];
+    int limit = LevelManager::linesLimitForLevel(level);
+    int const* begin = logic_linesCountsList.data();
+    for (int const* lines = begin + logic_linesCountsList.size(); lines != begin;) {
+        --lines;
+        if (*lines <= limit) {
+            return *lines;
         }
     }
     return 0;

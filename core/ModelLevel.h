@@ -56,7 +56,7 @@ public:
     void releaseAllFixedSymbols() { logic_fixedSymbols.clear(); }
 
     // Bets and lines within the player's level limits.
-    UserMoney getTotalBet() const;
+    UserMoney getTotalBet() const { return logic_betValue * static_cast<float>(logic_linesCount); }
     UserMoney betValue_getMax();
     // The same for a given player level.
     UserMoney betValue_getMaxAtLevel(int level);

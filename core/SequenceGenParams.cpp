@@ -5,11 +5,6 @@
 
 namespace {
 
-int& buildVersionCounter() {
-    static int version = 1;
-    return version;
-}
-
 // A stored limit below zero means "no limit", held as zero.
 UserMoney limitFromStored(int stored) { return stored < 0 ? UserMoney::ZERO : UserMoney(stored); }
 
@@ -56,7 +51,3 @@ void SequenceGenParams::setStoredFloatValue(std::string const& name, int level, 
 void SequenceGenParams::setStoredIntValue(std::string const& name, int level, int value) {
     RulesContext::tuning().setInt(storedKey(name, level), value);
 }
-
-int SequenceGenParams::getBuildVersion() { return buildVersionCounter(); }
-
-void SequenceGenParams::incBuildVersion() { ++buildVersionCounter(); }

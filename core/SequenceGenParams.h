@@ -38,6 +38,10 @@ struct SequenceGenParams {
     static std::string storedKey(std::string const& name, int level);
 
     // A process-wide counter; raising it makes the next spin rebuild its parameters.
-    static int getBuildVersion();
-    static void incBuildVersion();
+    static int getBuildVersion() { return buildVersionCounter; }
+    static void incBuildVersion() { ++buildVersionCounter; }
+
+private:
+    // Read once per spin: a plain variable rather than a function's static.
+    static inline int buildVersionCounter = 1;
 };

@@ -244,11 +244,19 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
     }
 
     // 3-6. Tuning, the win decision, the video symbol and the number of tries.
+    // Everything outside is asked first; then the step holds the random state
+    // from the win roll to its last try (handing it back around any call out).
     int level = RulesContext::player().getLevel();
     updateGenParams(level);
-    generateSequenceWinParams(model, level);
     Step step = beginStep(model);
-    bool videoSymbol = videoRequired(step);
+    UserMoney cap = UserMoney::ZERO;
+    float chance = winChanceFor(model, level, cap);
+    StreamScope streamScope(*this);
+    trevok::RandomCursor stepRandom(stream_->state());
+    float roll = stepRandom.randFloat(0.0f, 1.0f);
+    decideWin(roll, chance, cap);
+    bool videoSymbol = videoRequired(step, stepRandom);
+    stream_->setState(stepRandom.state());
     int maxTries = spinsSinceLaunch == 0 ? 1 : kMaxTries;
     bool hasFixed = model->isFixedSymbolStateExists();
     CompiledMachine const& machine = *step.machine;
@@ -256,9 +264,12 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
     SymbolGrid const& fixed = model->logic_fixedSymbols;
     // The common case draws whole tries by codes; held symbols and repeats take the general draw.
     bool plainDraws = !hasFixed && !model->logic_symbolsRepeatAllowed && machine.fastDraw;
+    bool zeroStateChances = false;
+    for (int c = 0; c < std::min(cols, ModelLevel::kMaxColumns); ++c) {
+        zeroStateChances |= model->logic_columnZeroStateChance[c] > 0.0f;
+    }
 
-    // 7. Generate until a grid matches the decision; the grid draws come from a held stream.
-    StreamScope streamScope(*this);
+    // 7. Generate until a grid matches the decision; the grid draws come from the held stream.
     for (int tryNumber = 1;; ++tryNumber) {
         model->cleanSlotMachineSymbols();
         beginTry(tryNumber);
@@ -283,7 +294,7 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
         }
         if (isNewSpin) {
             trevok::RandomCursor random(stream_->state());
-            if (spinsSinceLaunch > 1) {
+            if (spinsSinceLaunch > 1 && zeroStateChances) {
                 columnsInZeroState(*model, random);
             }
             placeScatters(step, random);
@@ -336,16 +347,25 @@ void SpinSequenceManager::updateGenParams(int level) {
 }
 
 void SpinSequenceManager::generateSequenceWinParams(ModelLevel* model) {
-    generateSequenceWinParams(model, RulesContext::player().getLevel());
+    UserMoney cap = UserMoney::ZERO;
+    float chance = winChanceFor(model, RulesContext::player().getLevel(), cap);
+    float roll = Helper::getRandFloat(0.0f, 1.0f);
+    decideWin(roll, chance, cap);
 }
 
-void SpinSequenceManager::generateSequenceWinParams(ModelLevel* model, int level) {
+void SpinSequenceManager::decideWin(float roll, float chance, UserMoney const& cap) {
+    winRoll = roll;
+    shouldWin = winRoll <= chance;
+    winChance = chance;
+    maxWin = cap;
+}
+
+float SpinSequenceManager::winChanceFor(ModelLevel* model, int level, UserMoney& cap) {
     SequenceGenParams const& g = genParams;
     float chance = g.baseWinChance + (winChance - 0.5f) * g.feedbackWeight;
 
     UserMoney balance = RulesContext::player().getCoinsAmount();
     int poor = (g.poorBalanceLimit > UserMoney::ZERO && balance < g.poorBalanceLimit) ? 1 : 0;
-    UserMoney cap = UserMoney::ZERO;
     if (g.richBalanceLimit > UserMoney::ZERO && balance > g.richBalanceLimit) {
         cap = model->logic_lastSpin.totalBet * g.richMaxWinFactor;
         poor -= 1;
@@ -387,11 +407,7 @@ void SpinSequenceManager::generateSequenceWinParams(ModelLevel* model, int level
             chance *= 0.9f;
         }
     }
-
-    winRoll = Helper::getRandFloat(0.0f, 1.0f);
-    shouldWin = winRoll <= chance;
-    winChance = chance;
-    maxWin = cap;
+    return chance;
 }
 
 void SpinSequenceManager::prepareForNewStateGeneration(ModelLevel*, int tryNumber) {
@@ -583,21 +599,27 @@ std::string SpinSequenceManager::getNextSymbolId_filteredByRules(ModelLevel* mod
 
 void SpinSequenceManager::generateNextState_columnsInZeroState(ModelLevel* model) {
     StreamScope streamScope(*this);
+    int cols = std::min(model->logic_slotColsCount, ModelLevel::kMaxColumns);
+    for (int c = 0; c < cols; ++c) {
+        model->setSlotMachineColumnInZeroState(c, false);
+    }
     trevok::RandomCursor random(stream_->state());
     columnsInZeroState(*model, random);
     stream_->setState(random.state());
 }
 
-__attribute__((always_inline)) inline void SpinSequenceManager::columnsInZeroState(ModelLevel& model, trevok::RandomCursor& random) {
+// The columns' flags are all clear when this runs.
+__attribute__((always_inline)) inline void SpinSequenceManager::columnsInZeroState(ModelLevel& model,
+                                                                                  trevok::RandomCursor& random) {
     int cols = std::min(model.logic_slotColsCount, ModelLevel::kMaxColumns);
     for (int c = 0; c < cols; ++c) {
         float chance = model.logic_columnZeroStateChance[c];
-        bool zero = false;
         if (chance > 0.0f) {
             float roll = random.randFloat(0.0f, 1.0f);
-            zero = chance >= roll;
+            if (chance >= roll) {
+                model.setSlotMachineColumnInZeroState(c, true);
+            }
         }
-        model.setSlotMachineColumnInZeroState(c, zero);
     }
 }
 
@@ -719,6 +741,26 @@ bool SpinSequenceManager::videoRequired(Step const& step) {
         return false;
     }
     return RulesContext::ads().rewardedVideo_isReady();
+}
+
+bool SpinSequenceManager::videoRequired(Step const& step, trevok::RandomCursor& random) {
+    if (spinsSinceLaunch == 0) {
+        return false;
+    }
+    float roll = random.randFloat();
+    if (roll > genParams.videoSymbolChance) {
+        return false;
+    }
+    if (step.freeSpinsLeft > 0) {
+        return false;
+    }
+    // The ads are outside code: they see the library's generator.
+    stream_->setState(random.state());
+    stream_->release();
+    bool ready = RulesContext::ads().rewardedVideo_isReady();
+    stream_->hold();
+    random = trevok::RandomCursor(stream_->state());
+    return ready;
 }
 
 bool SpinSequenceManager::generateNextState_scatterSymbols_verbose(ModelLevel* model) {

@@ -55,8 +55,6 @@ public:
     // Steps of generateNextState.
     void generateSequenceGenParams(ModelLevel* model);
     void generateSequenceWinParams(ModelLevel* model);
-    // The same for the player's level, read once by the caller.
-    void generateSequenceWinParams(ModelLevel* model, int level);
     void prepareForNewStateGeneration(ModelLevel* model, int tryNumber);
     void prepareForNewStateGeneration_newRow(ModelLevel* model);
     std::string getNextRandomSymbolId(ModelLevel* model);
@@ -159,6 +157,10 @@ private:
     void placeBonuses(Step const& step, trevok::RandomCursor& random);
     void columnsInZeroState(ModelLevel& model, trevok::RandomCursor& random);
     bool videoRequired(Step const& step);
+    bool videoRequired(Step const& step, trevok::RandomCursor& random);
+    // The win decision's chance at a player level (and the cap on a rich player's win), then the roll.
+    float winChanceFor(ModelLevel* model, int level, UserMoney& cap);
+    void decideWin(float roll, float chance, UserMoney const& cap);
     // The win evaluation (WinEvaluation.cpp). evaluate finds the complete
     // outcome; evaluateTry does so only for a try the generator keeps, and for
     // one it draws again stops as soon as the rejection is certain.
