@@ -10,29 +10,7 @@ namespace {
 
 int singleChar(std::string const& text) { return text.size() == 1 ? static_cast<unsigned char>(text[0]) : -1; }
 
-// Equal texts; the special symbols are one character long, so most
-// comparisons end at the first byte without a library call.
-__attribute__((always_inline)) inline bool sameText(std::string const& a, std::string const& b) {
-    size_t n = a.size();
-    if (n != b.size()) {
-        return false;
-    }
-    if (n == 0) {
-        return true;
-    }
-    return a[0] == b[0] && (n == 1 || std::memcmp(a.data() + 1, b.data() + 1, n - 1) == 0);
-}
-
 } // namespace
-
-bool CompiledMachine::isCurrentFor(ModelLevel const& m) const {
-    return built && rulesVersion == m.logic_rulesVersion && winRulesCount == m.logic_winRules.size() &&
-           specialRulesCount == m.logic_specialRules.size() && symbolsCount == m.logic_symbolsParams.size() &&
-           poolLength == m.logic_symbolsPool.size() && columns == m.logic_slotColsCount &&
-           sameText(wild, m.logic_symbolWild) && sameText(scatter, m.logic_symbolScatter) &&
-           sameText(bonus, m.logic_symbolBonus) && sameText(any, m.logic_symbolAny) &&
-           sameText(zeroState, m.logic_symbolZeroState) && sameText(video, m.logic_symbolRewardedVideo);
-}
 
 void CompiledMachine::build(ModelLevel const& m) {
     *this = CompiledMachine();
@@ -252,7 +230,7 @@ void CompiledMachine::buildDrawCodes(ModelLevel const& m) {
         // An empty character is stored as an empty entry, like every drawn cell.
         uint8_t stored = c != 0 ? static_cast<uint8_t>(c) : static_cast<uint8_t>(SymbolGrid::kEmpty);
         uint64_t code = drawCodeOf[c];
-        drawAt.push_back(stored | code << 8 | (uint64_t{1} << code) << 32);
+        drawAt.push_back((uint64_t{1} << code) | uint64_t{stored} << 32 | code << 40);
     }
     for (int code = 0; code < drawCodeCount; ++code) {
         int c = drawChar[code];

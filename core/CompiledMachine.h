@@ -74,8 +74,8 @@ struct CompiledMachine {
     static constexpr uint8_t kNoDrawCode = 0xFF;
     bool fastDraw = false; // poolSpan > 0 and at most kMaxDrawCodes characters drawn
     int drawCodeCount = 0;
-    // Per drawn position (index 0 is pool position 1): the cell as stored in
-    // bits 0-7, the code in bits 8-15 and the code's bit (1 << code) in bits 32-63.
+    // Per drawn position (index 0 is pool position 1): the code's bit (1 << code)
+    // in bits 0-31, the cell as stored in bits 32-39 and the code in bits 40-47.
     std::vector<uint64_t> drawAt;
     uint8_t drawCodeOf[256] = {}; // kNoDrawCode for characters never drawn
     uint8_t drawChar[kMaxDrawCodes] = {};
@@ -105,7 +105,8 @@ struct CompiledMachine {
     }
     std::vector<Special> specials;
 
-    bool isCurrentFor(ModelLevel const& model) const;
+    // Defined in ModelLevel.h, next to the fields it compares.
+    inline bool isCurrentFor(ModelLevel const& model) const;
     void build(ModelLevel const& model);
     void buildDrawCodes(ModelLevel const& model);
 

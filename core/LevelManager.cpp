@@ -45,10 +45,10 @@ int LevelManager::getUnlockLevelForLineIndex(int lines) {
 }
 
 int LevelManager::getExperienceForLevel(int level) {
-    // Both limits at the player's current level, asked for once (every spin comes here).
-    int current = RulesContext::player().getLevel();
-    int64_t bet = getBetMaxValueForLevel(nullptr, current).amount;
-    int64_t lines = getLinesLimitForLevel(nullptr, current);
+    // Both tables at the player's level, read once (every spin asks this).
+    int playerLevel = RulesContext::player().getLevel();
+    int64_t bet = betMaxForLevel(playerLevel);
+    int64_t lines = linesLimitForLevel(playerLevel);
     // A stored level can be anything: at most 1e5 * 50 * 2^31 here, far inside 64 bits.
     int64_t experience = bet * lines * (static_cast<int64_t>(level) + 10);
     return static_cast<int>(std::clamp<int64_t>(experience, INT_MIN, INT_MAX));

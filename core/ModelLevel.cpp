@@ -115,9 +115,3 @@ int ModelLevel::linesCount_getNext(int lines) {
     return 0;
 }
 
-CompiledMachine const& ModelLevel::compiledMachine() {
-    if (!compiled_.isCurrentFor(*this)) {
-        compiled_.build(*this);
-    }
-    return compiled_;
-}

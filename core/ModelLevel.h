@@ -74,7 +74,12 @@ public:
     // The rules in the flat form the generator and the evaluation use. Rebuilt
     // when the rules visibly changed (sizes, special symbols, or
     // markRulesChanged() after editing a rule, symbol or pool in place).
-    CompiledMachine const& compiledMachine();
+    CompiledMachine const& compiledMachine() {
+        if (!compiled_.isCurrentFor(*this)) {
+            compiled_.build(*this);
+        }
+        return compiled_;
+    }
     void markRulesChanged() { ++logic_rulesVersion; }
 
     SymbolGrid logic_symbolsAtPositions;
@@ -122,3 +127,29 @@ public:
 private:
     CompiledMachine compiled_;
 };
+
+namespace compiled_machine_detail {
+// Equal texts; the special symbols are one character long, so most
+// comparisons end at the first byte without a library call.
+inline bool sameText(std::string const& a, std::string const& b) {
+    size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    if (n == 0) {
+        return true;
+    }
+    return a[0] == b[0] && (n == 1 || std::memcmp(a.data() + 1, b.data() + 1, n - 1) == 0);
+}
+} // namespace compiled_machine_detail
+
+// Asked once per spin step, so inline and cheap.
+inline bool CompiledMachine::isCurrentFor(ModelLevel const& m) const {
+    using compiled_machine_detail::sameText;
+    return built && rulesVersion == m.logic_rulesVersion && winRulesCount == m.logic_winRules.size() &&
+           specialRulesCount == m.logic_specialRules.size() && symbolsCount == m.logic_symbolsParams.size() &&
+           poolLength == m.logic_symbolsPool.size() && columns == m.logic_slotColsCount &&
+           sameText(wild, m.logic_symbolWild) && sameText(scatter, m.logic_symbolScatter) &&
+           sameText(bonus, m.logic_symbolBonus) && sameText(any, m.logic_symbolAny) &&
+           sameText(zeroState, m.logic_symbolZeroState) && sameText(video, m.logic_symbolRewardedVideo);
+}

@@ -80,7 +80,7 @@ void SpinSequenceManager::drawTry(Step const& step) {
 #pragma GCC unroll 9
         for (int r = 0; r < rows; ++r, cell += SymbolGrid::kCols) {
             uint64_t entry = drawEntry();
-            uint32_t bit = static_cast<uint32_t>(entry >> 32);
+            uint32_t bit = static_cast<uint32_t>(entry);
             if (__builtin_expect((gate & bit) != 0, 0)) {
                 // The filtered draw's own order: the wild's roll, then the column and grid limits.
                 for (int draws = 1;; ++draws) {
@@ -89,7 +89,7 @@ void SpinSequenceManager::drawTry(Step const& step) {
                         random = trevok::RandomCursor(
                             warnHolding(random.state(), "SpinSequenceManager::getNextSymbolId_filteredByRules()",
                                         "The machine leaves no symbol that its rules accept here"));
-                        int code = static_cast<int>(entry >> 8 & 0xFF);
+                        int code = static_cast<int>(entry >> 40 & 0xFF);
                         if (column & bit) {
                             ++gridExtra[code];
                             ++columnExtra[code];
@@ -116,15 +116,15 @@ void SpinSequenceManager::drawTry(Step const& step) {
                         break;
                     }
                     entry = drawEntry();
-                    bit = static_cast<uint32_t>(entry >> 32);
+                    bit = static_cast<uint32_t>(entry);
                 }
             }
-            *cell = static_cast<char>(entry);
+            *cell = static_cast<char>(entry >> 32);
             column |= bit;
             gate |= bit;
         }
         // The hidden row above: a plain draw.
-        *cell = static_cast<char>(drawEntry());
+        *cell = static_cast<char>(drawEntry() >> 32);
         columnCodes[c] = column;
         for (uint32_t counted = column & watched; counted != 0; counted &= counted - 1) {
             int code = __builtin_ctz(counted);
