@@ -131,7 +131,7 @@ private:
 namespace compiled_machine_detail {
 // Equal texts; the special symbols are one character long, so most
 // comparisons end at the first byte without a library call.
-inline bool sameText(std::string const& a, std::string const& b) {
+__attribute__((always_inline)) inline bool sameText(std::string const& a, std::string const& b) {
     size_t n = a.size();
     if (n != b.size()) {
         return false;
