@@ -207,11 +207,11 @@ SpinSequenceManager::Step SpinSequenceManager::beginStep(ModelLevel* model) {
     step.rowSpan = rowSpan_;
     // Until the first free spins are presented, every spin places the 15-spins set.
     step.freeSpinsAwarded = isUserDidWinFreeSpins();
+    GameplayUI const& ui = GameplayUI::I();
     if (step.freeSpinsAwarded) {
-        step.scatterChance = genParams.scatterFeatureChance != 0.0f ? genParams.scatterFeatureChance
-                                                                    : GameplayUI::I().scatterChance;
+        step.scatterChance = genParams.scatterFeatureChance != 0.0f ? genParams.scatterFeatureChance : ui.scatterChance;
     }
-    step.bonusChance = genParams.bonusFeatureChance != 0.0f ? genParams.bonusFeatureChance : GameplayUI::I().bonusChance;
+    step.bonusChance = genParams.bonusFeatureChance != 0.0f ? genParams.bonusFeatureChance : ui.bonusChance;
     return step;
 }
 
@@ -265,8 +265,8 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
     // The common case draws whole tries by codes; held symbols and repeats take the general draw.
     bool plainDraws = !hasFixed && !model->logic_symbolsRepeatAllowed && machine.fastDraw;
     bool zeroStateChances = false;
-    for (int c = 0; c < std::min(cols, ModelLevel::kMaxColumns); ++c) {
-        zeroStateChances |= model->logic_columnZeroStateChance[c] > 0.0f;
+    for (int c = 0; c < ModelLevel::kMaxColumns; ++c) {
+        zeroStateChances |= c < cols && model->logic_columnZeroStateChance[c] > 0.0f;
     }
 
     // 7. Generate until a grid matches the decision; the grid draws come from the held stream.
