@@ -50,10 +50,12 @@ void SpinSequenceManager::drawTry(Step const& step) {
     std::memcpy(left, machine.drawAllowance, sizeof left);
     uint32_t watched = machine.drawWatchMask;
     uint32_t full = machine.drawNeverMask; // never accepted, or the grid has its allowance
-    uint32_t columnCodes[CompiledMachine::kColumns] = {};
-    uint8_t gridExtra[kCodes] = {};
-    uint8_t columnExtra[kCodes] = {};
-    bool extraUsed = false;
+    uint32_t columnCodes[CompiledMachine::kColumns]; // each written at its column's end
+    // Only forced draws touch these; they are cleared at the first one.
+    uint8_t gridExtra[kCodes];
+    uint8_t columnExtra[kCodes];
+    bool extraUsed = false;  // some forced draw repeated a code in its column
+    bool extraReady = false; // the arrays are cleared
 
     // The counts by character start empty: the live counts replace them.
     for (int i = 0; i < columnTouchedCount_; ++i) {
@@ -90,6 +92,11 @@ void SpinSequenceManager::drawTry(Step const& step) {
                             warnHolding(random.state(), "SpinSequenceManager::getNextSymbolId_filteredByRules()",
                                         "The machine leaves no symbol that its rules accept here"));
                         int code = static_cast<int>(entry >> 40 & 0xFF);
+                        if (!extraReady) {
+                            std::memset(gridExtra, 0, sizeof gridExtra);
+                            std::memset(columnExtra, 0, sizeof columnExtra);
+                            extraReady = true;
+                        }
                         if (column & bit) {
                             ++gridExtra[code];
                             ++columnExtra[code];
@@ -141,9 +148,12 @@ void SpinSequenceManager::drawTry(Step const& step) {
     counts.columns = cols;
     std::memcpy(counts.columnCodes, columnCodes, sizeof columnCodes);
     std::memcpy(counts.chars, machine.drawChar, sizeof counts.chars);
-    if (extraUsed || counts.extraUsed) {
+    if (extraUsed) {
         std::memcpy(counts.gridExtra, gridExtra, sizeof gridExtra);
         std::memcpy(counts.columnExtra, columnExtra, sizeof columnExtra);
+    } else if (counts.extraUsed) {
+        std::memset(counts.gridExtra, 0, sizeof counts.gridExtra);
+        std::memset(counts.columnExtra, 0, sizeof counts.columnExtra);
     }
     counts.extraUsed = extraUsed;
 }

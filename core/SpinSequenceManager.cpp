@@ -59,11 +59,6 @@ private:
     std::optional<trevok::RandomStream> local_;
 };
 
-SpinSequenceManager& SpinSequenceManager::manager() {
-    static SpinSequenceManager instance;
-    return instance;
-}
-
 SpinSequenceManager::SpinSequenceManager() {
     genParams = SequenceGenParams::forLevel(0);
     init();
@@ -265,8 +260,8 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
     // The common case draws whole tries by codes; held symbols and repeats take the general draw.
     bool plainDraws = !hasFixed && !model->logic_symbolsRepeatAllowed && machine.fastDraw;
     bool zeroStateChances = false;
-    for (int c = 0; c < ModelLevel::kMaxColumns; ++c) {
-        zeroStateChances |= c < cols && model->logic_columnZeroStateChance[c] > 0.0f;
+    for (int c = 0; c < cols && !zeroStateChances; ++c) {
+        zeroStateChances = model->logic_columnZeroStateChance[c] > 0.0f;
     }
 
     // 7. Generate until a grid matches the decision; the grid draws come from the held stream.

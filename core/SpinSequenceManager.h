@@ -31,7 +31,11 @@ class SpinSequenceManager {
 public:
     static constexpr int kMaxTries = 16;
 
-    static SpinSequenceManager& manager();
+    // Inline: the spin cycle asks for it several times a spin.
+    static SpinSequenceManager& manager() {
+        static SpinSequenceManager instance;
+        return instance;
+    }
     // A fresh engine (tools and tests); the game uses manager().
     SpinSequenceManager();
 
