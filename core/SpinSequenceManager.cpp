@@ -170,10 +170,6 @@ void SpinSequenceManager::warn(char const* location, char const* message) {
     }
 }
 
-void SpinSequenceManager::warn(trevok::RandomCursor& random, char const* location, char const* message) {
-    random = trevok::RandomCursor(warnHolding(random.state(), location, message));
-}
-
 uint64_t SpinSequenceManager::warnHolding(uint64_t state, char const* location, char const* message) {
     stream_->setState(state);
     warn(location, message);

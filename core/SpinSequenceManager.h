@@ -8,10 +8,12 @@
 //
 // Inside, the generator and the evaluation work on the model's flat grid and
 // its compiled rules (CompiledMachine); records of paying lines are built only
-// for the committed result. While a step draws its grids it holds the C
-// library's generator state in a trevok::RandomStream and hands it back
-// around every call into outside code, so the sequence is the one lrand48
-// gives.
+// for the committed result. From its win roll to its last try a step holds the
+// C library's generator state in a trevok::RandomStream (and in a register
+// while it draws, trevok::RandomCursor) and hands it back around every call
+// into outside code, so the sequence is the one lrand48 gives. The ordinary
+// draw of a whole try works on small symbol codes (SpinGridDraw.cpp); its
+// counts turn into per-character counts only when something asks for them.
 #pragma once
 
 #include <cstdint>
@@ -134,7 +136,6 @@ private:
 
     Step beginStep(ModelLevel* model);
     void warn(char const* location, char const* message);
-    void warn(trevok::RandomCursor& random, char const* location, char const* message);
     // The same for a state held in a local: the state to continue from.
     uint64_t warnHolding(uint64_t state, char const* location, char const* message);
     void beginTry(int tryNumber);
