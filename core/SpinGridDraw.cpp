@@ -1,8 +1,8 @@
 // The ordinary draw of a whole try: no held symbols, no repeats, a pool of at
 // most CompiledMachine::kMaxDrawCodes characters. It takes the same draws in
 // the same order as the filtered draw per cell (drawFilteredSymbol), with the
-// counts by draw code: "in this column" and "grid full" are bit masks, the grid
-// counts what each code has left of its allowance.
+// counts by draw code: "in this column" and "grid full" are bit masks, and the
+// codes each column took are kept for the counts anyone asks for later.
 #include <cstring>
 
 #include "core/CompiledMachine.h"
