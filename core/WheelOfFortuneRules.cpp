@@ -162,15 +162,12 @@ UserMoney WheelOfFortuneRules::playToRest() {
     // in locals for the burst, and the sector under the pointer is worked out
     // only where the wheel stops (nothing listens for the ticks here).
     trevok::RandomStream stream;
-    // The 48-bit state sits in the top bits of a 64-bit word, where the
-    // machine's own wrap-around is the generator's modulus: no mask per draw.
-    uint64_t shifted = stream.state() << 16;
+    trevok::RandomCursor cursor(stream.state());
     // from + (raw * 2^-31) * (to - from), with the power of two moved onto the
     // span: scaling by it is exact both ways, so one rounded product gives the same bits.
-    auto draw = [&shifted](float from, float to) {
-        shifted = shifted * 0x5DEECE66DULL + (0xBULL << 16);
+    auto draw = [&cursor](float from, float to) {
         float span = (to - from) * 4.6566128730773926e-10f;
-        return from + static_cast<float>(static_cast<int>(shifted >> 33)) * span;
+        return from + static_cast<float>(cursor.next()) * span;
     };
     float rotation = rotation_;
     float speed = speed_;
@@ -186,7 +183,7 @@ UserMoney WheelOfFortuneRules::playToRest() {
         float jitter = draw(0.85f, 1.15f);
         speed -= speed / 100.0f * jitter;
     } while (!(speed <= 0.01f));
-    stream.setState(shifted >> 16);
+    stream.setState(cursor.state());
 
     rotation_ = rotation;
     speed_ = speed;
