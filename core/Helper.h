@@ -34,6 +34,21 @@ public:
     static void splitStringInner(std::string const& text, char delimiter, std::vector<std::string>& parts);
 };
 
+// from + raw % (to - from + 1) for a raw value 0 <= raw < 2^31: what every
+// ranged draw answers. An empty range answers from.
+inline int drawInRange(int raw, int from, int to) {
+    int64_t span = static_cast<int64_t>(to) - from + 1;
+    if (span <= 0) {
+        return from;
+    }
+    if (span > static_cast<int64_t>(UINT32_MAX)) {
+        return static_cast<int>(from + static_cast<int64_t>(raw)); // raw < 2^31 < span
+    }
+    // Both operands are non-negative and fit 32 bits unsigned: the cheaper division gives the same remainder.
+    uint32_t offset = static_cast<uint32_t>(raw) % static_cast<uint32_t>(span);
+    return static_cast<int>(from + static_cast<int64_t>(offset));
+}
+
 // Draws the C library's lrand48 sequence without a library call per number,
 // for bursts of many draws (the spin generator). While held it keeps the
 // 48-bit state itself: it takes the state with seed48() and hands it back on
@@ -61,18 +76,7 @@ public:
     uint64_t state() const { return state_; }
     void setState(uint64_t state) { state_ = state; }
     // The same arithmetic as Helper's draws.
-    int randInt(int from, int to) {
-        int raw = nextRaw();
-        int64_t span = static_cast<int64_t>(to) - from + 1;
-        if (span <= 0) {
-            return from;
-        }
-        if (span > static_cast<int64_t>(UINT32_MAX)) {
-            return static_cast<int>(from + static_cast<int64_t>(raw));
-        }
-        uint32_t offset = static_cast<uint32_t>(raw) % static_cast<uint32_t>(span);
-        return static_cast<int>(from + static_cast<int64_t>(offset));
-    }
+    int randInt(int from, int to) { return drawInRange(nextRaw(), from, to); }
     float randFloat() { return toFloat(nextRaw()); }
     float randFloat(float from, float to) { return from + randFloat() * (to - from); }
 
@@ -117,18 +121,7 @@ public:
         return from + static_cast<int>(span.of(static_cast<uint32_t>(next())));
     }
     // The same arithmetic as Helper's draws.
-    int randInt(int from, int to) {
-        int raw = next();
-        int64_t span = static_cast<int64_t>(to) - from + 1;
-        if (span <= 0) {
-            return from;
-        }
-        if (span > static_cast<int64_t>(UINT32_MAX)) {
-            return static_cast<int>(from + static_cast<int64_t>(raw));
-        }
-        uint32_t offset = static_cast<uint32_t>(raw) % static_cast<uint32_t>(span);
-        return static_cast<int>(from + static_cast<int64_t>(offset));
-    }
+    int randInt(int from, int to) { return drawInRange(next(), from, to); }
     float randFloat() { return RandomStream::toFloat(next()); }
     float randFloat(float from, float to) { return from + randFloat() * (to - from); }
 
@@ -139,19 +132,7 @@ private:
 // The draws are inline: the spin generator makes dozens of them per grid.
 inline int Helper::getRandInt() { return static_cast<int>(lrand48()); }
 
-inline int Helper::getRandInt(int from, int to) {
-    long raw = lrand48();
-    int64_t span = static_cast<int64_t>(to) - from + 1;
-    if (span <= 0) {
-        return from;
-    }
-    if (span > static_cast<int64_t>(UINT32_MAX)) {
-        return static_cast<int>(from + static_cast<int64_t>(raw)); // raw < 2^31 < span
-    }
-    // Both operands are non-negative and fit 32 bits unsigned: the cheaper division gives the same remainder.
-    uint32_t offset = static_cast<uint32_t>(raw) % static_cast<uint32_t>(span);
-    return static_cast<int>(from + static_cast<int64_t>(offset));
-}
+inline int Helper::getRandInt(int from, int to) { return drawInRange(static_cast<int>(lrand48()), from, to); }
 
 inline float Helper::getRandFloat() {
     long raw = lrand48();

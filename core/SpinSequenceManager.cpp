@@ -123,12 +123,8 @@ int SpinSequenceManager::getSymbolCountInGrid(int symbolChar) const {
         return 0;
     }
     if (codeCounts_.live) {
-        for (int code = 0; code < codeCounts_.codeCount; ++code) {
-            if (codeCounts_.chars[code] == symbolChar) {
-                return codeCounts_.inGrid(code);
-            }
-        }
-        return 0;
+        int code = codeCounts_.codeOf(symbolChar);
+        return code >= 0 ? codeCounts_.inGrid(code) : 0;
     }
     return countInGrid_[symbolChar];
 }
@@ -138,12 +134,8 @@ int SpinSequenceManager::getSymbolCountInColumn(int symbolChar) const {
         return 0;
     }
     if (codeCounts_.live) {
-        for (int code = 0; code < codeCounts_.codeCount; ++code) {
-            if (codeCounts_.chars[code] == symbolChar) {
-                return codeCounts_.inColumn(code);
-            }
-        }
-        return 0;
+        int code = codeCounts_.codeOf(symbolChar);
+        return code >= 0 ? codeCounts_.inColumn(code) : 0;
     }
     return countInColumn_[symbolChar];
 }

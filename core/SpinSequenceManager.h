@@ -209,6 +209,15 @@ private:
         int inColumn(int code) const {
             return columns > 0 ? static_cast<int>(columnCodes[columns - 1] >> code & 1) + columnExtra[code] : 0;
         }
+        // The draw code of a character, or -1 when the try drew it never.
+        int codeOf(int symbolChar) const {
+            for (int code = 0; code < codeCount; ++code) {
+                if (chars[code] == symbolChar) {
+                    return code;
+                }
+            }
+            return -1;
+        }
     };
     CodeCounts codeCounts_;
     // The remainders of the latest grid size, kept so a step does not divide again.
