@@ -746,42 +746,43 @@ bool SpinSequenceManager::videoRequired(Step const& step, trevok::RandomCursor& 
     return ready;
 }
 
-bool SpinSequenceManager::generateNextState_scatterSymbols_verbose(ModelLevel* model) {
+// One placement step called on its own: the step's values, the generator held
+// for it (unless a step holds it already) and a cursor on its state.
+template <typename Placement>
+auto SpinSequenceManager::onOwnStep(ModelLevel* model, Placement&& placement) {
     settleCodeCounts();
     Step step = beginStep(model);
     StreamScope streamScope(*this);
     trevok::RandomCursor random(stream_->state());
-    bool placed = scatterSetPlaced(step, random);
+    auto result = placement(step, random);
     stream_->setState(random.state());
-    return placed;
+    return result;
+}
+
+bool SpinSequenceManager::generateNextState_scatterSymbols_verbose(ModelLevel* model) {
+    return onOwnStep(model, [this](Step const& step, trevok::RandomCursor& random) {
+        return scatterSetPlaced(step, random);
+    });
 }
 
 void SpinSequenceManager::generateNextState_scatterSymbols(ModelLevel* model) {
-    settleCodeCounts();
-    Step step = beginStep(model);
-    StreamScope streamScope(*this);
-    trevok::RandomCursor random(stream_->state());
-    placeScatters(step, random);
-    stream_->setState(random.state());
+    onOwnStep(model, [this](Step const& step, trevok::RandomCursor& random) {
+        placeScatters(step, random);
+        return true;
+    });
 }
 
 bool SpinSequenceManager::generateNextState_bonusSymbols_verbose(ModelLevel* model) {
-    settleCodeCounts();
-    Step step = beginStep(model);
-    StreamScope streamScope(*this);
-    trevok::RandomCursor random(stream_->state());
-    bool placed = bonusSetPlaced(step, random);
-    stream_->setState(random.state());
-    return placed;
+    return onOwnStep(model, [this](Step const& step, trevok::RandomCursor& random) {
+        return bonusSetPlaced(step, random);
+    });
 }
 
 void SpinSequenceManager::generateNextState_bonusSymbols(ModelLevel* model) {
-    settleCodeCounts();
-    Step step = beginStep(model);
-    StreamScope streamScope(*this);
-    trevok::RandomCursor random(stream_->state());
-    placeBonuses(step, random);
-    stream_->setState(random.state());
+    onOwnStep(model, [this](Step const& step, trevok::RandomCursor& random) {
+        placeBonuses(step, random);
+        return true;
+    });
 }
 
 bool SpinSequenceManager::generateNextState_videoAdSymbols_isRequireToSet(ModelLevel* model) {

@@ -148,6 +148,8 @@ private:
     template <int kCols, int kRows>
     void drawTry(Step const& step);
     void settleCodeCounts();
+    template <typename Placement>
+    auto onOwnStep(ModelLevel* model, Placement&& placement);
     // A character's count in the grid, inside a step (live counts are by this step's codes).
     int drawnCount(Step const& step, int symbolChar) const;
     void placeSymbol(Step const& step, trevok::RandomCursor& random, std::string const& symbolId, int symbolChar);
