@@ -66,6 +66,23 @@ public:
     void betValue_add(UserMoney const& bet);
     int linesCount_getMax();
     int linesCount_getMaxAtLevel(int level);
+    // Both limits at a level, for the spin generator, which asks every step:
+    // kept with what they were found from (the level, the bet multiplier, the
+    // lists' storage and sizes, the rules version). After editing a list in
+    // place, call markRulesChanged(), as for the rules.
+    struct LevelLimits {
+        int64_t maxBetAmount = 0; // betValue_getMaxAtLevel(level).amount
+        int maxLines = 0;         // linesCount_getMaxAtLevel(level)
+    };
+    LevelLimits const& levelLimitsAt(int level) {
+        LevelLimitsKey key{level, logic_betMultiplier, logic_rulesVersion, logic_betsList.data(),
+                           logic_betsList.size(), logic_linesCountsList.data(), logic_linesCountsList.size()};
+        if (!(key == levelLimitsKey_)) {
+            levelLimits_ = LevelLimits{betValue_getMaxAtLevel(level).amount, linesCount_getMaxAtLevel(level)};
+            levelLimitsKey_ = key;
+        }
+        return levelLimits_;
+    }
     int linesCount_getMin() const;
     int linesCount_getPrev(int lines) const;
     int linesCount_getNext(int lines);
@@ -126,6 +143,18 @@ public:
 
 private:
     CompiledMachine compiled_;
+    struct LevelLimitsKey {
+        int level = 0;
+        int betMultiplier = 0;
+        int rulesVersion = -1; // never a model's: the first ask finds the limits
+        UserMoney const* bets = nullptr;
+        size_t betsCount = 0;
+        int const* lines = nullptr;
+        size_t linesCount = 0;
+        bool operator==(LevelLimitsKey const&) const = default;
+    };
+    LevelLimitsKey levelLimitsKey_;
+    LevelLimits levelLimits_;
 };
 
 namespace compiled_machine_detail {

@@ -356,13 +356,14 @@ float SpinSequenceManager::winChanceFor(ModelLevel* model, int level, UserMoney&
     chance += static_cast<float>(poor) * g.balanceAdjust;
 
     // Bets and lines are taken as 32-bit values; the differences are formed in 64 bits.
-    int64_t maxBet = static_cast<int32_t>(model->betValue_getMaxAtLevel(level).amount);
+    ModelLevel::LevelLimits const& limits = model->levelLimitsAt(level);
+    int64_t maxBet = static_cast<int32_t>(limits.maxBetAmount);
     if (maxBet - 1 > 0) {
         int64_t bet = static_cast<int32_t>(model->logic_betValue.amount);
         float position = static_cast<float>(bet - 1) / static_cast<float>(maxBet - 1);
         chance += 2.0f * ((1.0f - position) - 0.5f) * g.betWeight;
     }
-    int64_t maxLines = model->linesCount_getMaxAtLevel(level);
+    int64_t maxLines = limits.maxLines;
     if (maxLines - 1 > 0) {
         int64_t lines = model->logic_linesCount;
         float position = static_cast<float>(lines - 1) / static_cast<float>(maxLines - 1);

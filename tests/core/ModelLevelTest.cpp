@@ -1,6 +1,8 @@
 // The machine model: grid access, zero state, held symbols, bet and line navigation.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "FakeRulesContext.h"
 #include "core/ModelBuilder_BasicGame.h"
 #include "core/ModelLevel.h"
@@ -153,6 +155,51 @@ TEST(ModelLevelBets, MultiplierScalesAddedBets) {
     EXPECT_EQ(empty.betValue_getMax(), UserMoney::ZERO);
     EXPECT_EQ(empty.linesCount_getMin(), 0);
     EXPECT_EQ(empty.linesCount_getMax(), 0);
+}
+
+// The kept limits answer as the searches do after each kind of change they are kept against.
+TEST(ModelLevelBets, KeptLevelLimitsFollowEveryChangeTheyAreKeptAgainst) {
+    ModelLevel model;
+    for (int bet : {50, 300, 100, 10, 500}) {
+        model.betValue_add(UserMoney(bet));
+    }
+    for (int lines : {5, 20, 9, 1, 15}) {
+        model.linesCount_add(lines);
+    }
+    struct Case {
+        char const* change;
+        void (*apply)(ModelLevel&);
+    };
+    Case const cases[] = {
+        {"nothing", [](ModelLevel&) {}},
+        {"a bet added", [](ModelLevel& m) { m.betValue_add(UserMoney(200)); }},
+        {"a line count added", [](ModelLevel& m) { m.linesCount_add(8); }},
+        {"the multiplier", [](ModelLevel& m) { m.logic_betMultiplier = 2; }},
+        {"a bet edited in place, then marked", [](ModelLevel& m) {
+             m.logic_betsList.back() = UserMoney(260); // was 200, the answer at level 1
+             m.markRulesChanged();
+         }},
+        {"the lines refilled to the same size, then marked", [](ModelLevel& m) {
+             size_t n = m.logic_linesCountsList.size();
+             m.logic_linesCountsList.clear();
+             m.logic_linesCountsList.resize(n, 2); // mostly the same storage
+             m.markRulesChanged();
+         }},
+        {"the lists emptied", [](ModelLevel& m) {
+             m.logic_betsList.clear();
+             m.logic_linesCountsList.clear();
+         }},
+    };
+    for (Case const& c : cases) {
+        model.levelLimitsAt(1); // kept before the change, at the level asked first after it
+        c.apply(model);
+        for (int level : {1, 12, 12, 40, 1}) {
+            SCOPED_TRACE(std::string(c.change) + ", level " + std::to_string(level));
+            ModelLevel::LevelLimits const& kept = model.levelLimitsAt(level);
+            EXPECT_EQ(kept.maxBetAmount, model.betValue_getMaxAtLevel(level).amount);
+            EXPECT_EQ(kept.maxLines, model.linesCount_getMaxAtLevel(level));
+        }
+    }
 }
 
 } // namespace
