@@ -3,6 +3,7 @@
 // the same order as the filtered draw per cell (drawFilteredSymbol), with the
 // counts by draw code: "in this column" and "grid full" are bit masks, and the
 // codes each column took are kept for the counts anyone asks for later.
+#include <algorithm>
 #include <cstring>
 
 #include "core/CompiledMachine.h"
@@ -36,8 +37,8 @@ void SpinSequenceManager::drawTry(Step const& step) {
     // Everything the loop reads is in locals: the byte-wide cell stores could alias members.
     uint64_t const* drawAt = machine.drawAt.data();
     trevok::FastRemainder const span(machine.poolSpan, machine.poolSpanInverse);
-    uint32_t const wildBit = machine.wildDrawCode != CompiledMachine::kNoDrawCode ? 1u << machine.wildDrawCode : 0;
-    int const cols = kCols > 0 ? kCols : step.cols;
+    // The step has checked the grid size; the bound is for the compiler.
+    int const cols = kCols > 0 ? kCols : std::min(step.cols, int{CompiledMachine::kColumns});
     int const rows = kRows > 0 ? kRows : step.rows;
     char* cells = model.logic_symbolsAtPositions.cells();
     CodeCounts& counts = codeCounts_;
@@ -72,9 +73,7 @@ void SpinSequenceManager::drawTry(Step const& step) {
         if (extraUsed) {
             std::memset(columnExtra, 0, sizeof columnExtra);
         }
-        float const wildChance = model.logic_columnWildChance[c];
-        // A wild that always passes takes no roll.
-        uint32_t const rolled = wildChance < 1.0f ? wildBit : 0;
+        uint32_t const rolled = step.wildRolled[c];
         uint32_t column = 0; // already in this column
         // The codes a draw cannot take as they come: rejected, or a wild to roll for.
         uint32_t gate = full | rolled;
@@ -117,7 +116,7 @@ void SpinSequenceManager::drawTry(Step const& step) {
                     bool rejected = false;
                     if (bit & rolled) {
                         float roll = random.randFloat();
-                        rejected = roll > wildChance;
+                        rejected = roll > model.logic_columnWildChance[c];
                     }
                     if (!rejected && ((column | full) & bit) == 0) {
                         break;

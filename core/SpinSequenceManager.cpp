@@ -247,9 +247,14 @@ void SpinSequenceManager::generateNextState(ModelLevel* model, bool isNewSpin) {
     SymbolGrid const& fixed = model->logic_fixedSymbols;
     // The common case draws whole tries by codes; held symbols and repeats take the general draw.
     bool plainDraws = !hasFixed && !model->logic_symbolsRepeatAllowed && machine.fastDraw;
+    // Per column, once per step rather than once per try: any zero-state roll, and the wild rolls.
     bool zeroStateChances = false;
-    for (int c = 0; c < cols && !zeroStateChances; ++c) {
-        zeroStateChances = model->logic_columnZeroStateChance[c] > 0.0f;
+    uint32_t const wildBit =
+        machine.wildDrawCode != CompiledMachine::kNoDrawCode ? 1u << machine.wildDrawCode : 0;
+    for (int c = 0; c < cols; ++c) {
+        zeroStateChances |= model->logic_columnZeroStateChance[c] > 0.0f;
+        // A wild that always passes takes no roll.
+        step.wildRolled[c] = model->logic_columnWildChance[c] < 1.0f ? wildBit : 0;
     }
 
     // 7. Generate until a grid matches the decision; the grid draws come from the held stream.
@@ -399,7 +404,7 @@ void SpinSequenceManager::prepareForNewStateGeneration(ModelLevel*, int tryNumbe
     beginTry(tryNumber);
 }
 
-void SpinSequenceManager::beginTry(int tryNumber) {
+__attribute__((always_inline)) inline void SpinSequenceManager::beginTry(int tryNumber) {
     if (tryNumber == 1) {
         saturatingIncrement(totalSpinsCount);
         saturatingIncrement(spinsSinceLaunch);

@@ -129,6 +129,9 @@ private:
         bool freeSpinsAwarded = false;
         float scatterChance = 1.0f;
         float bonusChance = 0.0f;
+        // For the whole-try draw, set by generateNextState: per column, the wild's
+        // draw bit when the wild there takes a roll (its chance is below 1), else 0.
+        uint32_t wildRolled[CompiledMachine::kColumns] = {};
     };
 
     // Points stream_ at a stream held for the scope, unless one is held already.
