@@ -24,20 +24,44 @@ SpriteFrameCache& SpriteFrameCache::instance() {
     return cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(std::string const& plist, std::string const& textureFile) {
+namespace {
+
+// The plist's sheet, found through the search paths; null (logged) when it is missing or malformed.
+std::optional<SheetDescription> readSheet(std::string const& plist) {
     std::optional<std::string> const text = FileUtils::instance().readText(plist);
     if (!text) {
         log("SHEET: %s not found; its frames are not loaded", plist.c_str());
+        return std::nullopt;
+    }
+    return parseSheetPlist(*text, plist);
+}
+
+} // namespace
+
+bool SpriteFrameCache::addSpriteFramesWithFile(std::string const& plist, std::string const& textureFile) {
+    std::optional<SheetDescription> const sheet = readSheet(plist);
+    return sheet && addSheetFrames(*sheet, plist, textureFile);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(std::string const& plist) {
+    std::optional<SheetDescription> const sheet = readSheet(plist);
+    if (!sheet) return false;
+    if (sheet->textureFileName.empty()) {
+        log("SHEET: %s names no texture file", plist.c_str());
         return false;
     }
-    std::optional<SheetDescription> const sheet = parseSheetPlist(*text, plist);
-    if (!sheet) return false;
+    std::filesystem::path const folder = std::filesystem::path(plist).parent_path();
+    return addSheetFrames(*sheet, plist, (folder / sheet->textureFileName).string());
+}
+
+bool SpriteFrameCache::addSheetFrames(SheetDescription const& sheet, std::string const& plist,
+                                      std::string const& textureFile) {
     SdlTexture* texture = TextureCache::instance().addImage(textureFile);
     if (!texture) {
         log("SHEET: %s: texture %s cannot be loaded; its frames are not loaded", plist.c_str(), textureFile.c_str());
         return false;
     }
-    for (SheetFrameInfo const& f : sheet->frames) {
+    for (SheetFrameInfo const& f : sheet.frames) {
         Rect const rect(f.frame.x, f.frame.y, f.frame.width, f.frame.height);
         if (rect.maxX() > float(texture->width()) || rect.maxY() > float(texture->height())) {
             log("SHEET: %s: frame \"%s\" lies outside the %dx%d texture; skipped", plist.c_str(), f.name.c_str(),
@@ -47,22 +71,6 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string const& plist, std::st
         frames_[f.name] = SpriteFrame::create(texture, rect, {f.offsetX, f.offsetY}, {f.sourceWidth, f.sourceHeight});
     }
     return true;
-}
-
-bool SpriteFrameCache::addSpriteFramesWithFile(std::string const& plist) {
-    std::optional<std::string> const text = FileUtils::instance().readText(plist);
-    if (!text) {
-        log("SHEET: %s not found; its frames are not loaded", plist.c_str());
-        return false;
-    }
-    std::optional<SheetDescription> const sheet = parseSheetPlist(*text, plist);
-    if (!sheet) return false;
-    if (sheet->textureFileName.empty()) {
-        log("SHEET: %s names no texture file", plist.c_str());
-        return false;
-    }
-    std::filesystem::path const folder = std::filesystem::path(plist).parent_path();
-    return addSpriteFramesWithFile(plist, (folder / sheet->textureFileName).string());
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, std::string const& name) { frames_[name] = frame; }

@@ -14,6 +14,8 @@
 
 namespace eng {
 
+struct SheetDescription;
+
 class SpriteFrame : public Ref {
 public:
     // `rect` in texels (top-left origin); `offset` of the trimmed rect's centre
@@ -61,6 +63,8 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    // Adds the frames of a sheet already read from `plist`.
+    bool addSheetFrames(SheetDescription const& sheet, std::string const& plist, std::string const& textureFile);
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     RefPtr<SpriteFrame> placeholder_;
     Texture const* placeholderTexture_ = nullptr;
