@@ -11,6 +11,9 @@ namespace {
 // Frame times add up with rounding errors: a countdown this close to its end is over.
 constexpr float kTimeEpsilon = 1e-4f;
 
+// The countdown's time left after dt; none once it is within the epsilon of its end.
+float countDown(float left, float dt) { return left - dt <= kTimeEpsilon ? 0.0f : left - dt; }
+
 } // namespace
 
 std::optional<AdsMode> parseAdsMode(std::string_view text) {
@@ -39,11 +42,11 @@ void AdsSimulator::update(float dt) {
         }
         break;
     case Screen::Interstitial:
-        closeCountdown_ = closeCountdown_ - dt <= kTimeEpsilon ? 0.0f : closeCountdown_ - dt;
+        closeCountdown_ = countDown(closeCountdown_, dt);
         break;
     case Screen::None:
-        videoReadyIn_ = videoReadyIn_ - dt <= kTimeEpsilon ? 0.0f : videoReadyIn_ - dt;
-        interstitialReadyIn_ = interstitialReadyIn_ - dt <= kTimeEpsilon ? 0.0f : interstitialReadyIn_ - dt;
+        videoReadyIn_ = countDown(videoReadyIn_, dt);
+        interstitialReadyIn_ = countDown(interstitialReadyIn_, dt);
         break;
     }
 }
