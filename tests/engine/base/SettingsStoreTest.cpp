@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -325,6 +328,35 @@ TEST_F(DataDirectory, ChoosesTheFirstSetSource) {
         EXPECT_EQ(eng::dataDirectory(), c.expected);
         EXPECT_EQ(eng::settingsFilePath(), std::string(c.expected) + "/settings.sqlite");
     }
+}
+
+// A store that watches its integer writes, as test stores do.
+class WatchingStore : public eng::MemorySettingsStore {
+public:
+    void setIntegerForKey(std::string_view key, int value) override {
+        writes.emplace_back(key, value);
+        MemorySettingsStore::setIntegerForKey(key, value);
+    }
+    std::vector<std::pair<std::string, int>> writes;
+};
+
+TEST(MemoryStore, ASubclassSeesTheWritesThroughItsSlots) {
+    WatchingStore store;
+    eng::SettingsStore::IntegerSlot slot = store.setIntegerForKeyKeepingSlot("k", 1);
+    store.setIntegerAt(slot, 2);
+    EXPECT_EQ(store.writes, (std::vector<std::pair<std::string, int>>{{"k", 1}, {"k", 2}}));
+    EXPECT_EQ(store.getIntegerForKey("k", 0), 2);
+}
+
+TEST(ProcessStore, EveryInstalledStoreHasItsOwnGeneration) {
+    uint64_t const before = eng::settingsStoreGeneration();
+    eng::setSettingsStore(nullptr);
+    uint64_t const fresh = eng::settingsStoreGeneration();
+    EXPECT_NE(fresh, before);
+    eng::settingsStore().setIntegerForKey("k", 1);
+    EXPECT_EQ(eng::settingsStoreGeneration(), fresh) << "using the store is no new store";
+    eng::setSettingsStore(std::make_unique<eng::MemorySettingsStore>());
+    EXPECT_NE(eng::settingsStoreGeneration(), fresh);
 }
 
 TEST(ProcessStore, DefaultsToMemoryAndCanBeReplaced) {
