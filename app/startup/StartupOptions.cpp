@@ -58,33 +58,31 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
             out = args[++i];
             return true;
         };
+        auto folder = [&](std::string& out) {
+            if (!value(out)) {
+                return false;
+            }
+            if (out.empty()) {
+                result.error = arg + " needs a folder";
+                return false;
+            }
+            return true;
+        };
         std::string text;
         if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--screenshot-dir") {
-            if (!value(options.screenshotDir)) {
-                break;
-            }
-            if (options.screenshotDir.empty()) {
-                result.error = "--screenshot-dir needs a folder";
+            if (!folder(options.screenshotDir)) {
                 break;
             }
         } else if (arg == "--data-dir") {
-            if (!value(options.dataDir)) {
-                break;
-            }
-            if (options.dataDir.empty()) {
-                result.error = "--data-dir needs a folder";
+            if (!folder(options.dataDir)) {
                 break;
             }
         } else if (arg == "--tour") {
-            if (!value(options.tourDir)) {
-                break;
-            }
-            if (options.tourDir.empty()) {
-                result.error = "--tour needs a folder";
+            if (!folder(options.tourDir)) {
                 break;
             }
         } else if (arg == "--ads") {

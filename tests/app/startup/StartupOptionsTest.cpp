@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--frames", "0"}, "--frames needs"}, BadCase{{"--size", "10x10"}, "--size needs"},
                     BadCase{{"--size", "800"}, "--size needs"}, BadCase{{"--shot-every", "-1"}, "--shot-every"},
                     BadCase{{"--data-dir", ""}, "--data-dir needs a folder"},
+                    BadCase{{"--headless", "--screenshot-dir", ""}, "--screenshot-dir needs a folder"},
                     BadCase{{"--screenshot-dir", "/tmp/x"}, "with --headless only"},
                     BadCase{{"--fullscreen"}, "unknown option \"--fullscreen\""},
                     BadCase{{"--tour", ""}, "--tour needs a folder"}, BadCase{{"--tour"}, "--tour needs a value"},
