@@ -2,15 +2,12 @@
 #include "tests/minigames/support/MiniGamesTestSupport.h"
 
 #include "core/ModelBuilder.h"
-#include "engine/base/Director.h"
 #include "minigames/bonusgame/BonusGamePlayScene.h"
 #include "minigames/bonusgame/BonusGameWheelOfFortuneNode.h"
 #include "minigames/doubleup/DoubleGameCardGuessNode.h"
 #include "minigames/doubleup/DoubleGameScene.h"
 #include "scenes/SceneManager.h"
 #include "state/PlayerManager.h"
-#include "widgets/buttons/GameButtonNode.h"
-#include "widgets/notification/RewardNotificationNode.h"
 
 void MiniGamesTest::SetUp() {
     HudTest::SetUp();
@@ -41,18 +38,6 @@ void MiniGamesTest::addTableFrames() {
     }
 }
 
-eng::Node* MiniGamesTest::topLayer() const {
-    eng::Scene* scene = eng::Director::instance().runningScene();
-    return scene != nullptr && !scene->children().empty() ? scene->children().front() : nullptr;
-}
-
-void MiniGamesTest::tapNode(eng::Node* node) {
-    ASSERT_NE(node, nullptr);
-    eng::Size const size = node->contentSize();
-    driver->tap(node->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height * 0.5f)));
-    driver->step();
-}
-
 bool MiniGamesTest::runUntil(std::function<bool()> const& done, float seconds, float dt) {
     for (float t = 0; t < seconds; t += dt) {
         if (done()) {
@@ -61,27 +46,6 @@ bool MiniGamesTest::runUntil(std::function<bool()> const& done, float seconds, f
         driver->step(1, dt);
     }
     return done();
-}
-
-RewardNotificationNode* MiniGamesTest::shownNotification() const {
-    eng::Node* layer = topLayer();
-    if (layer == nullptr) {
-        return nullptr;
-    }
-    RewardNotificationNode* found = nullptr;
-    for (eng::Node* child : layer->children()) {
-        if (auto* notification = dynamic_cast<RewardNotificationNode*>(child)) {
-            found = notification;
-        }
-    }
-    return found;
-}
-
-void MiniGamesTest::closeShownNotification() {
-    runFor(2.5f, 0.05f);
-    RewardNotificationNode* notification = shownNotification();
-    ASSERT_NE(notification, nullptr);
-    tapNode(notification->closeButton());
 }
 
 DoubleGameScene* MiniGamesTest::openDoubleGame(UserMoney const& lastWin) {
@@ -116,8 +80,4 @@ BonusGamePlayScene* MiniGamesTest::openBonusGame(int rounds) {
     }
     runFor(0.5f);
     return scene;
-}
-
-long long MiniGamesTest::balance() const {
-    return PlayerManager::manager()->getCoinsAmount().amount;
 }

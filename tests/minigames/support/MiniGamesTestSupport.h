@@ -26,24 +26,14 @@ protected:
 
     // Registers plain frames of the mini-games' button and table art at their real sizes.
     void addTableFrames();
-    // The layer of the scene on top of the stack.
-    eng::Node* topLayer() const;
-    // A tap at the centre of a node's content rectangle.
-    void tapNode(eng::Node* node);
     // Runs frames until `done` holds or `seconds` pass; answers whether it held.
     bool runUntil(std::function<bool()> const& done, float seconds, float dt = 1.0f / 60.0f);
-    // The reward notification over the top scene, or null.
-    RewardNotificationNode* shownNotification() const;
-    // Waits for its buttons and taps the shown notification's close button.
-    void closeShownNotification();
 
     // Stakes `lastWin` (credited) and pushes the double-up game; runs the fade and the opening deal.
     DoubleGameScene* openDoubleGame(UserMoney const& lastWin);
     DoubleGameCardGuessNode* cardGame() const;
     // Pushes a bonus game of `rounds` wheels and waits until the first wheel is built.
     BonusGamePlayScene* openBonusGame(int rounds);
-
-    long long balance() const;
 
     ModelLevel machine;
     StageScene* gameplay = nullptr; // stands in for the gameplay scene below the mini-games

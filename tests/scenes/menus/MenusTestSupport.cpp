@@ -6,8 +6,6 @@
 #include "scenes/mainmenu/MainMenuScene.h"
 #include "state/PlayerManager.h"
 #include "state/SpinCycle.h"
-#include "widgets/buttons/GameButtonNode.h"
-#include "widgets/notification/RewardNotificationNode.h"
 
 namespace {
 
@@ -87,38 +85,3 @@ void MenusTest::TearDown() {
     HudTest::TearDown();
     GameClock::setSource(nullptr);
 }
-
-eng::Node* MenusTest::topLayer() const {
-    eng::Scene* scene = eng::Director::instance().runningScene();
-    return scene == nullptr || scene->children().empty() ? nullptr : scene->children().front();
-}
-
-RewardNotificationNode* MenusTest::shownNotification() const {
-    RewardNotificationNode* found = nullptr;
-    if (eng::Node* layer = topLayer()) {
-        for (eng::Node* child : layer->children()) {
-            if (auto* notification = dynamic_cast<RewardNotificationNode*>(child)) {
-                found = notification;
-            }
-        }
-    }
-    return found;
-}
-
-void MenusTest::closeShownNotification() {
-    runFor(2.5f, 0.05f);
-    RewardNotificationNode* notification = shownNotification();
-    ASSERT_NE(notification, nullptr);
-    tapNode(notification->closeButton());
-}
-
-void MenusTest::tapNode(eng::Node* node) {
-    ASSERT_NE(node, nullptr);
-    eng::Size const size = node->contentSize();
-    eng::Vec2 const world = node->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height * 0.5f));
-    // The engine scene sits at the world's origin, unscaled: its points are world points.
-    driver->tap(world);
-    driver->step();
-}
-
-long long MenusTest::balance() const { return PlayerManager::manager()->getCoinsAmount().amount; }

@@ -46,19 +46,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The layer of the scene on top of the stack.
-    eng::Node* topLayer() const;
     template <class T>
     T* topLayerAs() const {
         return dynamic_cast<T*>(topLayer());
     }
-    // The last reward notification on the top scene, or null.
-    RewardNotificationNode* shownNotification() const;
-    // Waits until the notification's buttons are in and taps its close button.
-    void closeShownNotification();
-    // Taps the middle of a node.
-    void tapNode(eng::Node* node);
-    long long balance() const;
 
     FakeMenusHost host;
     static constexpr long long kNow = 1797000000; // a fixed moment in 2026

@@ -17,6 +17,8 @@
 #include "scenes/SceneManager.h"
 #include "state/PlayerManager.h"
 #include "state/UserVarsManager.h"
+#include "widgets/buttons/GameButtonNode.h"
+#include "widgets/notification/RewardNotificationNode.h"
 #include "widgets/topbar/TopBarNode.h"
 
 namespace {
@@ -113,3 +115,37 @@ void HudTest::runFirstScene(eng::Scene* scene) {
 void HudTest::addFrame(std::string const& name, int width, int height) {
     addPlainFrame(name, width, height);
 }
+
+eng::Node* HudTest::topLayer() const {
+    eng::Scene* scene = eng::Director::instance().runningScene();
+    return scene == nullptr || scene->children().empty() ? nullptr : scene->children().front();
+}
+
+void HudTest::tapNode(eng::Node* node) {
+    ASSERT_NE(node, nullptr);
+    eng::Size const size = node->contentSize();
+    // The engine scene sits at the world's origin, unscaled: its points are world points.
+    driver->tap(node->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height * 0.5f)));
+    driver->step();
+}
+
+RewardNotificationNode* HudTest::shownNotification() const {
+    RewardNotificationNode* found = nullptr;
+    if (eng::Node* layer = topLayer()) {
+        for (eng::Node* child : layer->children()) {
+            if (auto* notification = dynamic_cast<RewardNotificationNode*>(child)) {
+                found = notification;
+            }
+        }
+    }
+    return found;
+}
+
+void HudTest::closeShownNotification() {
+    runFor(2.5f, 0.05f);
+    RewardNotificationNode* notification = shownNotification();
+    ASSERT_NE(notification, nullptr);
+    tapNode(notification->closeButton());
+}
+
+long long HudTest::balance() const { return PlayerManager::manager()->getCoinsAmount().amount; }

@@ -17,6 +17,8 @@
 #include "engine/sdl/HeadlessDriver.h"
 #include "scenes/framework/DummyScene.h"
 
+class RewardNotificationNode;
+
 // Remembers every effect file asked for, in order.
 class RecordingSoundsAudio : public SilentSoundsAudio {
 public:
@@ -67,6 +69,15 @@ protected:
     void runFirstScene(eng::Scene* scene);
     // Registers a plain sheet frame of this size (art for layout tests).
     void addFrame(std::string const& name, int width, int height);
+    // The layer of the scene on top of the stack, or null.
+    eng::Node* topLayer() const;
+    // A tap at the centre of a node's content rectangle, then one frame.
+    void tapNode(eng::Node* node);
+    // The last reward notification on the top scene's layer, or null.
+    RewardNotificationNode* shownNotification() const;
+    // Waits until the notification's buttons are in and taps its close button.
+    void closeShownNotification();
+    long long balance() const;
 
     std::unique_ptr<eng::HeadlessDriver> driver;
     RecordingSoundsAudio audio;
