@@ -23,15 +23,6 @@
 #include "state/PlayerManager.h"
 #include "state/UserVarsManager.h"
 
-int RecordingAudio::count(std::string const& name) const {
-    std::string const path = "snd/" + name + ".ogg";
-    int n = 0;
-    for (auto const& p : played) {
-        n += p == path ? 1 : 0;
-    }
-    return n;
-}
-
 MachineStage* MachineStage::create(int gameplayType, std::function<void()> const& beforeMachine) {
     auto* layer = eng::make<MachineStage>();
     layer->build(gameplayType, beforeMachine);

@@ -16,28 +16,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/sounds/SoundsAudio.h"
 #include "engine/sdl/HeadlessDriver.h"
 #include "scenes/framework/DummyScene.h"
 #include "state/SpinCycle.h"
+#include "tests/support/RecordingSoundsAudio.h"
 #include "widgets/rewards/RewardParamsStruct.h"
 
 class ModelLevel;
 class SlotMachineNode;
-
-// Remembers every effect file asked for, in order, and every stop.
-class RecordingAudio : public SilentSoundsAudio {
-public:
-    unsigned playEffect(std::string const& path, bool, float, float, float) override {
-        played.push_back(path);
-        return static_cast<unsigned>(played.size());
-    }
-    void stopEffect(unsigned id) override { stopped.push_back(id); }
-    // How often the effect "snd/<name>.ogg" was played.
-    int count(std::string const& name) const;
-    std::vector<std::string> played;
-    std::vector<unsigned> stopped;
-};
 
 // The scene under test: the spin cycle around a real machine node.
 class MachineStage : public DummyScene {
@@ -94,7 +80,7 @@ protected:
     static void addFrame(std::string const& name, int width, int height);
 
     std::unique_ptr<eng::HeadlessDriver> driver;
-    RecordingAudio audio;
+    RecordingSoundsAudio audio;
     MachineStage* stage = nullptr;
     std::vector<RewardParamsStruct> presented;
     size_t closed = 0;

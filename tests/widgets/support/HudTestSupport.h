@@ -12,24 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/sounds/SoundsAudio.h"
 #include "engine/base/JavaBridge.h"
 #include "engine/sdl/HeadlessDriver.h"
 #include "scenes/framework/DummyScene.h"
+#include "tests/support/RecordingSoundsAudio.h"
 
 class RewardNotificationNode;
-
-// Remembers every effect file asked for, in order.
-class RecordingSoundsAudio : public SilentSoundsAudio {
-public:
-    unsigned playEffect(std::string const& path, bool, float, float, float) override {
-        played.push_back(path);
-        return static_cast<unsigned>(played.size());
-    }
-    void stopAllEffects() override { ++stopAllCount; }
-    std::vector<std::string> played;
-    int stopAllCount = 0;
-};
 
 // A plain scene to put widgets on; it counts auto-spin switch-offs like a gameplay scene would.
 class StageScene : public DummyScene {
