@@ -35,12 +35,10 @@ Image barBackground(int w, int h, bool top) {
     double const half = h / 2.0;
     double const bodyY = top ? 0 : half, trimY = top ? half - 4 : half;
     cairo_rectangle(cr, 0, bodyY, w, half);
-    cairo_pattern_t* body = verticalGradient(bodyY, bodyY + half,
-                                             top ? std::vector<Rgb>{rgb(0x12083a), rgb(0x34105e)}
-                                                 : std::vector<Rgb>{rgb(0x3a1266), rgb(0x14062e), rgb(0x08031a)});
-    cairo_set_source(cr, body);
+    setVertical(cr, bodyY, bodyY + half,
+                top ? std::vector<Rgb>{rgb(0x12083a), rgb(0x34105e)}
+                    : std::vector<Rgb>{rgb(0x3a1266), rgb(0x14062e), rgb(0x08031a)});
     cairo_fill(cr);
-    cairo_pattern_destroy(body);
     // A quiet pattern of small diamonds in the body.
     for (int x = 10; x < w; x += 40) {
         double const y = bodyY + half / 2;
@@ -73,10 +71,8 @@ Image barBackground(int w, int h, bool top) {
 
 void valueWindow(cairo_t* cr, double x, double y, double w, double h) {
     roundRect(cr, x, y, w, h, h / 2.5);
-    cairo_pattern_t* p = verticalGradient(y, y + h, {rgb(0x05020f), rgb(0x1c0b36)});
-    cairo_set_source(cr, p);
+    setVertical(cr, y, y + h, {rgb(0x05020f), rgb(0x1c0b36)});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 1.5);
     setColor(cr, palette::gold, 0.7);
     cairo_stroke(cr);
@@ -98,10 +94,8 @@ void roundButton(cairo_t* cr, double cx, double cy, double r, Rgb top, Rgb botto
     setGold(cr, cy - r, cy + r);
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r - 2.5, 0, 2 * M_PI);
-    cairo_pattern_t* p = verticalGradient(cy - r, cy + r, {top, bottom});
-    cairo_set_source(cr, p);
+    setVertical(cr, cy - r, cy + r, {top, bottom});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_save(cr);
     cairo_arc(cr, cx, cy, r - 2.5, 0, 2 * M_PI);
     cairo_clip(cr);

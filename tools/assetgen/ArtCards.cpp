@@ -70,10 +70,8 @@ void suitPath(cairo_t* cr, int suit, double cx, double cy, double r, bool flippe
 void pip(cairo_t* cr, int suit, double cx, double cy, double r, bool flipped = false) {
     suitPath(cr, suit, cx, cy, r, flipped);
     Rgb const c = suitColor(suit);
-    cairo_pattern_t* p = verticalGradient(cy - r, cy + r, {lighter(c, 0.25), c, darker(c, 0.25)});
-    cairo_set_source(cr, p);
+    setVertical(cr, cy - r, cy + r, {lighter(c, 0.25), c, darker(c, 0.25)});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 std::string rankText(int value) {
@@ -91,10 +89,8 @@ void cardBlank(cairo_t* cr) {
     setColor(cr, rgb(0x8a8aa0));
     cairo_fill(cr);
     roundRect(cr, 4, 4, W - 8, H - 8, 16);
-    cairo_pattern_t* p = verticalGradient(4, H - 4, {rgb(0xffffff), rgb(0xf1efe8)});
-    cairo_set_source(cr, p);
+    setVertical(cr, 4, H - 4, {rgb(0xffffff), rgb(0xf1efe8)});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 void corner(cairo_t* cr, int suit, int value, bool flipped) {
@@ -131,12 +127,10 @@ void courtPortrait(cairo_t* cr, int suit, int value) {
     // A framed panel with the suit's colour, a crown and the big letter.
     double const x = 52, y = 46, w = W - 104, h = H - 92;
     roundRect(cr, x, y, w, h, 10);
-    cairo_pattern_t* bg = verticalGradient(y, y + h,
-                                           isRed(suit) ? std::vector<Rgb>{rgb(0xffe2e6), rgb(0xf7a8b4)}
-                                                       : std::vector<Rgb>{rgb(0xe2e6ff), rgb(0xa8b0e8)});
-    cairo_set_source(cr, bg);
+    setVertical(cr, y, y + h,
+                isRed(suit) ? std::vector<Rgb>{rgb(0xffe2e6), rgb(0xf7a8b4)}
+                            : std::vector<Rgb>{rgb(0xe2e6ff), rgb(0xa8b0e8)});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(bg);
     setGold(cr, y, y + h);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
@@ -200,10 +194,8 @@ Image cardBack() {
     setColor(cr, rgb(0xffffff));
     cairo_fill(cr);
     roundRect(cr, 12, 12, W - 24, H - 24, 12);
-    cairo_pattern_t* p = verticalGradient(12, H - 12, {rgb(0x5a2aa8), rgb(0x2a0b5e)});
-    cairo_set_source(cr, p);
+    setVertical(cr, 12, H - 12, {rgb(0x5a2aa8), rgb(0x2a0b5e)});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_save(cr);
     cairo_clip(cr);
     // Diamond lattice in gold.
@@ -244,10 +236,8 @@ void drawCards(ArtSink& sink) {
 
 void drawSuit(cairo_t* cr, int suit, double cx, double cy, double r, Rgb color) {
     suitPath(cr, suit, cx, cy, r);
-    cairo_pattern_t* p = verticalGradient(cy - r, cy + r, {lighter(color, 0.3), color, darker(color, 0.2)});
-    cairo_set_source(cr, p);
+    setVertical(cr, cy - r, cy + r, {lighter(color, 0.3), color, darker(color, 0.2)});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 2.5);
     setColor(cr, palette::white, 0.9);
     cairo_stroke(cr);

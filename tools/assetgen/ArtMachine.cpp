@@ -32,11 +32,9 @@ Image machineBack() {
     for (int reel = 0; reel < 5; ++reel) {
         double const x = 10 + reel * kReelStep;
         cairo_rectangle(cr, x, top, kCell, windowH);
-        cairo_pattern_t* p = verticalGradient(top, top + windowH,
-                                              {rgb(0x0d0a2e), rgb(0x2b2573), rgb(0x3a338e), rgb(0x2b2573), rgb(0x0d0a2e)});
-        cairo_set_source(cr, p);
+        setVertical(cr, top, top + windowH,
+                    {rgb(0x0d0a2e), rgb(0x2b2573), rgb(0x3a338e), rgb(0x2b2573), rgb(0x0d0a2e)});
         cairo_fill(cr);
-        cairo_pattern_destroy(p);
         cairo_rectangle(cr, x, top, kCell, windowH);
         cairo_pattern_t* side = cairo_pattern_create_linear(x, 0, x + kCell, 0);
         cairo_pattern_add_color_stop_rgba(side, 0, 0, 0, 0, 0.35);
@@ -63,10 +61,8 @@ Image machineBack() {
     // Top and bottom bands with marquee bulbs.
     for (double y : {0.0, H - top}) {
         cairo_rectangle(cr, 14, y + 3, W - 28, top - 6);
-        cairo_pattern_t* band = verticalGradient(y, y + top, {rgb(0x5b1f8f), rgb(0x2b0d4f)});
-        cairo_set_source(cr, band);
+        setVertical(cr, y, y + top, {rgb(0x5b1f8f), rgb(0x2b0d4f)});
         cairo_fill(cr);
-        cairo_pattern_destroy(band);
         for (int i = 0; i < 40; ++i) {
             double const bx = 26 + i * (W - 52) / 39.0, by = y + top / 2;
             cairo_pattern_t* glow = cairo_pattern_create_radial(bx, by, 0, bx, by, 8);

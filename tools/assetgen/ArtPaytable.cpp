@@ -36,10 +36,8 @@ void pageFrame(cairo_t* cr, std::string const& title, int page, int pages) {
     p.gloss = 0.08;
     glossyPanel(cr, 0, 0, W, H, p);
     roundRect(cr, 12, 10, W - 24, kHeader - 14, 18);
-    cairo_pattern_t* band = verticalGradient(10, kHeader - 4, {rgb(0x6a2fb0), rgb(0x3a1466)});
-    cairo_set_source(cr, band);
+    setVertical(cr, 10, kHeader - 4, {rgb(0x6a2fb0), rgb(0x3a1466)});
     cairo_fill(cr);
-    cairo_pattern_destroy(band);
     TextStyle t;
     t.font = FontId::Title;
     t.size = 34;
@@ -250,10 +248,8 @@ Image closeButton() {
     setGold(cr, 3, 61);
     cairo_fill(cr);
     cairo_arc(cr, 32, 32, 24, 0, 2 * M_PI);
-    cairo_pattern_t* p = verticalGradient(8, 56, {rgb(0xff6a6a), rgb(0x9c0a1e)});
-    cairo_set_source(cr, p);
+    setVertical(cr, 8, 56, {rgb(0xff6a6a), rgb(0x9c0a1e)});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 6);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     setColor(cr, palette::white);
@@ -275,10 +271,8 @@ Image arrowButton(bool next) {
     setGold(cr, cy - 27, cy + 27);
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, 22, 0, 2 * M_PI);
-    cairo_pattern_t* p = verticalGradient(cy - 22, cy + 22, {rgb(0xb36bff), rgb(0x4c168f)});
-    cairo_set_source(cr, p);
+    setVertical(cr, cy - 22, cy + 22, {rgb(0xb36bff), rgb(0x4c168f)});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     double const d = next ? 1 : -1;
     cairo_move_to(cr, cx - 7 * d, cy - 12);
     cairo_line_to(cr, cx + 9 * d, cy);

@@ -58,10 +58,8 @@ Image title(TitleLook const& look) {
         setGold(cr, by - 58, by + 58);
         cairo_fill(cr);
         cairo_arc(cr, bx, by, 51, 0, 2 * M_PI);
-        cairo_pattern_t* p = verticalGradient(by - 51, by + 51, {rgb(0xff4fb8), rgb(0x8a0a6a)});
-        cairo_set_source(cr, p);
+        setVertical(cr, by - 51, by + 51, {rgb(0xff4fb8), rgb(0x8a0a6a)});
         cairo_fill(cr);
-        cairo_pattern_destroy(p);
         TextStyle b;
         b.font = FontId::Black;
         b.size = 60;
@@ -170,10 +168,8 @@ void experienceIcon(cairo_t* cr, double cx, double cy) {
     setColor(cr, rgb(0x061a4a));
     cairo_set_line_width(cr, 10);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* p = verticalGradient(cy - 54, cy + 54, {rgb(0xd8f6ff), rgb(0x3fc4ff), rgb(0x1456c8)});
-    cairo_set_source(cr, p);
+    setVertical(cr, cy - 54, cy + 54, {rgb(0xd8f6ff), rgb(0x3fc4ff), rgb(0x1456c8)});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     starPath(cr, cx, cy + 2, 30, 13, 5);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
     cairo_fill(cr);

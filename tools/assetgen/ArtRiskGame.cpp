@@ -55,10 +55,8 @@ Image multiplierDecor(std::string const& text) {
     setGold(cr, 8, 88);
     cairo_fill(cr);
     cairo_arc(cr, 60, 48, 34, 0, 2 * M_PI);
-    cairo_pattern_t* p = verticalGradient(14, 82, {rgb(0x6a2fb0), rgb(0x250a4a)});
-    cairo_set_source(cr, p);
+    setVertical(cr, 14, 82, {rgb(0x6a2fb0), rgb(0x250a4a)});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     TextStyle t;
     t.font = FontId::Black;
     t.size = 34;

@@ -72,10 +72,8 @@ void drawCherries(cairo_t* cr) {
     cairo_move_to(cr, 104, 26);
     cairo_curve_to(cr, 120, 8, 146, 14, 150, 30);
     cairo_curve_to(cr, 134, 44, 114, 42, 104, 26);
-    cairo_pattern_t* leaf = verticalGradient(10, 44, {rgb(0x8ee26a), rgb(0x2f9a2f)});
-    cairo_set_source(cr, leaf);
+    setVertical(cr, 10, 44, {rgb(0x8ee26a), rgb(0x2f9a2f)});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(leaf);
     setColor(cr, rgb(0x145214));
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
@@ -264,10 +262,8 @@ void ribbon(cairo_t* cr, double cy, double h, std::string const& text, Rgb top, 
     setGold(cr, cy - h / 2, cy + h / 2);
     cairo_fill(cr);
     roundRect(cr, 11, cy - h / 2 + 3, 138, h - 6, 4);
-    cairo_pattern_t* g = verticalGradient(cy - h / 2, cy + h / 2, {top, bottom});
-    cairo_set_source(cr, g);
+    setVertical(cr, cy - h / 2, cy + h / 2, {top, bottom});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     TextStyle t;
     t.font = FontId::Caps;
     t.size = size;

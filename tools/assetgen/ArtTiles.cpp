@@ -38,10 +38,8 @@ Image bigTile() {
     setColor(cr, rgb(0x07020f), 0.75);
     cairo_fill(cr);
     roundRect(cr, 12, 182, 196, 46, 16);
-    cairo_pattern_t* band = verticalGradient(182, 228, {rgb(0x8a2fd0), rgb(0x3a0f6e)});
-    cairo_set_source(cr, band);
+    setVertical(cr, 182, 228, {rgb(0x8a2fd0), rgb(0x3a0f6e)});
     cairo_fill(cr);
-    cairo_pattern_destroy(band);
     // Light behind the icon.
     cairo_pattern_t* glow = cairo_pattern_create_radial(110, 128, 5, 110, 128, 70);
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.85, 0.5, 0.35);
@@ -103,17 +101,13 @@ void coinStack(cairo_t* cr, double cx, double bottom, int count, double r) {
 void chest(cairo_t* cr) {
     // Body, lid and gold bands; coins spill over the edge.
     roundRect(cr, 24, 58, 92, 52, 8);
-    cairo_pattern_t* wood = verticalGradient(58, 110, {rgb(0xa8551c), rgb(0x5a2708)});
-    cairo_set_source(cr, wood);
+    setVertical(cr, 58, 110, {rgb(0xa8551c), rgb(0x5a2708)});
     cairo_fill(cr);
-    cairo_pattern_destroy(wood);
     cairo_move_to(cr, 20, 60);
     cairo_curve_to(cr, 20, 30, 120, 30, 120, 60);
     cairo_close_path(cr);
-    cairo_pattern_t* lid = verticalGradient(34, 60, {rgb(0xc26a2a), rgb(0x6e300a)});
-    cairo_set_source(cr, lid);
+    setVertical(cr, 34, 60, {rgb(0xc26a2a), rgb(0x6e300a)});
     cairo_fill(cr);
-    cairo_pattern_destroy(lid);
     for (double x : {34.0, 98.0}) {
         cairo_rectangle(cr, x, 36, 8, 74);
         setGold(cr, 36, 110);

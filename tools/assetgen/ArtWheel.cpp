@@ -90,11 +90,9 @@ Image hubButton(bool stop) {
     setGold(cr, 4, 116);
     cairo_fill(cr);
     cairo_arc(cr, 60, 60, 49, 0, 2 * M_PI);
-    cairo_pattern_t* p = verticalGradient(11, 109, stop ? std::vector<Rgb>{rgb(0xff6a6a), rgb(0x9c0a1e)}
-                                                        : std::vector<Rgb>{rgb(0x6cf07e), rgb(0x0b7a35)});
-    cairo_set_source(cr, p);
+    setVertical(cr, 11, 109, stop ? std::vector<Rgb>{rgb(0xff6a6a), rgb(0x9c0a1e)}
+                                   : std::vector<Rgb>{rgb(0x6cf07e), rgb(0x0b7a35)});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_save(cr);
     cairo_arc(cr, 60, 60, 49, 0, 2 * M_PI);
     cairo_clip(cr);

@@ -60,6 +60,12 @@ void setGold(cairo_t* cr, double y0, double y1) {
     cairo_pattern_destroy(p);
 }
 
+void setVertical(cairo_t* cr, double y0, double y1, std::vector<Rgb> const& colors) {
+    cairo_pattern_t* p = verticalGradient(y0, y1, colors);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
 void glossyPanel(cairo_t* cr, double x, double y, double w, double h, PanelStyle const& s) {
     cairo_save(cr);
     double const rim = s.rim;
@@ -74,10 +80,8 @@ void glossyPanel(cairo_t* cr, double x, double y, double w, double h, PanelStyle
     }
     double const ix = x + rim, iy = y + rim, iw = w - 2 * rim, ih = h - 2 * rim, ir = std::max(2.0, s.radius - rim);
     roundRect(cr, ix, iy, iw, ih, ir);
-    cairo_pattern_t* body = verticalGradient(iy, iy + ih, {s.top, s.bottom});
-    cairo_set_source(cr, body);
+    setVertical(cr, iy, iy + ih, {s.top, s.bottom});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
     cairo_clip(cr);
     if (s.gloss > 0) {
         // The glossy cap: a soft white band over the upper half, brighter at the top.
@@ -191,9 +195,7 @@ void drawText(cairo_t* cr, std::string const& text, double cx, double cy, TextSt
     if (s.goldFill) {
         setGold(cr, y + y0, y + y1);
     } else if (!s.gradient.empty()) {
-        cairo_pattern_t* p = verticalGradient(y + y0, y + y1, s.gradient);
-        cairo_set_source(cr, p);
-        cairo_pattern_destroy(p);
+        setVertical(cr, y + y0, y + y1, s.gradient);
     } else {
         setColor(cr, s.fill);
     }

@@ -48,6 +48,8 @@ cairo_pattern_t* verticalGradient(double y0, double y1, std::vector<Rgb> const& 
 // The polished-gold gradient of every trim and title.
 cairo_pattern_t* goldGradient(double y0, double y1);
 void setGold(cairo_t* cr, double y0, double y1);
+// Makes a vertical gradient the source of the next fill or stroke.
+void setVertical(cairo_t* cr, double y0, double y1, std::vector<Rgb> const& colors);
 
 // A rounded panel: gradient body, gold rim and a glossy highlight over the top half.
 struct PanelStyle {
