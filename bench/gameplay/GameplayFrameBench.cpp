@@ -11,7 +11,6 @@
 #include "app/bridges/BellwickGateway.h"
 #include "app/graphics/SpriteBatchesManager.h"
 #include "app/sounds/SoundsManager.h"
-#include "app/startup/Dim.h"
 #include "core/GameClock.h"
 #include "core/ModelLevel.h"
 #include "core/SpinSequenceManager.h"
@@ -20,15 +19,14 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scene.h"
 #include "engine/base/SettingsStore.h"
-#include "engine/sdl/FileUtils.h"
 #include "engine/sdl/HeadlessDriver.h"
-#include "engine/sdl/TextureArchive.h"
 #include "scenes/gameplay/GameplayLaunch.h"
 #include "scenes/gameplay/GameplayScene.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "state/PlayerManager.h"
 #include "state/SpinCycle.h"
 #include "state/UserVarsManager.h"
+#include "tests/support/BuiltArt.h"
 
 namespace {
 
@@ -42,14 +40,7 @@ public:
     GameplayStage() {
         eng::setLogSink([](std::string const&) {});
         driver = std::make_unique<eng::HeadlessDriver>(1136, 640);
-        eng::FileUtils& files = eng::FileUtils::instance();
-        files.setAssetRoot(SLOTGAME_ASSET_ROOT);
-        Dim::resetForTests();
-        Dim::init();
-        eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
-        eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
-        eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
-        eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+        openBuiltArt(SLOTGAME_ASSET_ROOT);
         for (char const* sheet : GameplayLaunch::kSpriteSheets) {
             artLoaded = SpriteBatchesManager::manager()->loadSpriteBatch(sheet) && artLoaded;
         }
@@ -97,6 +88,20 @@ public:
     bool artLoaded = true;
 };
 
+// Times one frame per iteration, with its drawing or without; `beforeFrame`
+// runs first each time (it pauses the timing for anything it does).
+template <class BeforeFrame>
+void timeFrames(benchmark::State& state, bool draw, BeforeFrame beforeFrame) {
+    eng::Director& director = eng::Director::instance();
+    eng::Renderer* renderer = director.renderer();
+    for (auto _ : state) {
+        beforeFrame();
+        director.setRenderer(draw ? renderer : nullptr);
+        director.mainLoop(kFrame);
+    }
+    director.setRenderer(renderer);
+}
+
 // One frame while the reels run; a new spin is started (outside the timing) whenever they stop.
 void runDuringSpin(benchmark::State& state, bool draw) {
     GameplayStage stage;
@@ -104,19 +109,14 @@ void runDuringSpin(benchmark::State& state, bool draw) {
         state.SkipWithError("the asset build is missing");
         return;
     }
-    eng::Director& director = eng::Director::instance();
-    eng::Renderer* renderer = director.renderer();
     stage.spin(kNoWin);
-    for (auto _ : state) {
+    timeFrames(state, draw, [&] {
         if (stage.machine->getState() != SlotMachineNode::Spinning) {
             state.PauseTiming();
             stage.spin(kNoWin);
             state.ResumeTiming();
         }
-        director.setRenderer(draw ? renderer : nullptr);
-        director.mainLoop(kFrame);
-    }
-    director.setRenderer(renderer);
+    });
 }
 
 // One frame while a single winning line is held on screen, its symbols animating.
@@ -126,18 +126,12 @@ void runDuringLine(benchmark::State& state, bool draw) {
         state.SkipWithError("the asset build is missing");
         return;
     }
-    eng::Director& director = eng::Director::instance();
-    eng::Renderer* renderer = director.renderer();
     stage.runUntilLineShown();
     if (stage.machine->getState() != SlotMachineNode::ShowWinRule) {
         state.SkipWithError("no line was shown");
         return;
     }
-    for (auto _ : state) {
-        director.setRenderer(draw ? renderer : nullptr);
-        director.mainLoop(kFrame);
-    }
-    director.setRenderer(renderer);
+    timeFrames(state, draw, [] {});
 }
 
 void BM_SpinFrameUpdate(benchmark::State& state) { runDuringSpin(state, false); }

@@ -19,15 +19,14 @@
 #include "engine/base/JavaBridge.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
-#include "engine/sdl/FileUtils.h"
 #include "engine/sdl/HeadlessDriver.h"
-#include "engine/sdl/TextureArchive.h"
 #include "scenes/framework/DummyScene.h"
 #include "scenes/framework/SceneHooks.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "state/PlayerManager.h"
 #include "state/SpinCycle.h"
 #include "state/UserVarsManager.h"
+#include "tests/support/BuiltArt.h"
 
 namespace {
 
@@ -74,13 +73,7 @@ public:
     Stage() {
         eng::setLogSink([](std::string const&) {});
         driver = std::make_unique<eng::HeadlessDriver>(1136, 640);
-        eng::FileUtils::instance().setAssetRoot(SLOTGAME_ASSET_ROOT);
-        Dim::resetForTests();
-        Dim::init();
-        eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
-        eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
-        eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
-        eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+        openBuiltArt(SLOTGAME_ASSET_ROOT);
         for (char const* sheet : {"gameui0", "gameplay0"}) {
             artLoaded = SpriteBatchesManager::manager()->loadSpriteBatch(sheet) && artLoaded;
         }

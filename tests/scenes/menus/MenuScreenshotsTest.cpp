@@ -5,12 +5,10 @@
 
 #include <filesystem>
 
-#include "app/startup/Dim.h"
 #include "engine/base/Log.h"
-#include "engine/sdl/FileUtils.h"
-#include "engine/sdl/TextureArchive.h"
 #include "scenes/SceneManager.h"
 #include "tests/scenes/menus/MenusTestSupport.h"
+#include "tests/support/BuiltArt.h"
 
 namespace {
 
@@ -18,13 +16,7 @@ class MenuScreenshotsTest : public MenusTest {
 protected:
     void SetUp() override {
         MenusTest::SetUp();
-        eng::FileUtils::instance().setAssetRoot(SLOTGAME_ASSET_ROOT);
-        Dim::resetForTests();
-        Dim::init();
-        eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
-        eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
-        eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
-        eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+        openBuiltArt(SLOTGAME_ASSET_ROOT);
     }
 };
 
