@@ -14,13 +14,13 @@
 #include "app/startup/Dim.h"
 #include "engine/base/Log.h"
 #include "engine/sdl/FileUtils.h"
-#include "engine/sdl/TextureArchive.h"
 #include "minigames/bonusgame/BonusGamePlayScene.h"
 #include "minigames/bonusgame/BonusGameWheelOfFortuneNode.h"
 #include "minigames/doubleup/DoubleGameCardGuessNode.h"
 #include "minigames/doubleup/PokerCardNode.h"
 #include "engine/sdl/Menu.h"
 #include "tests/minigames/support/MiniGamesTestSupport.h"
+#include "tests/support/BuiltArt.h"
 
 namespace {
 
@@ -34,10 +34,7 @@ public:
         srand48(7);
         eng::FileUtils::instance().setAssetRoot(std::filesystem::absolute(assets).string());
         Dim::init();
-        eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
-        eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
-        eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
-        eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+        useBuildTextureKey();
         for (char const* sheet : {"gameui0", "cards0", "cards1", "gameplay"}) {
             if (!SpriteBatchesManager::manager()->loadSpriteBatch(sheet)) {
                 std::fprintf(stderr, "cannot load the sheet %s from %s\n", sheet, assets.c_str());

@@ -7,9 +7,9 @@
 #include "app/startup/Dim.h"
 #include "engine/sdl/FileUtils.h"
 #include "engine/sdl/SpriteFrame.h"
-#include "engine/sdl/TextureArchive.h"
 #include "tests/support/TempDir.h"
 #include "tests/widgets/support/HudTestSupport.h"
+#include "tests/support/BuiltArt.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ protected:
         HudTest::SetUp();
         eng::FileUtils::instance().setAssetRoot(SLOTGAME_TEST_ASSET_ROOT);
         Dim::init();
-        eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
-        eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
-        eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
-        eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+        useBuildTextureKey();
         HudShowcase::loadArt();
     }
 };

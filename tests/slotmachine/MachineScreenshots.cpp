@@ -12,9 +12,9 @@
 #include "app/graphics/SpriteBatchesManager.h"
 #include "core/ModelLevel.h"
 #include "engine/sdl/FileUtils.h"
-#include "engine/sdl/TextureArchive.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "tests/slotmachine/support/MachineTestSupport.h"
+#include "tests/support/BuiltArt.h"
 
 namespace {
 
@@ -24,10 +24,7 @@ public:
     int run(std::string const& assets, std::string const& out) {
         SetUp();
         eng::FileUtils::instance().addSearchPath(assets);
-        eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
-        eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
-        eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
-        eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+        useBuildTextureKey();
         for (char const* sheet : {"gameui0", "gameplay0"}) {
             if (!SpriteBatchesManager::manager()->loadSpriteBatch(sheet)) {
                 std::fprintf(stderr, "cannot load the sheet %s from %s\n", sheet, assets.c_str());

@@ -8,12 +8,17 @@
 #include "engine/sdl/FileUtils.h"
 #include "engine/sdl/TextureArchive.h"
 
-inline void openBuiltArt(char const* assetRoot) {
-    eng::FileUtils::instance().setAssetRoot(assetRoot);
-    Dim::resetForTests();
-    Dim::init();
+// The build's texture key handed to the engine, so the encrypted sheets load.
+inline void useBuildTextureKey() {
     eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
     eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
     eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
     eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+}
+
+inline void openBuiltArt(char const* assetRoot) {
+    eng::FileUtils::instance().setAssetRoot(assetRoot);
+    Dim::resetForTests();
+    Dim::init();
+    useBuildTextureKey();
 }

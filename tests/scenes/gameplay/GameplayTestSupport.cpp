@@ -11,7 +11,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scene.h"
 #include "engine/sdl/FileUtils.h"
-#include "engine/sdl/TextureArchive.h"
 #include "scenes/gameplay/GameplayLaunch.h"
 #include "scenes/gameplay/GameplayScene.h"
 #include "slotmachine/SlotMachineNode.h"
@@ -20,6 +19,7 @@
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/gameplaybar/SpinButtonNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
+#include "tests/support/BuiltArt.h"
 
 namespace {
 
@@ -29,10 +29,7 @@ bool loadBuiltArt() {
     files.setAssetRoot(SLOTGAME_ASSET_ROOT);
     files.addSearchPath("slotgame");
     files.addSearchPath("main");
-    eng::TextureArchive::setKeyPart(0, SLOTGAME_TEXTURE_KEY_0);
-    eng::TextureArchive::setKeyPart(1, SLOTGAME_TEXTURE_KEY_1);
-    eng::TextureArchive::setKeyPart(2, SLOTGAME_TEXTURE_KEY_2);
-    eng::TextureArchive::setKeyPart(3, SLOTGAME_TEXTURE_KEY_3);
+    useBuildTextureKey();
     bool loaded = true;
     for (char const* sheet : GameplayLaunch::kSpriteSheets) {
         loaded = SpriteBatchesManager::manager()->loadSpriteBatch(sheet) && loaded;
