@@ -72,7 +72,7 @@ public:
         state = (state * 0x5DEECE66DULL + 0xBULL) & 0xFFFFFFFFFFFFULL;
         return static_cast<int>(state >> 17);
     }
-    static float toFloat(int raw) { return static_cast<float>(raw) * 4.6566128730773926e-10f; }
+    static float toFloat(int raw) { return static_cast<float>(raw) * 4.6566128730773926e-10f; } // raw * 2^-31
     uint64_t state() const { return state_; }
     void setState(uint64_t state) { state_ = state; }
     // The same arithmetic as Helper's draws.
@@ -134,10 +134,7 @@ inline int Helper::getRandInt() { return static_cast<int>(lrand48()); }
 
 inline int Helper::getRandInt(int from, int to) { return drawInRange(static_cast<int>(lrand48()), from, to); }
 
-inline float Helper::getRandFloat() {
-    long raw = lrand48();
-    return static_cast<float>(raw) * 4.6566128730773926e-10f; // 2^-31
-}
+inline float Helper::getRandFloat() { return RandomStream::toFloat(static_cast<int>(lrand48())); }
 
 inline float Helper::getRandFloat(float from, float to) { return from + getRandFloat() * (to - from); }
 
