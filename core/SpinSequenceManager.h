@@ -171,10 +171,9 @@ private:
     // The win decision's chance at a player level (and the cap on a rich player's win), then the roll.
     float winChanceFor(ModelLevel* model, int level, UserMoney& cap);
     void decideWin(float roll, float chance, UserMoney const& cap);
-    // The win evaluation (WinEvaluation.cpp). evaluate finds the complete
-    // outcome; evaluateTry does so only for a try the generator keeps, and for
-    // one it draws again stops as soon as the rejection is certain.
-    void evaluate(Step const& step, bool isNewSpin, Outcome& outcome);
+    // The win evaluation (WinEvaluation.cpp) into outcome_. evaluateTry finds
+    // the complete outcome for a try the generator keeps (keptAnyway: whatever
+    // it pays), and for one it draws again stops as soon as the rejection is certain.
     bool evaluateTry(Step const& step, bool isNewSpin, bool keptAnyway);
     bool acceptsStepWin(UserMoney const& stepWin) const;
     void evaluateLines(Step const& step, Outcome& outcome, UserMoney const& stopAbove);

@@ -69,6 +69,12 @@ struct PayContext {
     int lineFactor;
 };
 
+// A paying line's win: the bet by the rule's multiplier, by the wilds' and free spins' factors.
+inline UserMoney lineWin(PayContext const& pay, int multiplier, int wilds) {
+    int64_t factor = static_cast<int64_t>(pay.wildsCountMultiplier[wilds]) * pay.lineFactor;
+    return (pay.bet * static_cast<float>(multiplier)) * static_cast<float>(factor);
+}
+
 // The win of one pay rule on a line's codes; false when the rule does not pay.
 bool ruleWin(CompiledMachine const& machine, CompiledMachine::Rule const& rule, uint8_t const* codes,
              PayContext const& pay, UserMoney& win) {
@@ -85,8 +91,7 @@ bool ruleWin(CompiledMachine const& machine, CompiledMachine::Rule const& rule, 
     if (matched == 0) {
         return false; // a rule that saw only wilds and any-marks pays nothing
     }
-    int64_t factor = static_cast<int64_t>(pay.wildsCountMultiplier[std::min(wilds, 5)]) * pay.lineFactor;
-    win = (pay.bet * static_cast<float>(rule.multiplier)) * static_cast<float>(factor);
+    win = lineWin(pay, rule.multiplier, std::min(wilds, 5));
     return true;
 }
 
@@ -133,9 +138,7 @@ KEPT_WHOLE int bestFlatRule(CompiledMachine const& machine, unsigned char const*
         int r = __builtin_ctzll(rules);
         int wilds = static_cast<int>((wild0 >> r & 1) + (wild1 >> r & 1) + (wild2 >> r & 1) + (wild3 >> r & 1) +
                                      (wild4 >> r & 1));
-        int64_t factor = static_cast<int64_t>(pay.wildsCountMultiplier[wilds]) * pay.lineFactor;
-        UserMoney win = (pay.bet * static_cast<float>(machine.rules[static_cast<size_t>(r)].multiplier)) *
-                        static_cast<float>(factor);
+        UserMoney win = lineWin(pay, machine.rules[static_cast<size_t>(r)].multiplier, wilds);
         if (win > bestWin) {
             bestWin = win;
             bestRule = r;
@@ -394,13 +397,6 @@ void SpinSequenceManager::evaluateOtherLines(Step const& step, Outcome& outcome,
             }
         }
     }
-
-}
-
-void SpinSequenceManager::evaluate(Step const& step, bool isNewSpin, Outcome& outcome) {
-    evaluateLines(step, outcome, kNeverStop);
-    evaluateSpecials(step, isNewSpin, outcome);
-    evaluateMegaWin(step, outcome);
 }
 
 bool SpinSequenceManager::acceptsStepWin(UserMoney const& stepWin) const {
@@ -514,7 +510,7 @@ void SpinSequenceManager::buildResult(Step const& step, Outcome const& outcome, 
 
 void SpinSequenceManager::checkWinStates(ModelLevel* model, bool isNewSpin, LastSpinEventParamsStruct& result) {
     Step step = beginStep(model);
-    evaluate(step, isNewSpin, outcome_);
+    evaluateTry(step, isNewSpin, true); // kept whatever it pays: the complete outcome
     buildResult(step, outcome_, result);
 }
 
