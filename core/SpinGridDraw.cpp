@@ -11,14 +11,6 @@
 #include "core/ModelLevel.h"
 #include "core/SpinSequenceManager.h"
 
-namespace {
-
-// After this many rejected draws for one cell the definition cannot be met;
-// the last draw is taken so a broken machine cannot hang the game.
-constexpr int kMaxFilteredDraws = 100000;
-
-} // namespace
-
 void SpinSequenceManager::drawTryFromPool(Step const& step) {
     // The usual 5 x 3 grid gets a copy with every loop unrolled.
     if (step.cols == 5 && step.rows == 3) {
@@ -88,8 +80,7 @@ void SpinSequenceManager::drawTry(Step const& step) {
                     if (draws >= kMaxFilteredDraws) {
                         // The last chance: taken whatever it is. The state goes by value, so it can stay in a register.
                         random = trevok::RandomCursor(
-                            warnHolding(random.state(), "SpinSequenceManager::getNextSymbolId_filteredByRules()",
-                                        "The machine leaves no symbol that its rules accept here"));
+                            warnHolding(random.state(), kNoSymbolLocation, kNoSymbolMessage));
                         int code = static_cast<int>(entry >> 40 & 0xFF);
                         if (!extraReady) {
                             std::memset(gridExtra, 0, sizeof gridExtra);

@@ -31,10 +31,6 @@ void saturatingIncrement(int& counter) {
     }
 }
 
-// After this many rejected draws for one cell the definition cannot be met;
-// the last draw is taken so a broken machine cannot hang the game.
-constexpr int kMaxFilteredDraws = 100000;
-
 char storedCell(char symbol) { return symbol ? symbol : SymbolGrid::kEmpty; }
 
 } // namespace
@@ -437,11 +433,6 @@ void SpinSequenceManager::prepareForNewStateGeneration_newRow(ModelLevel*) {
 __attribute__((always_inline)) inline char SpinSequenceManager::drawRandomSymbol(Step const& step) {
     ModelLevel const& model = *step.model;
     bool repeats = model.logic_symbolsRepeatAllowed;
-    if (!repeats && step.machine->poolSpan > 0) {
-        // The common case: getRandInt(1, length - 1) on the pool, position 0 never drawn.
-        int raw = stream_->nextRaw();
-        return model.logic_symbolsPool[1 + step.machine->poolRemainder(static_cast<uint32_t>(raw))];
-    }
     if (repeats && repeatsLeft > 0) {
         --repeatsLeft;
         return repeatSymbol;
@@ -504,8 +495,7 @@ char SpinSequenceManager::drawFilteredSymbol(Step const& step, int col) {
                 continue;
             }
         } else {
-            warn("SpinSequenceManager::getNextSymbolId_filteredByRules()",
-                 "The machine leaves no symbol that its rules accept here");
+            warn(kNoSymbolLocation, kNoSymbolMessage);
         }
         if (inGrid == 0) {
             gridTouched_[gridTouchedCount_++] = u;
@@ -547,10 +537,7 @@ __attribute__((always_inline)) inline unsigned char SpinSequenceManager::acceptF
                 continue;
             }
         } else {
-            stream_->setState(random);
-            warn("SpinSequenceManager::getNextSymbolId_filteredByRules()",
-                 "The machine leaves no symbol that its rules accept here");
-            random = stream_->state();
+            random = warnHolding(random, kNoSymbolLocation, kNoSymbolMessage);
         }
         if (inGrid == 0) {
             gridTouched_[gridTouchedCount_++] = u;
@@ -579,7 +566,6 @@ std::string SpinSequenceManager::getNextRandomSymbolId(ModelLevel* model) {
 }
 
 std::string SpinSequenceManager::getNextSymbolId_filteredByRules(ModelLevel* model, int col, int) {
-    settleCodeCounts();
     Step step = beginStep(model);
     StreamScope streamScope(*this);
     char symbol = drawFilteredSymbol(step, col);

@@ -137,6 +137,12 @@ private:
     // Points stream_ at a stream held for the scope, unless one is held already.
     struct StreamScope;
 
+    // After this many rejected draws for one cell the definition cannot be met;
+    // the last draw is taken (and reported) so a broken machine cannot hang the game.
+    static constexpr int kMaxFilteredDraws = 100000;
+    static constexpr char const* kNoSymbolLocation = "SpinSequenceManager::getNextSymbolId_filteredByRules()";
+    static constexpr char const* kNoSymbolMessage = "The machine leaves no symbol that its rules accept here";
+
     Step beginStep(ModelLevel* model);
     void warn(char const* location, char const* message);
     // The same for a state held in a local: the state to continue from.
