@@ -23,7 +23,6 @@ void ModelLevel::setFixedSymbolState(int col, int row) {
 
 std::string ModelLevel::getFixedSymbolState(int col, int row) const { return logic_fixedSymbols.peek(col, row); }
 
-
 void ModelLevel::betValue_add(UserMoney const& bet) {
     logic_betsList.push_back(bet * static_cast<float>(logic_betMultiplier));
 }
@@ -35,8 +34,8 @@ UserMoney ModelLevel::betValue_getMin() const {
 UserMoney ModelLevel::betValue_getMax() { return betValue_getMaxAtLevel(RulesContext::player().getLevel()); }
 
 UserMoney ModelLevel::betValue_getMaxAtLevel(int level) {
-    int64_t limit = (UserMoney(LevelManager::betMaxForLevel(level)) * static_cast<float>(logic_betMultiplier)).amount;
-    // The last bet within the limit, in list order: searched from the end, as the lists rise.
+    int64_t limit = LevelManager::manager().getBetMaxValueForLevel(this, level).amount;
+    // The last bet within the limit in list order, so the search runs from the end.
     UserMoney const* begin = logic_betsList.data();
     for (UserMoney const* bet = begin + logic_betsList.size(); bet != begin;) {
         --bet;
@@ -114,4 +113,3 @@ int ModelLevel::linesCount_getNext(int lines) {
     }
     return 0;
 }
-
