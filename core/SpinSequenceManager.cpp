@@ -469,9 +469,6 @@ char SpinSequenceManager::drawFilteredSymbol(Step const& step, int col) {
     float wildChance = col >= 0 && col < ModelLevel::kMaxColumns ? model.logic_columnWildChance[col] : 1.0f;
     settleCodeCounts();
     ++symbolsDrawnCount;
-    if (!repeats && machine.poolSpan > 0) {
-        return drawFilteredFromPool(machine, model.logic_symbolsPool.data(), wildChance);
-    }
     for (int draws = 1;; ++draws) {
         char symbol = drawRandomSymbol(step);
         unsigned char u = static_cast<unsigned char>(symbol);
@@ -507,55 +504,6 @@ char SpinSequenceManager::drawFilteredSymbol(Step const& step, int col) {
         countInColumn_[u] = static_cast<uint8_t>(inColumn + 1);
         return symbol;
     }
-}
-
-// The ordinary filtered draw without repeats. The random state and what the
-// draw reads are kept in locals by the callers: the byte-wide count stores
-// below could otherwise alias them and force a reload per draw.
-__attribute__((always_inline)) inline unsigned char SpinSequenceManager::acceptFromPool(CompiledMachine const& machine,
-                                                                                       char const* pool,
-                                                                                       float wildChance,
-                                                                                       uint64_t& random) {
-    int const wildChar = machine.wildChar;
-    bool const wildLimited = wildChance < 1.0f;
-    for (int draws = 1;; ++draws) {
-        int raw = trevok::RandomStream::advance(random);
-        unsigned char u = static_cast<unsigned char>(pool[1 + machine.poolRemainder(static_cast<uint32_t>(raw))]);
-        int inGrid = countInGrid_[u];
-        int inColumn = countInColumn_[u];
-        if (draws < kMaxFilteredDraws) {
-            if (machine.drawBlocked[u]) {
-                continue;
-            }
-            if (u == wildChar && wildLimited) {
-                int rollRaw = trevok::RandomStream::advance(random);
-                if (trevok::RandomStream::toFloat(rollRaw) > wildChance) {
-                    continue;
-                }
-            }
-            if (inColumn >= 1 || inGrid >= machine.maxCountInGrid[u]) {
-                continue;
-            }
-        } else {
-            random = warnHolding(random, kNoSymbolLocation, kNoSymbolMessage);
-        }
-        if (inGrid == 0) {
-            gridTouched_[gridTouchedCount_++] = u;
-        }
-        if (inColumn == 0) {
-            columnTouched_[columnTouchedCount_++] = u;
-        }
-        countInGrid_[u] = static_cast<uint8_t>(inGrid + 1);
-        countInColumn_[u] = static_cast<uint8_t>(inColumn + 1);
-        return u;
-    }
-}
-
-char SpinSequenceManager::drawFilteredFromPool(CompiledMachine const& machine, char const* pool, float wildChance) {
-    uint64_t random = stream_->state();
-    unsigned char u = acceptFromPool(machine, pool, wildChance, random);
-    stream_->setState(random);
-    return static_cast<char>(u);
 }
 
 std::string SpinSequenceManager::getNextRandomSymbolId(ModelLevel* model) {

@@ -151,8 +151,6 @@ private:
     void updateGenParams(int level);
     char drawRandomSymbol(Step const& step);
     char drawFilteredSymbol(Step const& step, int col);
-    char drawFilteredFromPool(CompiledMachine const& machine, char const* pool, float wildChance);
-    unsigned char acceptFromPool(CompiledMachine const& machine, char const* pool, float wildChance, uint64_t& random);
     void drawTryFromPool(Step const& step);
     template <int kCols, int kRows>
     void drawTry(Step const& step);
