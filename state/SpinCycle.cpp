@@ -95,12 +95,7 @@ std::vector<SpinNotification> SpinCycle::levelUpRewards(ModelLevel* model, int l
 
     UserMoney coins = ModelBuilder::RewardOnReachLevel(level);
     if (coins > UserMoney::ZERO) {
-        SpinNotification reward;
-        reward.rewardType = SpinNotification::kCoinsReward;
-        reward.coins = coins;
-        reward.autoAddCoins = coins;
-        reward.closeButtonTitle = "Collect";
-        rewards.push_back(reward);
+        rewards.push_back(SpinNotification::coinsReward(coins));
     }
 
     LevelManager& levels = LevelManager::manager();

@@ -53,6 +53,17 @@ struct SpinNotification {
     int times = 0;
     int number = 0;
     const char* closeButtonTitle = "";
+
+    // Coins that the notification credits as it appears, closed with "Collect"
+    // (a level's reward, a bonus wheel's win).
+    static SpinNotification coinsReward(UserMoney const& amount) {
+        SpinNotification reward;
+        reward.rewardType = kCoinsReward;
+        reward.coins = amount;
+        reward.autoAddCoins = amount;
+        reward.closeButtonTitle = "Collect";
+        return reward;
+    }
 };
 
 class SpinCycle {

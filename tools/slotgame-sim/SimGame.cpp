@@ -207,12 +207,7 @@ private:
         sums_.bonusGames += 1;
         PlayerManager* player = PlayerManager::manager();
         BonusGameOutcome outcome = ::playBonusGame(rounds, [&](UserMoney const& win) {
-            SpinNotification notification;
-            notification.rewardType = SpinNotification::kCoinsReward;
-            notification.coins = win;
-            notification.autoAddCoins = win;
-            notification.closeButtonTitle = "Collect";
-            cycle_.present(notification);
+            cycle_.present(SpinNotification::coinsReward(win));
             player->setCoinsAmount(player->getCoinsAmount() + win);
             recorder_.bonusWin(win.amount);
         });
