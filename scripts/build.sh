@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the game: scripts/build.sh [release|sanitize]
+# SLOTGAME_JOBS limits the parallel jobs (default: every core).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 flavour="${1:-release}"
@@ -11,4 +12,4 @@ esac
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "${extra[@]}" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${SLOTGAME_JOBS:-$(nproc)}"

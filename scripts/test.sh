@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-jobs="$(nproc)"
+jobs="${SLOTGAME_JOBS:-$(nproc)}"
 for flavour in release sanitize; do
   echo "== $flavour build"
   "$root/scripts/build.sh" "$flavour"
