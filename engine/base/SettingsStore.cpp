@@ -31,6 +31,13 @@ SettingsStore::IntegerSlot SettingsStore::setIntegerForKeyKeepingSlot(std::strin
     return IntegerSlot{key, nullptr};
 }
 
+bool SettingsStore::commitTransaction() {
+    if (transactionDepth_ > 0) {
+        --transactionDepth_;
+    }
+    return true;
+}
+
 void setSettingsStore(std::unique_ptr<SettingsStore> store) {
     ownedStore() = store ? std::move(store) : std::make_unique<MemorySettingsStore>();
     detail::installedStore = ownedStore().get();

@@ -16,6 +16,12 @@
 // store that answered it: settingsStoreGeneration() moves on whenever another
 // store is installed, so holders know when to drop theirs.
 //
+// Transactions: writes between beginTransaction() and the matching
+// commitTransaction() reach the store together or not at all (a process killed
+// in between leaves none of them). They nest: only the outermost pair counts.
+// Reads inside a transaction see its writes. flush() inside one waits for the
+// outermost commit. Hold a SettingsTransaction rather than pairing the calls.
+//
 // Main thread only.
 #pragma once
 
@@ -40,6 +46,12 @@ public:
 
     virtual void flush() = 0;
 
+    // Nestable; the outermost commit makes every write since the outermost begin durable at once.
+    virtual void beginTransaction() { ++transactionDepth_; }
+    // False when the store could not commit (reported as "STORE: ..."); the writes then stay unsaved.
+    virtual bool commitTransaction();
+    bool inTransaction() const { return transactionDepth_ > 0; }
+
     // Where a key's integer is written again. The key's text must outlive the slot.
     struct IntegerSlot {
         std::string_view key;
@@ -55,6 +67,31 @@ public:
             setIntegerForKey(slot.key, value);
         }
     }
+
+protected:
+    int transactionDepth_ = 0;
+};
+
+// Begins a transaction of the store for its own lifetime.
+class SettingsTransaction {
+public:
+    explicit SettingsTransaction(SettingsStore& store) : store_(store) { store_.beginTransaction(); }
+    ~SettingsTransaction() {
+        if (!committed_) {
+            store_.commitTransaction();
+        }
+    }
+    SettingsTransaction(SettingsTransaction const&) = delete;
+    SettingsTransaction& operator=(SettingsTransaction const&) = delete;
+    // Ends it now; the answer of commitTransaction().
+    bool commit() {
+        committed_ = true;
+        return store_.commitTransaction();
+    }
+
+private:
+    SettingsStore& store_;
+    bool committed_ = false;
 };
 
 namespace detail {

@@ -1,5 +1,6 @@
 // A settings store held in memory: for tests, tools and the simulator, and the
-// fallback when no file can be opened. Nothing survives the process.
+// fallback when no file can be opened. Nothing survives the process, so a
+// transaction is all or nothing by itself: the base class only counts its depth.
 #pragma once
 
 #include <cstddef>

@@ -25,6 +25,8 @@ const char* const kCreateTable =
 const char* const kSelect = "SELECT value FROM settings WHERE kind = ?1 AND key = ?2";
 const char* const kUpsert = "INSERT OR REPLACE INTO settings (kind, key, value) VALUES (?1, ?2, ?3)";
 const char* const kCheckpoint = "PRAGMA wal_checkpoint(FULL)";
+const char* const kBegin = "BEGIN IMMEDIATE";
+const char* const kCommit = "COMMIT";
 
 // Runs one fixed statement to its end; the first text column of its first row goes to `answer`.
 int runStatement(sqlite3* db, const char* sql, std::string* answer = nullptr) {
@@ -89,9 +91,16 @@ void SqliteSettingsStore::StatementDeleter::operator()(sqlite3_stmt* statement) 
 SqliteSettingsStore::SqliteSettingsStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+    if (transactionDepth_ > 0) {
+        // A store dropped inside a transaction still keeps what it was handed.
+        transactionDepth_ = 1;
+        commitTransaction();
+    }
     read_.reset();
     write_.reset();
     checkpoint_.reset();
+    begin_.reset();
+    commit_.reset();
     sqlite3_close(db_);
 }
 
@@ -148,7 +157,8 @@ bool SqliteSettingsStore::prepareStatements() {
         into.reset(statement);
         return rc == SQLITE_OK;
     };
-    return prepare(kSelect, read_) && prepare(kUpsert, write_) && prepare(kCheckpoint, checkpoint_);
+    return prepare(kSelect, read_) && prepare(kUpsert, write_) && prepare(kCheckpoint, checkpoint_) &&
+           prepare(kBegin, begin_) && prepare(kCommit, commit_);
 }
 
 void SqliteSettingsStore::reportFailure(const char* what) {
@@ -250,7 +260,41 @@ void SqliteSettingsStore::setStringForKey(std::string_view key, std::string_view
     runWrite();
 }
 
+void SqliteSettingsStore::beginTransaction() {
+    if (transactionDepth_++ > 0) {
+        return;
+    }
+    // Without a transaction every write still commits on its own, as outside one.
+    if (sqlite3_step(begin_.get()) != SQLITE_DONE) {
+        reportFailure("a transaction's begin");
+    }
+    sqlite3_reset(begin_.get());
+}
+
+bool SqliteSettingsStore::commitTransaction() {
+    if (transactionDepth_ == 0 || --transactionDepth_ > 0) {
+        return true;
+    }
+    bool committed = true;
+    if (sqlite3_get_autocommit(db_) == 0) {
+        committed = sqlite3_step(commit_.get()) == SQLITE_DONE;
+        sqlite3_reset(commit_.get());
+        if (!committed) {
+            reportFailure("a transaction's commit");
+        }
+    }
+    if (flushAfterCommit_) {
+        flushAfterCommit_ = false;
+        flush();
+    }
+    return committed;
+}
+
 void SqliteSettingsStore::flush() {
+    if (transactionDepth_ > 0) {
+        flushAfterCommit_ = true;
+        return;
+    }
     // With synchronous=NORMAL a checkpoint syncs the log, copies it in and syncs the database.
     int rc;
     while ((rc = sqlite3_step(checkpoint_.get())) == SQLITE_ROW) {

@@ -3,7 +3,9 @@
 // One table holds (type, key, value). Every setter is its own committed
 // transaction in WAL mode, so a value survives the end of the process at once;
 // flush() checkpoints the log with syncs, which makes it survive power loss.
-// Only prepared statements touch the database.
+// Only prepared statements touch the database. A transaction of the store is
+// one SQLite transaction (BEGIN IMMEDIATE ... COMMIT); a flush asked for
+// inside it runs after its commit.
 //
 // openSettingsStoreFile() is what start-up calls: it never fails. A file that
 // cannot be read or is damaged is moved aside under a name with a timestamp
@@ -40,6 +42,8 @@ public:
     void setStringForKey(std::string_view key, std::string_view value) override;
 
     void flush() override;
+    void beginTransaction() override;
+    bool commitTransaction() override;
 
     std::string const& path() const { return path_; }
 
@@ -62,7 +66,10 @@ private:
     Statement read_;
     Statement write_;
     Statement checkpoint_;
+    Statement begin_;
+    Statement commit_;
     bool failureReported_ = false;
+    bool flushAfterCommit_ = false;
 };
 
 // Opens the settings file at `path` (creating its folders), recovering from a

@@ -137,6 +137,28 @@ TEST_P(StoreContract, SlotWritesAreWritesOfTheirKey) {
     EXPECT_EQ(store_->getIntegerForKey("other", 7), 7);
 }
 
+TEST_P(StoreContract, TransactionsNestAndReadTheirOwnWrites) {
+    EXPECT_FALSE(store_->inTransaction());
+    {
+        eng::SettingsTransaction outer(*store_);
+        store_->setIntegerForKey("a", 1);
+        {
+            eng::SettingsTransaction inner(*store_);
+            store_->setStringForKey("b", "two");
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_TRUE(store_->inTransaction()) << "an inner commit ends only the inner transaction";
+        EXPECT_EQ(store_->getIntegerForKey("a", 0), 1);
+        EXPECT_EQ(store_->getStringForKey("b", ""), "two");
+        store_->flush();
+    }
+    EXPECT_FALSE(store_->inTransaction());
+    EXPECT_EQ(store_->getIntegerForKey("a", 0), 1);
+    // An unmatched commit is harmless.
+    EXPECT_TRUE(store_->commitTransaction());
+    EXPECT_FALSE(store_->inTransaction());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(Kind::Memory, Kind::Sqlite),
                          [](auto const& info) { return info.param == Kind::Memory ? "Memory" : "Sqlite"; });
 
@@ -171,6 +193,59 @@ TEST(SqliteStore, ValueSurvivesProcessEndWithoutFlush) {
     EXPECT_EQ(reopened->getIntegerForKey("Player:c2", 0), 654321);
     EXPECT_EQ(reopened->getFloatForKey("f", 0.0f), 2.5f);
     EXPECT_EQ(reopened->getStringForKey("Player:ID", ""), "abc");
+}
+
+// A child process writes inside a transaction, commits `committedTransactions`
+// of them and dies inside the next one: what the file keeps afterwards.
+TEST(SqliteStore, AKilledTransactionLeavesNoneOfItsWrites) {
+    TempFolder folder;
+    std::string path = (folder.path() / "settings.sqlite").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = eng::SqliteSettingsStore::open(path);
+        if (!store) {
+            _exit(3);
+        }
+        store->beginTransaction();
+        store->setIntegerForKey("Player:c1", 500);
+        store->setIntegerForKey("Player:c2", 1);
+        store->beginTransaction();
+        store->setStringForKey("round", "paid");
+        store->commitTransaction();
+        store->commitTransaction();
+        store->beginTransaction();
+        store->setIntegerForKey("Player:c1", 600);
+        eng::SettingsStore::IntegerSlot slot = store->setIntegerForKeyKeepingSlot("Player:c2", 0);
+        store->setIntegerAt(slot, 7);
+        store->setStringForKey("round", "half");
+        store->flush();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    auto reopened = eng::SqliteSettingsStore::open(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->getIntegerForKey("Player:c1", 0), 500);
+    EXPECT_EQ(reopened->getIntegerForKey("Player:c2", 0), 1);
+    EXPECT_EQ(reopened->getStringForKey("round", ""), "paid");
+}
+
+TEST(SqliteStore, AnotherConnectionSeesATransactionOnlyAfterItsCommit) {
+    TempFolder folder;
+    std::string path = (folder.path() / "settings.sqlite").string();
+    auto store = eng::SqliteSettingsStore::open(path);
+    auto other = eng::SqliteSettingsStore::open(path);
+    ASSERT_NE(store, nullptr);
+    ASSERT_NE(other, nullptr);
+    store->beginTransaction();
+    store->setIntegerForKey("k", 5);
+    EXPECT_EQ(other->getIntegerForKey("k", 0), 0);
+    EXPECT_TRUE(store->commitTransaction());
+    EXPECT_EQ(other->getIntegerForKey("k", 0), 5);
 }
 
 TEST(SqliteStore, FlushedValuesAreInTheDatabaseFileItself) {
