@@ -5,11 +5,23 @@ if(SLOTGAME_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Warnings as errors: the project's scripts and CI turn this on; other builders
+# (distributions, newer or older compilers) get the warnings without a failed build.
+# GCC 12 and later report a known false positive -Wrestrict inside std::string at
+# -O3 (a Release build); it stays a warning even with SLOTGAME_WERROR.
+set(SLOTGAME_WARNING_FLAGS -Wall -Wextra)
+if(SLOTGAME_WERROR)
+  list(APPEND SLOTGAME_WARNING_FLAGS -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    list(APPEND SLOTGAME_WARNING_FLAGS -Wno-error=restrict)
+  endif()
+endif()
+
 # Our own code: the project root is the include root ("core/UserMoney.h"),
-# warnings are errors, and the game code is built without exceptions.
+# warnings on (errors with SLOTGAME_WERROR), and the game code is built without exceptions.
 function(slotgame_target_defaults target)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE ${SLOTGAME_WARNING_FLAGS} -Wpedantic)
   get_target_property(kind ${target} TYPE)
   if(NOT kind STREQUAL "INTERFACE_LIBRARY")
     target_compile_options(${target} PRIVATE -fno-exceptions)
@@ -32,7 +44,7 @@ function(slotgame_add_test name)
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
-  target_compile_options(${name} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${name} PRIVATE ${SLOTGAME_WARNING_FLAGS})
   # The shared main() fixes the time zone and selects SDL's dummy drivers.
   target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
@@ -46,6 +58,6 @@ function(slotgame_add_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
-  target_compile_options(${name} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${name} PRIVATE ${SLOTGAME_WARNING_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()

@@ -11,5 +11,5 @@ case "$flavour" in
 esac
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "${extra[@]}" >/dev/null
+cmake -S "$root" -B "$dir" -G Ninja -DSLOTGAME_WERROR=ON "${launcher[@]}" "${extra[@]}" >/dev/null
 cmake --build "$dir" --parallel "${SLOTGAME_JOBS:-$(nproc)}"
