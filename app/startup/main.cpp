@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "app/startup/AppDelegate.h"
+#include "app/startup/SaveInUse.h"
 #include "app/startup/StartupOptions.h"
 #include "app/startup/WelcomeScene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaveLock.h"
+#include "engine/base/SettingsStorePaths.h"
 
 #if SLOTGAME_HAS_TOP_BAR
 #include "widgets/topbar/TopBarNode.h"
@@ -72,6 +75,16 @@ int main(int argc, char** argv) {
         tour::prepareClock();
     }
 #endif
+    // One game per save: the lock is held until the process ends, however it ends.
+    eng::setDataDirOverride(options.dataDir);
+    eng::SaveLock saveLock = eng::SaveLock::acquire(eng::dataDirectory());
+    if (saveLock.state() == eng::SaveLock::State::InUse) {
+        return SaveInUse::run(options, eng::dataDirectory());
+    }
+    if (saveLock.state() == eng::SaveLock::State::Failed) {
+        eng::log("STORE: cannot lock the save in %s (%s): a second game on it would not be stopped",
+                 eng::dataDirectory().c_str(), saveLock.reason().c_str());
+    }
     AppDelegate::openSettings(options.dataDir);
     AppDelegateHooks hooks;
 #if SLOTGAME_HAS_MENUS
