@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kAlertTag = 1201;
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr char kShotName[] = "save-in-use";
 
 void showAlert(std::string const& folder) {
     trevok::NativeAlert::showWithCallback("Save in use", message(folder), "OK", "", "", kAlertTag, [](int, int) {
@@ -55,7 +56,7 @@ int run(StartupOptions const& options, std::string const& folder) {
             driver.step(1, kFrame);
         }
         driver.step(30, kFrame); // the dialog settles
-        std::string const path = (std::filesystem::path(shots) / "save-in-use.png").string();
+        std::string const path = (std::filesystem::path(shots) / (std::string(kShotName) + ".png")).string();
         return overlay != nullptr && overlay->isAlertShown() && driver.saveScreenshot(path) ? 1 : -1;
     };
     AppDelegate app(options, hooks);
