@@ -71,6 +71,7 @@ struct SlotWinLineStruct {
     bool wildAllowed = false;
     SymbolAnimation animation;
     UserMoney winAmount = UserMoney::ZERO;
+    int ruleIndex = -1; // the pay rule's place in the machine's list
 };
 
 // A special rule that fired in a spin (or the mega-win event).
@@ -82,6 +83,7 @@ struct SlotWinSpecialStruct {
     int actionValue = 0;
     int actionMultiplier = 0;
     UserMoney winAmount = UserMoney::ZERO;
+    int ruleIndex = -1; // the special rule's place in the machine's list; -1 for the mega win
 };
 
 // The outcome of the latest generation step.

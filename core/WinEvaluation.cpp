@@ -473,6 +473,7 @@ void SpinSequenceManager::buildResult(Step const& step, Outcome const& outcome, 
         win.actionValue = rule.actionValue;
         win.actionMultiplier = rule.actionMultiplier;
         win.winAmount = UserMoney::ZERO;
+        win.ruleIndex = outcome.specialRules[i];
     }
     if (outcome.megaWin) {
         SlotWinSpecialStruct& win = result.specialWins.back();
@@ -483,6 +484,7 @@ void SpinSequenceManager::buildResult(Step const& step, Outcome const& outcome, 
         win.actionValue = -1;
         win.actionMultiplier = -1;
         win.winAmount = UserMoney::ZERO;
+        win.ruleIndex = -1;
     }
 
     std::vector<SlotLineRuleStruct> const& lines = LinesManager::manager().getLines();
@@ -501,6 +503,7 @@ void SpinSequenceManager::buildResult(Step const& step, Outcome const& outcome, 
         win.wildAllowed = rule.wildAllowed;
         win.animation = rule.animation;
         win.winAmount = paid.win;
+        win.ruleIndex = paid.ruleIndex;
     }
 
     result.totalBet = outcome.totalBet;

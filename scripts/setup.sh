@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev zlib1g-dev libpugixml-dev
   libfreetype-dev libcairo2-dev libvorbis-dev libogg-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libopenmpi-dev openmpi-bin
   fonts-dejavu-core fonts-lobster fonts-bebas-neue fonts-lato
 )
 

@@ -70,6 +70,7 @@ struct Round {
     int64_t base = 0;
     int64_t free = 0;
     int64_t bonus = 0;
+    int seriesRule = -1; // the special rule of the paid spin that started a free-spins series
 };
 
 class Recorder {
@@ -79,8 +80,11 @@ public:
 
     void startPaidSpin(int64_t stake) {
         finishRound();
-        round_ = Round{true, stake, 0, 0, 0};
+        round_ = Round{true, stake, 0, 0, 0, -1};
     }
+
+    // The paid spin's special rule that started a free-spins series.
+    void seriesStartedBy(int rule) { round_.seriesRule = rule; }
 
     // A generated spin's line win, paid or free.
     void spinWin(bool freeSpin, int64_t win) {
@@ -111,6 +115,14 @@ public:
         sums_.total.units += 1;
         sums_.total.hits += total > 0 ? 1 : 0;
         sums_.histogram[size_t(histogramBin(total, s))] += 1;
+        if (round_.free != 0) {
+            RuleTable& rules = sums_.rules;
+            if (round_.seriesRule >= 0 && size_t(round_.seriesRule) < rules.baseSpecial.size()) {
+                rules.baseSpecial[size_t(round_.seriesRule)].win += round_.free;
+            } else {
+                rules.freeWinUnattributed += round_.free;
+            }
+        }
         if (nextCheckpoint_ < checkpointAt_.size() && sums_.rounds == checkpointAt_[nextCheckpoint_]) {
             sums_.checkpoints.push_back({sums_.rounds, sums_.stake, sums_.total.win});
             ++nextCheckpoint_;
@@ -165,19 +177,38 @@ public:
         }
         countDecision(spin);
         recorder_.spinWin(freeSpin, spin.totalWin.amount);
+        std::vector<RuleSums>& pays = freeSpin ? sums_.rules.freePay : sums_.rules.basePay;
+        for (SlotWinLineStruct const& line : spin.winLines) {
+            if (size_t(line.ruleIndex) < pays.size()) {
+                RuleSums& rule = pays[size_t(line.ruleIndex)];
+                rule.hits += 1;
+                rule.win += line.winAmount.amount;
+            }
+        }
 
         cycle_.applyLevelUp();
         cycle_.spinActionDidComplete();
         while (cycle_.announceNextSpecial()) {
             SlotWinSpecialStruct special = *cycle_.currentSpecial();
             cycle_.closeCurrentSpecial(special.actionValue);
+            std::vector<RuleSums>& specials = freeSpin ? sums_.rules.freeSpecial : sums_.rules.baseSpecial;
+            RuleSums* rule = size_t(special.ruleIndex) < specials.size() ? &specials[size_t(special.ruleIndex)] : nullptr;
+            if (rule != nullptr) {
+                rule->hits += 1;
+            }
             switch (special.action) {
             case kSpecialWinActionFreeSpins:
                 sums_.freeSpinsTriggers += 1;
                 sums_.freeSpinsAwarded += uint64_t(special.actionValue);
+                if (rule != nullptr) {
+                    rule->units += uint64_t(special.actionValue);
+                }
+                if (!freeSpin) {
+                    recorder_.seriesStartedBy(special.ruleIndex);
+                }
                 break;
             case kSpecialWinActionBonusGame:
-                playBonusGame(special.actionValue);
+                playBonusGame(special.actionValue, rule);
                 break;
             case kSpecialWinActionMegaWin:
                 sums_.bigWins += 1;
@@ -203,7 +234,7 @@ private:
     }
 
     // The bonus scene: its wheels one after another, each win credited by its notification.
-    void playBonusGame(int rounds) {
+    void playBonusGame(int rounds, RuleSums* rule) {
         sums_.bonusGames += 1;
         PlayerManager* player = PlayerManager::manager();
         BonusGameOutcome outcome = ::playBonusGame(rounds, [&](UserMoney const& win) {
@@ -212,6 +243,10 @@ private:
             recorder_.bonusWin(win.amount);
         });
         sums_.bonusWheels += uint64_t(outcome.wheels);
+        if (rule != nullptr) {
+            rule->units += uint64_t(outcome.wheels);
+            rule->win += outcome.total.amount;
+        }
     }
 
     SpinCycle& cycle_;
@@ -230,6 +265,7 @@ RunSums runMachineWorker(SimPlan const& plan, int index, WorkerProgress* progres
     SpinCycle cycle;
     startFreshGame(cycle, derivedSeed(plan.options.seed, uint64_t(index)), plan.options.level, plan.tuning);
     ModelLevel* model = cycle.model();
+    sums.rules.resize(model->logic_winRules.size(), model->logic_specialRules.size());
     PlayerManager* player = PlayerManager::manager();
     UserMoney balance(static_cast<long long>(plan.stake.balance));
     Player game(cycle, sums, recorder);
@@ -266,6 +302,7 @@ RunSums runPlayerWorker(SimPlan const& plan, int index, WorkerProgress* progress
         Recorder recorder(playerSums, {}, 0);
         SpinCycle cycle;
         startFreshGame(cycle, derivedSeed(plan.options.seed, p), 1, plan.tuning);
+        playerSums.rules.resize(cycle.model()->logic_winRules.size(), cycle.model()->logic_specialRules.size());
         Player game(cycle, playerSums, recorder);
         PlayerManager* player = PlayerManager::manager();
         PlayerOutcome outcome;

@@ -24,6 +24,40 @@ bool parseUnsigned(std::string const& text, uint64_t min, uint64_t max, uint64_t
 
 } // namespace
 
+std::vector<int> parseLevelList(std::string const& text) {
+    std::vector<int> levels;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t comma = text.find(',', at);
+        std::string item = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        size_t dash = item.find('-');
+        uint64_t from = 0, to = 0;
+        bool ok = dash == std::string::npos
+                      ? parseUnsigned(item, 1, 10000, from)
+                      : parseUnsigned(item.substr(0, dash), 1, 10000, from) &&
+                            parseUnsigned(item.substr(dash + 1), 1, 10000, to);
+        if (dash == std::string::npos) {
+            to = from;
+        }
+        if (!ok || to < from) {
+            return {};
+        }
+        for (uint64_t l = from; l <= to; ++l) {
+            levels.push_back(int(l));
+        }
+        if (comma == std::string::npos) {
+            break;
+        }
+        at = comma + 1;
+    }
+    for (size_t i = 1; i < levels.size(); ++i) {
+        if (levels[i] <= levels[i - 1]) {
+            return {};
+        }
+    }
+    return levels;
+}
+
 std::string usageText() {
     return "usage: slotgame-sim [options]\n"
            "Plays the game's spin cycle headless and reports what the machine pays.\n"
@@ -35,6 +69,11 @@ std::string usageText() {
            "  --balance C      balance held before every spin (default: 25000, or the total bet if larger)\n"
            "  --spins N        paid spins of the whole run (default 1000000)\n"
            "  --blocks M       also check blocks of M spins against the normal band\n"
+           "  --levels LIST    each level of LIST (\"1-50\", \"1,5,10\", \"1-10,20\") at its largest stake:\n"
+           "                   one table and rtp-by-level.png (in the --plot folder, default .)\n"
+           "  --compare A B    the same run with tuning file A and with B (at --level, or each of --levels):\n"
+           "                   one table with the differences and whether they are significant at 95 %\n"
+           "  --csv FILE       also write the per-combination table (pay and special rules) as CSV\n"
            "\n"
            "Player mode:\n"
            "  --players K      K fresh players, each playing until broke or --spins spins (default 100000)\n"
@@ -48,6 +87,7 @@ std::string usageText() {
            "  --json           print the figures as JSON\n"
            "  --plot DIR       write PNG charts (win histogram, RTP convergence) into DIR\n"
            "  --progress, --no-progress   progress bar on standard error (default: when it is a terminal)\n"
+           "  --no-timing      leave the run time out of the report (runs compare byte for byte)\n"
            "  --help           this text\n";
 }
 
@@ -56,6 +96,9 @@ ParsedOptions parseOptions(std::vector<std::string> const& args) {
     SimOptions& o = parsed.options;
     bool machineOnly = false;
     bool playersGiven = false;
+    bool levelsGiven = false;
+    bool levelGiven = false;
+    bool stakeGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string const& a = args[i];
         auto value = [&](std::string& out) {
@@ -90,14 +133,17 @@ ParsedOptions parseOptions(std::vector<std::string> const& args) {
             if (!number(1, 10000, n)) return parsed;
             o.level = int(n);
             machineOnly = true;
+            levelGiven = true;
         } else if (a == "--bet") {
             if (!number(1, uint64_t(INT32_MAX), n)) return parsed;
             o.bet = int64_t(n);
             machineOnly = true;
+            stakeGiven = true;
         } else if (a == "--lines") {
             if (!number(1, 50, n)) return parsed;
             o.lines = int(n);
             machineOnly = true;
+            stakeGiven = true;
         } else if (a == "--balance") {
             if (!number(1, uint64_t(1) << 62, n)) return parsed;
             o.balance = int64_t(n);
@@ -125,13 +171,41 @@ ParsedOptions parseOptions(std::vector<std::string> const& args) {
             o.progress = ProgressMode::On;
         } else if (a == "--no-progress") {
             o.progress = ProgressMode::Off;
+        } else if (a == "--no-timing") {
+            o.timing = false;
+        } else if (a == "--levels") {
+            std::string text;
+            if (!value(text)) return parsed;
+            o.levels = parseLevelList(text);
+            if (o.levels.empty()) {
+                parsed.error = "--levels needs levels from 1 to 10000 like 1-50, 1,5,10 or 1-10,20 (ascending), not '" +
+                               text + "'";
+                return parsed;
+            }
+            levelsGiven = true;
+        } else if (a == "--compare") {
+            if (!value(o.compareFiles[0]) || !value(o.compareFiles[1])) return parsed;
+        } else if (a == "--csv") {
+            if (!value(o.csvFile)) return parsed;
         } else {
             parsed.error = "unknown argument '" + a + "'";
             return parsed;
         }
     }
+    if (levelsGiven) {
+        machineOnly = true;
+    }
+    bool several = levelsGiven || o.compareMode();
     if (playersGiven && machineOnly) {
-        parsed.error = "--level, --bet, --lines, --balance and --blocks belong to machine mode, not --players";
+        parsed.error = "--level, --levels, --bet, --lines, --balance and --blocks belong to machine mode, not --players";
+    } else if (playersGiven && o.compareMode()) {
+        parsed.error = "--compare runs machine mode, not --players";
+    } else if (levelsGiven && (levelGiven || stakeGiven)) {
+        parsed.error = "--levels plays each level at its largest stake: no --level, --bet or --lines";
+    } else if (o.compareMode() && !o.tuningFile.empty()) {
+        parsed.error = "--compare takes its two tuning files instead of --tuning";
+    } else if (several && (o.blockSize > 0 || !o.csvFile.empty())) {
+        parsed.error = "--blocks and --csv belong to a run of one level and tuning, not --levels or --compare";
     } else if (o.writeStore && o.tuningFile.empty()) {
         parsed.error = "--write-store needs --tuning FILE";
     } else if (!o.dataDir.empty() && !o.writeStore) {

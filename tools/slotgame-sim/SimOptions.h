@@ -28,6 +28,12 @@ struct SimOptions {
     std::string dataDir;           // --data-dir for --write-store
     ProgressMode progress = ProgressMode::Auto;
     bool help = false;
+    std::vector<int> levels;        // --levels: machine mode at each, at its largest stake
+    std::string compareFiles[2];    // --compare FILE_A FILE_B
+    std::string csvFile;            // --csv FILE: the per-combination table
+    bool timing = true;             // --no-timing leaves the run time out of the report
+
+    bool compareMode() const { return !compareFiles[0].empty(); }
 
     bool playerMode() const { return players > 0; }
 };
@@ -38,6 +44,9 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(std::vector<std::string> const& args);
+
+// "1-50", "1,5,10" or "1-10,20": ascending, without repeats. Empty on a bad list.
+std::vector<int> parseLevelList(std::string const& text);
 
 std::string usageText();
 

@@ -190,7 +190,121 @@ bool drawConvergence(std::string const& path, RunSums const& s, std::string& err
     return cv.save(path, error);
 }
 
+bool drawLevels(std::string const& path, std::vector<LevelSeries> const& series, std::string& error) {
+    Canvas cv;
+    cairo_t* c = cv.cr.get();
+    cv.text(kWidth / 2.0, 35, "Return to player by level, at each level's largest stake, with the 95 % band", 18, 0.5);
+    cv.frame();
+    double plotW = kWidth - kLeft - kRight;
+    double plotH = kHeight - kTop - kBottom;
+    int minLevel = 0, maxLevel = 0;
+    double yMin = 0, yMax = 0;
+    bool any = false;
+    for (LevelSeries const& s : series) {
+        for (LevelPoint const& p : s.points) {
+            if (!any) {
+                minLevel = maxLevel = p.level;
+                yMin = p.low;
+                yMax = p.high;
+                any = true;
+            }
+            minLevel = std::min(minLevel, p.level);
+            maxLevel = std::max(maxLevel, p.level);
+            yMin = std::min(yMin, p.low);
+            yMax = std::max(yMax, p.high);
+        }
+    }
+    if (!any) {
+        error = "no level to plot";
+        return false;
+    }
+    // Round the axis to whole steps of a pleasant size that include 100 %.
+    yMin = std::min(yMin, 1.0);
+    yMax = std::max(yMax, 1.0);
+    double span = std::max(yMax - yMin, 0.01);
+    double base = std::pow(10.0, std::floor(std::log10(span / 8)));
+    double step = base;
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        step = base * m;
+        if (span / step <= 8) {
+            break;
+        }
+    }
+    yMin = std::floor(yMin / step) * step;
+    yMax = std::ceil(yMax / step) * step;
+    double xLow = minLevel - 0.5, xHigh = maxLevel + 0.5;
+    auto xOf = [&](double level) { return kLeft + plotW * (level - xLow) / (xHigh - xLow); };
+    auto yOf = [&](double r) { return kTop + plotH * (yMax - r) / (yMax - yMin); };
+    for (double r = yMin; r <= yMax + step / 2; r += step) {
+        cv.line(kLeft, yOf(r), kWidth - kRight, yOf(r), 0.88, 0.88, 0.88, 1);
+        cv.text(kLeft - 8, yOf(r) + 4, label(std::round(r * 1000) / 10) + " %", 12, 1.0);
+    }
+    cv.line(kLeft, yOf(1.0), kWidth - kRight, yOf(1.0), 0.45, 0.45, 0.45, 1.2);
+    int levels = maxLevel - minLevel + 1;
+    int every = levels <= 20 ? 1 : levels <= 50 ? 5 : levels <= 200 ? 10 : 50;
+    for (int l = minLevel; l <= maxLevel; ++l) {
+        if (l == minLevel || l % every == 0) {
+            cv.line(xOf(l), kHeight - kBottom, xOf(l), kHeight - kBottom + 5, 0.2, 0.2, 0.2, 1);
+            cv.text(xOf(l), kHeight - kBottom + 20, std::to_string(l), 12, 0.5);
+        }
+    }
+    static double const kColours[][3] = {{0.8, 0.2, 0.1}, {0.1, 0.35, 0.8}, {0.1, 0.6, 0.3}};
+    for (size_t k = 0; k < series.size(); ++k) {
+        double const* rgb = kColours[k % 3];
+        std::vector<LevelPoint> const& ps = series[k].points;
+        // The band: a filled ribbon between the interval's ends.
+        cairo_set_source_rgba(c, rgb[0], rgb[1], rgb[2], 0.18);
+        for (size_t i = 0; i < ps.size(); ++i) {
+            double x = ps.size() == 1 ? xOf(ps[i].level) - 6 : xOf(ps[i].level);
+            if (i == 0) cairo_move_to(c, x, yOf(ps[i].high)); else cairo_line_to(c, x, yOf(ps[i].high));
+        }
+        if (ps.size() == 1) {
+            cairo_line_to(c, xOf(ps[0].level) + 6, yOf(ps[0].high));
+            cairo_line_to(c, xOf(ps[0].level) + 6, yOf(ps[0].low));
+        }
+        for (size_t i = ps.size(); i-- > 0;) {
+            double x = ps.size() == 1 ? xOf(ps[i].level) - 6 : xOf(ps[i].level);
+            cairo_line_to(c, x, yOf(ps[i].low));
+        }
+        cairo_close_path(c);
+        cairo_fill(c);
+        cairo_set_source_rgb(c, rgb[0], rgb[1], rgb[2]);
+        cairo_set_line_width(c, 2);
+        for (size_t i = 0; i < ps.size(); ++i) {
+            if (i == 0) cairo_move_to(c, xOf(ps[i].level), yOf(ps[i].rtp)); else cairo_line_to(c, xOf(ps[i].level), yOf(ps[i].rtp));
+        }
+        cairo_stroke(c);
+        for (LevelPoint const& p : ps) {
+            cairo_arc(c, xOf(p.level), yOf(p.rtp), 3, 0, 2 * M_PI);
+            cairo_fill(c);
+        }
+        if (!series[k].name.empty()) {
+            double y = kTop + 18 + 22 * double(k);
+            cv.line(kWidth - kRight - 260, y - 4, kWidth - kRight - 230, y - 4, rgb[0], rgb[1], rgb[2], 3);
+            cv.text(kWidth - kRight - 222, y, series[k].name, 13);
+        }
+    }
+    cv.text(kWidth / 2.0, kHeight - 40, "player level", 14, 0.5);
+    cv.text(22, kTop + plotH / 2, "RTP", 14, 0.5, -M_PI / 2);
+    return cv.save(path, error);
+}
+
 } // namespace
+
+bool writeLevelsPlot(std::string const& folder, std::vector<LevelSeries> const& series, std::string& path,
+                     std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot create " + folder + ": " + ec.message();
+        return false;
+    }
+    path = (std::filesystem::path(folder) / "rtp-by-level.png").string();
+    bool ok = drawLevels(path, series, error);
+    cairo_debug_reset_static_data();
+    FcFini();
+    return ok;
+}
 
 bool writePlots(std::string const& folder, RunSums const& sums, std::string& error) {
     std::error_code ec;

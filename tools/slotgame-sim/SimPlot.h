@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/slotgame-sim/SimSums.h"
 
@@ -11,5 +12,20 @@ namespace sim {
 // Writes "win-histogram.png" and "rtp-convergence.png" into folder (created
 // when missing). Answers false, with the reason, when a file cannot be written.
 bool writePlots(std::string const& folder, RunSums const& sums, std::string& error);
+
+// RTP by level with its 95 % band, one line per variant (--levels, --compare).
+struct LevelPoint {
+    int level = 1;
+    double rtp = 0;
+    double low = 0;
+    double high = 0;
+};
+struct LevelSeries {
+    std::string name;
+    std::vector<LevelPoint> points;
+};
+// Writes "rtp-by-level.png" into folder (created when missing); answers the file's path in `path`.
+bool writeLevelsPlot(std::string const& folder, std::vector<LevelSeries> const& series, std::string& path,
+                     std::string& error);
 
 } // namespace sim

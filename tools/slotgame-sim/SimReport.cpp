@@ -22,33 +22,11 @@ std::string format(const char* fmt, ...) {
     return text;
 }
 
-std::string grouped(long double value) {
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.0Lf", value);
-    std::string text = digits;
-    size_t sign = (!text.empty() && text[0] == '-') ? 1 : 0;
-    size_t count = text.size() - sign;
-    std::string out = text.substr(0, sign);
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0 && (count - i) % 3 == 0) {
-            out += ',';
-        }
-        out += text[sign + i];
-    }
-    return out;
-}
-
 std::string edgeText(double edge) {
     return format("%g", edge);
 }
 
-// JSON number; non-finite values become null.
-std::string num(double v) {
-    if (!std::isfinite(v)) {
-        return "null";
-    }
-    return format("%.10g", v);
-}
+std::string num(double v) { return jsonNumber(v); }
 
 std::string integer(long double v) {
     return format("%.0Lf", v);
@@ -85,9 +63,12 @@ std::string heading(RunInfo const& info, RunSums const& s) {
     }
     double paidRate = info.seconds > 0 ? double(s.rounds) / info.seconds : 0.0;
     double rate = info.seconds > 0 ? double(s.generatedSpins) / info.seconds : 0.0;
-    out += format("seed %llu, %d job%s, %s paid spins (%s with free spins) in %.2f s: %s paid spins/s (%s spins/s)",
-                  (unsigned long long)info.seed, info.jobs, info.jobs == 1 ? "" : "s", grouped(s.rounds).c_str(),
-                  grouped(s.generatedSpins).c_str(), info.seconds, grouped(paidRate).c_str(), grouped(rate).c_str());
+    out += format("seed %llu, %d job%s, %s paid spins (%s with free spins)", (unsigned long long)info.seed, info.jobs,
+                  info.jobs == 1 ? "" : "s", grouped(s.rounds).c_str(), grouped(s.generatedSpins).c_str());
+    if (info.timing) {
+        out += format(" in %.2f s: %s paid spins/s (%s spins/s)", info.seconds, grouped(paidRate).c_str(),
+                      grouped(rate).c_str());
+    }
     if (info.tuningOverrides > 0) {
         out += format(", %d tuning override%s", info.tuningOverrides, info.tuningOverrides == 1 ? "" : "s");
     }
@@ -95,6 +76,31 @@ std::string heading(RunInfo const& info, RunSums const& s) {
 }
 
 } // namespace
+
+std::string grouped(long double value) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.0Lf", value);
+    std::string text = digits;
+    size_t sign = (!text.empty() && text[0] == '-') ? 1 : 0;
+    size_t count = text.size() - sign;
+    std::string out = text.substr(0, sign);
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && (count - i) % 3 == 0) {
+            out += ',';
+        }
+        out += text[sign + i];
+    }
+    return out;
+}
+
+std::string jsonNumber(double v) {
+    if (!std::isfinite(v)) {
+        return "null";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
 
 std::string histogramBinLabel(int bin) {
     if (bin == 0) {
@@ -195,10 +201,10 @@ std::string formatTable(RunInfo const& info, RunSums const& s) {
     return out;
 }
 
-std::string formatJson(RunInfo const& info, RunSums const& s) {
+std::string formatJson(RunInfo const& info, RunSums const& s, std::string const& extraMembers) {
     std::string out = "{";
     out += format("\"mode\":\"%s\",\"seed\":%llu,\"jobs\":%d,\"seconds\":%s,", info.playerMode ? "player" : "machine",
-                  (unsigned long long)info.seed, info.jobs, num(info.seconds).c_str());
+                  (unsigned long long)info.seed, info.jobs, info.timing ? num(info.seconds).c_str() : "null");
     if (info.playerMode) {
         out += format("\"players\":%llu,\"spinsCap\":%llu,", (unsigned long long)info.players,
                       (unsigned long long)info.spinsCap);
@@ -270,6 +276,9 @@ std::string formatJson(RunInfo const& info, RunSums const& s) {
                       "\"spinsToBrokeQuartiles\":%s,\"levelReachedQuartiles\":%s}",
                       s.players.size(), (unsigned long long)broke, q(quartiles(spins)).c_str(),
                       q(quartiles(spinsOfBroke)).c_str(), q(quartiles(levels)).c_str());
+    }
+    if (!extraMembers.empty()) {
+        out += "," + extraMembers;
     }
     return out + "}\n";
 }

@@ -24,10 +24,17 @@ struct RunInfo {
     uint64_t spinsCap = 0; // player mode: spins a player may play at most
     int tuningOverrides = 0;
     double seconds = 0;
+    bool timing = true; // false: the report leaves the run time out
 };
 
 std::string formatTable(RunInfo const& info, RunSums const& sums);
-std::string formatJson(RunInfo const& info, RunSums const& sums);
+// extraMembers (may be empty): more members of the object, e.g. "\"combinations\":{...}".
+std::string formatJson(RunInfo const& info, RunSums const& sums, std::string const& extraMembers = "");
+
+// A whole number with thousands separators: 1,234,567.
+std::string grouped(long double value);
+// A JSON number (10 significant digits); non-finite values become null.
+std::string jsonNumber(double v);
 
 // Text of a histogram bin's range, e.g. "[2, 3)" or "0".
 std::string histogramBinLabel(int bin);

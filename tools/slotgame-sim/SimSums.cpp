@@ -11,7 +11,7 @@ namespace sim {
 namespace {
 
 constexpr double kChanceUnit = 281474976710656.0; // 2^48
-constexpr uint32_t kFormatTag = 0x53494d32; // "SIM2"
+constexpr uint32_t kFormatTag = 0x53494d33; // "SIM3"
 
 // Every field is written on its own, so no padding byte ever reaches the pipe
 // and equal sums always give equal bytes.
@@ -102,6 +102,12 @@ void visitElement(Visitor& v, BlockSums& e) {
     v(e.win);
 }
 template <typename Visitor>
+void visitElement(Visitor& v, RuleSums& e) {
+    v(e.hits);
+    v(e.units);
+    v(e.win);
+}
+template <typename Visitor>
 void visitElement(Visitor& v, PlayerOutcome& e) {
     v(e.spins);
     v(e.level);
@@ -125,6 +131,34 @@ void readAll(Reader& r, std::vector<T>& values, size_t minBytes) {
 }
 
 } // namespace
+
+void RuleTable::resize(size_t payRules, size_t specialRules) {
+    basePay.resize(payRules);
+    freePay.resize(payRules);
+    baseSpecial.resize(specialRules);
+    freeSpecial.resize(specialRules);
+}
+
+namespace {
+void mergeRules(std::vector<RuleSums>& into, std::vector<RuleSums> const& from) {
+    if (into.size() < from.size()) {
+        into.resize(from.size());
+    }
+    for (size_t i = 0; i < from.size(); ++i) {
+        into[i].hits += from[i].hits;
+        into[i].units += from[i].units;
+        into[i].win += from[i].win;
+    }
+}
+} // namespace
+
+void RuleTable::merge(RuleTable const& other) {
+    mergeRules(basePay, other.basePay);
+    mergeRules(freePay, other.freePay);
+    mergeRules(baseSpecial, other.baseSpecial);
+    mergeRules(freeSpecial, other.freeSpecial);
+    freeWinUnattributed += other.freeWinUnattributed;
+}
 
 void ComponentSums::merge(ComponentSums const& other) {
     win += other.win;
@@ -190,6 +224,7 @@ void RunSums::merge(RunSums const& other) {
             checkpoints[i].win += other.checkpoints[i].win;
         }
     }
+    rules.merge(other.rules);
     blocks.insert(blocks.end(), other.blocks.begin(), other.blocks.end());
     players.insert(players.end(), other.players.begin(), other.players.end());
 }
@@ -201,6 +236,11 @@ std::string serialize(RunSums const& sums) {
     writeAll(w, sums.checkpoints);
     writeAll(w, sums.blocks);
     writeAll(w, sums.players);
+    writeAll(w, sums.rules.basePay);
+    writeAll(w, sums.rules.freePay);
+    writeAll(w, sums.rules.baseSpecial);
+    writeAll(w, sums.rules.freeSpecial);
+    w(sums.rules.freeWinUnattributed);
     return std::move(w.out);
 }
 
@@ -216,6 +256,11 @@ bool deserialize(std::string const& bytes, RunSums& out) {
     readAll(r, sums.checkpoints, 40);
     readAll(r, sums.blocks, 16);
     readAll(r, sums.players, 13);
+    readAll(r, sums.rules.basePay, 32);
+    readAll(r, sums.rules.freePay, 32);
+    readAll(r, sums.rules.baseSpecial, 32);
+    readAll(r, sums.rules.freeSpecial, 32);
+    r(sums.rules.freeWinUnattributed);
     if (!r.ok || !r.atEnd()) {
         return false;
     }

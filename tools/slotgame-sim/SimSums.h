@@ -69,6 +69,32 @@ struct BlockSums {
     int64_t win = 0;
 };
 
+// One pay rule's or special rule's share of a run (the per-combination par sheet).
+// Pay rules: hits are paying lines, win their pay. Special rules: hits are the
+// times the rule fired; units the free spins or bonus wheels it awarded or led
+// to; win the return of the feature it started (the free-spins series a paid
+// spin's rule started, the wheels of a bonus game).
+struct RuleSums {
+    uint64_t hits = 0;
+    uint64_t units = 0;
+    Int128 win = 0;
+};
+
+// The per-rule sums of a run, for the base game and for free spins, indexed as
+// the machine's lists of pay rules and special rules.
+struct RuleTable {
+    std::vector<RuleSums> basePay;
+    std::vector<RuleSums> freePay;
+    std::vector<RuleSums> baseSpecial;
+    std::vector<RuleSums> freeSpecial;
+    // Free-spins win of rounds whose series no rule of their paid spin started
+    // (none in the basic machine; kept so the shares always add up).
+    Int128 freeWinUnattributed = 0;
+
+    void resize(size_t payRules, size_t specialRules);
+    void merge(RuleTable const& other);
+};
+
 // What one player of the player mode reached.
 struct PlayerOutcome {
     uint64_t spins = 0;   // paid spins played
@@ -97,6 +123,8 @@ struct RunSums {
     Int128 winChanceFixed = 0;        // sum of the decision's chance, in units of 2^-48
 
     std::array<uint64_t, kHistogramBins> histogram{};
+
+    RuleTable rules;
 
     std::vector<Checkpoint> checkpoints; // every checkpointInterval rounds
     std::vector<BlockSums> blocks;       // every full block of the run

@@ -38,10 +38,48 @@ TEST(SimOptionsTest, BadArgumentsAreRefused) {
         {"--spins", "100", "--blocks", "1000"},
         {"--blocks", "1"},
         {"--spins", "1000000000", "--blocks", "10"},
+        {"--levels", "1-50", "--level", "3"},
+        {"--levels", "1-50", "--bet", "250"},
+        {"--levels", "1-50", "--players", "4"},
+        {"--levels", "1-3", "--csv", "x.csv"},
+        {"--compare", "a.txt"},
+        {"--compare", "a.txt", "b.txt", "--tuning", "c.txt"},
+        {"--compare", "a.txt", "b.txt", "--blocks", "100"},
     };
     for (auto const& args : cases) {
         EXPECT_NE(parseOptions(args).error, "") << args[0];
     }
+}
+
+TEST(SimOptionsTest, LevelListsAreRangesAndLists) {
+    struct Case {
+        const char* text;
+        std::vector<int> levels; // empty: refused
+    };
+    const Case cases[] = {
+        {"1-5", {1, 2, 3, 4, 5}},
+        {"7", {7}},
+        {"1,5,10", {1, 5, 10}},
+        {"1-3,20,40-41", {1, 2, 3, 20, 40, 41}},
+        {"5-1", {}},
+        {"1,1", {}},
+        {"3,2", {}},
+        {"0-4", {}},
+        {"1-", {}},
+        {"", {}},
+        {"1,,2", {}},
+        {"a-b", {}},
+        {"1-10001", {}},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(parseLevelList(c.text), c.levels) << c.text;
+    }
+    ParsedOptions p = parseOptions({"--levels", "1-50", "--compare", "a.txt", "b.txt", "--no-timing"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.levels.size(), 50u);
+    EXPECT_TRUE(p.options.compareMode());
+    EXPECT_EQ(p.options.compareFiles[1], "b.txt");
+    EXPECT_FALSE(p.options.timing);
 }
 
 } // namespace

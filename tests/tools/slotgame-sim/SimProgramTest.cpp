@@ -109,4 +109,59 @@ TEST_F(SimProgramTest, JsonAndPlotsAreWritten) {
     }
 }
 
+// The value after `key` at or after `from` in a JSON text, up to the next ',' '}' or ']'.
+std::string valueAfter(std::string const& json, std::string const& key, size_t from = 0) {
+    size_t at = json.find(key, from);
+    if (at == std::string::npos) {
+        return "missing " + key;
+    }
+    at += key.size();
+    return json.substr(at, json.find_first_of(",}]", at) - at);
+}
+
+TEST_F(SimProgramTest, EachLevelOfLevelsIsThatLevelsOwnRunAndThePlotIsWritten) {
+    ProgramRun levels =
+        runProgram("--levels 1,3 --spins 3000 --jobs 2 --json --no-timing --plot " + (dir / "plots").string(), dir);
+    ASSERT_EQ(levels.status, 0) << levels.err;
+    EXPECT_EQ(levels.out.rfind("{\"mode\":\"levels\"", 0), 0u) << levels.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "plots" / "rtp-by-level.png")) << levels.err;
+    for (const char* level : {"1", "3"}) {
+        ProgramRun single = runProgram(std::string("--level ") + level + " --spins 3000 --jobs 2 --json --no-timing", dir);
+        ASSERT_EQ(single.status, 0) << single.err;
+        size_t row = levels.out.find(std::string("{\"level\":") + level + ",");
+        ASSERT_NE(row, std::string::npos) << level;
+        EXPECT_EQ(valueAfter(levels.out, "\"rtp\":", row), valueAfter(single.out, "\"rtp\":", single.out.find("\"total\"")))
+            << level;
+        EXPECT_EQ(valueAfter(levels.out, "\"totalBet\":", row), valueAfter(single.out, "\"totalBet\":")) << level;
+    }
+}
+
+TEST_F(SimProgramTest, CompareTellsASignificantDifferenceFromNone) {
+    auto low = writeFile("low.txt", "1 f1 0.05\n");
+    auto high = writeFile("high.txt", "1 f1 0.9\n");
+    ProgramRun differ = runProgram("--compare " + low.string() + " " + high.string() + " --spins 4000 --jobs 2 --json", dir);
+    ASSERT_EQ(differ.status, 0) << differ.err;
+    size_t rtp = differ.out.find("\"rtp\":{\"a\"");
+    ASSERT_NE(rtp, std::string::npos) << differ.out;
+    EXPECT_EQ(valueAfter(differ.out, "\"significant\":", rtp), "true");
+    ProgramRun same = runProgram("--compare " + low.string() + " " + low.string() + " --spins 4000 --jobs 2", dir);
+    ASSERT_EQ(same.status, 0) << same.err;
+    EXPECT_NE(same.out.find("RTP"), std::string::npos);
+    EXPECT_EQ(same.out.find("yes"), std::string::npos) << same.out;
+}
+
+TEST_F(SimProgramTest, TheCombinationsGoToTheReportTheJsonAndTheCsv) {
+    ProgramRun text = runProgram("--spins 3000 --jobs 2 --csv " + (dir / "rules.csv").string(), dir);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("AAAAA x5000"), std::string::npos);
+    EXPECT_NE(text.out.find("3 x S: 10 free spins"), std::string::npos);
+    std::ifstream in(dir / "rules.csv");
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "part,kind,rule,multiplier_or_award,hits,one_in,awarded,won,share");
+    ProgramRun json = runProgram("--spins 3000 --jobs 2 --json", dir);
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"combinations\":{\"payRules\":[{\"pattern\":\"AAAAA\""), std::string::npos);
+}
+
 } // namespace
