@@ -8,6 +8,13 @@ set(cases
   "--levels 1,50 --spins 6000 --plot ${WORK}"
   "--players 20 --spins 200")
 set(loopback --oversubscribe -np 4 --mca btl self,vader,tcp --mca btl_tcp_if_include lo --mca oob_tcp_if_include lo)
+# OpenMPI's own library keeps memory to the end of the process; in the
+# sanitizer build only the MPI ranks run without the leak check.
+set(asan "$ENV{ASAN_OPTIONS}")
+if(asan)
+  string(APPEND asan ":")
+endif()
+string(APPEND asan "detect_leaks=0")
 set(n 0)
 foreach(case IN LISTS cases)
   separate_arguments(args UNIX_COMMAND "${case} --seed 5 --json --no-timing --no-progress")
@@ -16,7 +23,7 @@ foreach(case IN LISTS cases)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "slotgame-sim ${case}: status ${status}\n${err}")
   endif()
-  execute_process(COMMAND "${MPIEXEC}" ${loopback} "${SIM_MPI}" ${args} --jobs 2 OUTPUT_FILE "${WORK}/mpi-${n}.json"
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "ASAN_OPTIONS=${asan}" "${MPIEXEC}" ${loopback} "${SIM_MPI}" ${args} --jobs 2 OUTPUT_FILE "${WORK}/mpi-${n}.json"
                   ERROR_VARIABLE err RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "mpirun slotgame-sim-mpi ${case}: status ${status}\n${err}")
