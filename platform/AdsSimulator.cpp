@@ -26,6 +26,10 @@ std::optional<AdsMode> parseAdsMode(std::string_view text) {
     return std::nullopt;
 }
 
+float AdsSimulatorTiming::interstitialReadyAfterLast() const {
+    return std::max(interstitialEvery, kInterstitialMinGap);
+}
+
 AdsSimulator::AdsSimulator(AdsMode mode, AdsSimulatorTiming timing, Events events)
     : mode_(mode), timing_(timing), events_(std::move(events)), videoReadyIn_(timing.firstVideoReadyAfter),
       interstitialReadyIn_(timing.firstInterstitialReadyAfter) {}
@@ -105,7 +109,7 @@ bool AdsSimulator::closeInterstitial() {
     }
     bool wasExitAd = showingExitAd_;
     showingExitAd_ = false;
-    interstitialReadyIn_ = timing_.interstitialReadyAfterLast;
+    interstitialReadyIn_ = timing_.interstitialReadyAfterLast();
     setScreen(Screen::None);
     if (wasExitAd && events_.exitAdClosed) {
         events_.exitAdClosed();

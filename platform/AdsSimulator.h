@@ -5,7 +5,10 @@
 // seconds after the last one ended; playing it runs a "video" for a few
 // seconds that the player may skip (which counts as not watched); an
 // interstitial is a house advertisement whose close button appears after a
-// short countdown. In "off" mode nothing is ever ready.
+// short countdown. Like a real network it caps how often interstitials come:
+// at most one per `interstitialEvery` seconds of play (time with no ad screen
+// up), and never sooner than kInterstitialMinGap after the last one, however
+// the cap is set. In "off" mode nothing is ever ready.
 //
 // Pure logic over a stepped clock: update(dt) moves time on. The platform layer
 // calls it from the engine's scheduler every frame and draws the screens; tests
@@ -23,13 +26,21 @@ enum class AdsMode { Simulated, Off };
 // "sim" or "off"; no value for anything else.
 std::optional<AdsMode> parseAdsMode(std::string_view text);
 
+// The shortest wait between two interstitials, whatever the cap says.
+inline constexpr float kInterstitialMinGap = 60.0f;
+// The cap's default: one interstitial per three minutes of play.
+inline constexpr float kDefaultInterstitialEvery = 180.0f;
+
 struct AdsSimulatorTiming {
     float firstVideoReadyAfter = 3.0f;         // seconds after start-up
     float videoReadyAfterLast = 10.0f;         // seconds after the last video ended
     float videoLength = 5.0f;                  // how long the pretend video plays
-    float firstInterstitialReadyAfter = 2.0f;  // seconds after start-up
-    float interstitialReadyAfterLast = 20.0f;  // seconds after the last one closed
+    float firstInterstitialReadyAfter = kInterstitialMinGap; // seconds of play after start-up
+    float interstitialEvery = kDefaultInterstitialEvery;     // seconds of play from one to the next
     float interstitialCloseAfter = 3.0f;       // countdown before the close button shows
+
+    // The wait after an interstitial closed: the cap, never below the minimum gap.
+    float interstitialReadyAfterLast() const;
 };
 
 class AdsSimulator {

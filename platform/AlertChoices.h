@@ -3,7 +3,9 @@
 // The dialog is shown with a cancel, a confirm and an "other" title; a button
 // exists for each non-empty title. The host's codes are -1 for confirm, -2 for
 // cancel and -3 for the other button. Enter presses the confirm button (the
-// cancel button when there is no confirm button), Escape cancels.
+// cancel button when there is no confirm button). Escape presses no button: it
+// dismisses the dialog (-4, which the game reads as "no button", button type 0),
+// so a "No" that means "leave" is only ever a click.
 #pragma once
 
 #include <optional>
@@ -15,6 +17,7 @@ namespace platform {
 inline constexpr int kAlertCodeConfirm = -1;
 inline constexpr int kAlertCodeCancel = -2;
 inline constexpr int kAlertCodeOther = -3;
+inline constexpr int kAlertCodeDismissed = -4;
 
 struct AlertButton {
     std::string title;
@@ -29,7 +32,7 @@ public:
     std::vector<AlertButton> const& buttons() const { return buttons_; }
 
     int enterCode() const;
-    int escapeCode() const { return kAlertCodeCancel; }
+    int escapeCode() const { return kAlertCodeDismissed; }
     // The code of the button at this index; no value when there is none.
     std::optional<int> codeOfButton(size_t index) const;
 

@@ -51,6 +51,17 @@ AdsMode resolveAdsMode(std::optional<AdsMode> commandLine) {
     return *mode;
 }
 
+float resolveInterstitialEvery() {
+    int const stored =
+        eng::settingsStore().getIntegerForKey(kAdsInterstitialEveryKey, static_cast<int>(kDefaultInterstitialEvery));
+    if (static_cast<float>(stored) < kInterstitialMinGap) {
+        eng::log("ADS: interstitials every %d s is too often; every %d s instead", stored,
+                 static_cast<int>(kInterstitialMinGap));
+        return kInterstitialMinGap;
+    }
+    return static_cast<float>(stored);
+}
+
 std::string buildApplicationId() { return SLOTGAME_APP_ID; }
 
 std::string buildApplicationVersion() { return SLOTGAME_VERSION; }

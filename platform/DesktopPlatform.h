@@ -26,6 +26,8 @@ inline constexpr char kGatewayClass[] = "com/trevok/BellwickNative/Gateway";
 
 // The ads setting ("sim" or "off") in the settings store.
 inline constexpr char kAdsModeKey[] = "Platform:ads";
+// Seconds of play from one house interstitial to the next (an integer; default 180, at least 60).
+inline constexpr char kAdsInterstitialEveryKey[] = "Platform:adsInterstitialEvery";
 
 struct DesktopPlatformOptions {
     AdsMode ads = AdsMode::Simulated;
@@ -43,6 +45,8 @@ struct DesktopPlatformOptions {
 
 // The mode given on the command line, else the stored setting, else "sim".
 AdsMode resolveAdsMode(std::optional<AdsMode> commandLine);
+// The stored interstitial cap in seconds, raised to the minimum gap when set lower.
+float resolveInterstitialEvery();
 
 // The build's application id and version.
 std::string buildApplicationId();

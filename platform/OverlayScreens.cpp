@@ -7,8 +7,12 @@
 #include "engine/base/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
 #include "engine/base/Scene.h"
 #include "engine/sdl/Label.h"
+#include "engine/sdl/Sprite.h"
+#include "engine/sdl/SpriteFrame.h"
+#include "engine/sdl/TextureCache.h"
 #include "platform/AdsSimulator.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/ProcessSpawn.h"
@@ -242,33 +246,37 @@ void OverlayScreens::openAlert(QueuedAlert alert) {
     screen->setContentSize(frame);
     screen->addChild(eng::LayerColor::create(kBackdrop, frame));
 
-    eng::Size panelSize{600 * u, 320 * u};
-    eng::LayerColor* panel = eng::LayerColor::create(kPanel, panelSize);
-    panel->setPosition(frame.width / 2 - panelSize.width / 2, frame.height / 2 - panelSize.height / 2);
-    screen->addChild(panel);
-
-    eng::Label* title = makeLabel(alert.title, 0.95f);
-    title->setPosition(panelSize.width / 2, panelSize.height - 52 * u);
-    panel->addChild(title);
-    eng::Label* message = makeLabel(alert.message, 0.75f);
-    message->setMaxLineWidth(540 * u / message->scale());
-    message->setPosition(panelSize.width / 2, panelSize.height / 2 + 10 * u);
-    panel->addChild(message);
-
     alertButtons_.clear();
     alertCodes_.clear();
-    auto const& buttons = alert.choices.buttons();
-    eng::Size buttonSize{160 * u, 58 * u};
-    float gap = 28 * u;
-    float rowWidth = float(buttons.size()) * buttonSize.width + float(buttons.size() > 0 ? buttons.size() - 1 : 0) * gap;
-    float x = panelSize.width / 2 - rowWidth / 2;
-    for (auto const& choice : buttons) {
-        eng::LayerColor* button = makeButton(choice.title, colourOf(choice.code), buttonSize);
-        button->setPosition(x, 34 * u);
-        panel->addChild(button);
-        alertButtons_.push_back(button);
+    for (auto const& choice : alert.choices.buttons()) {
         alertCodes_.push_back(choice.code);
-        x += buttonSize.width + gap;
+    }
+    if (!openArtAlert(alert, screen, alertButtons_)) {
+        eng::Size panelSize{600 * u, 320 * u};
+        eng::LayerColor* panel = eng::LayerColor::create(kPanel, panelSize);
+        panel->setPosition(frame.width / 2 - panelSize.width / 2, frame.height / 2 - panelSize.height / 2);
+        screen->addChild(panel);
+
+        eng::Label* title = makeLabel(alert.title, 0.95f);
+        title->setPosition(panelSize.width / 2, panelSize.height - 52 * u);
+        panel->addChild(title);
+        eng::Label* message = makeLabel(alert.message, 0.75f);
+        message->setMaxLineWidth(540 * u / message->scale());
+        message->setPosition(panelSize.width / 2, panelSize.height / 2 + 10 * u);
+        panel->addChild(message);
+
+        auto const& buttons = alert.choices.buttons();
+        eng::Size buttonSize{160 * u, 58 * u};
+        float gap = 28 * u;
+        float rowWidth = float(buttons.size()) * buttonSize.width + float(buttons.size() > 0 ? buttons.size() - 1 : 0) * gap;
+        float x = panelSize.width / 2 - rowWidth / 2;
+        for (auto const& choice : buttons) {
+            eng::LayerColor* button = makeButton(choice.title, colourOf(choice.code), buttonSize);
+            button->setPosition(x, 34 * u);
+            panel->addChild(button);
+            alertButtons_.push_back(button);
+            x += buttonSize.width + gap;
+        }
     }
 
     alertChoices_ = alert.choices;
@@ -276,6 +284,65 @@ void OverlayScreens::openAlert(QueuedAlert alert) {
     root_->addChild(screen, 10);
     alert_ = screen;
     updateInputCapture();
+}
+
+// The dialog in the game's own look: its gold-rimmed panel, a title band and
+// its standard buttons. False (nothing added) when that art is not loaded.
+bool OverlayScreens::openArtAlert(QueuedAlert const& alert, eng::Node* screen, std::vector<eng::Node*>& buttons) {
+    auto& frames = eng::SpriteFrameCache::instance();
+    eng::SpriteFrame* panelFrame = frames.getSpriteFrameByName(look_.dialogPanelFrame);
+    if (panelFrame == nullptr || !frames.hasSpriteFrame(look_.buttonFrame)) {
+        return false;
+    }
+    float u = unit();
+    eng::Size frame = eng::Director::instance().frameSize();
+    eng::Sprite* panel = eng::Sprite::createWithSpriteFrame(panelFrame);
+    panel->setScale(u);
+    eng::Vec2 centre{frame.width / 2, frame.height / 2};
+    panel->setPosition(centre);
+    screen->addChild(panel);
+    eng::Size design = panel->contentSize(); // 640 x 360
+    float top = centre.y + design.height * u / 2;
+
+    eng::Label* title = makeLabel(alert.title, 0.95f);
+    title->setPosition(centre.x, top - 63 * u);
+    screen->addChild(title);
+    eng::Label* message = makeLabel(alert.message, 0.72f);
+    message->setMaxLineWidth((design.width - 80) * u / message->scale());
+    message->setPosition(centre.x, centre.y + 12 * u);
+    screen->addChild(message);
+
+    auto const& choices = alert.choices.buttons();
+    eng::Size buttonSize{208 * u, 64 * u}; // the standard button at 0.8
+    float gap = 40 * u;
+    float rowWidth = float(choices.size()) * buttonSize.width + float(choices.size() > 0 ? choices.size() - 1 : 0) * gap;
+    float x = centre.x - rowWidth / 2;
+    float bottom = centre.y - design.height * u / 2;
+    for (auto const& choice : choices) {
+        eng::Node* button = makeArtButton(choice.title, colourOf(choice.code), buttonSize);
+        button->setPosition(x, bottom + 66 * u - buttonSize.height / 2);
+        screen->addChild(button);
+        buttons.push_back(button);
+        x += buttonSize.width + gap;
+    }
+    return true;
+}
+
+eng::Node* OverlayScreens::makeArtButton(std::string const& title, eng::Color4B, eng::Size size) const {
+    eng::Node* button = eng::make<eng::Node>();
+    button->setContentSize(size);
+    eng::Sprite* art = eng::Sprite::createWithSpriteFrameName(look_.buttonFrame);
+    eng::Size artSize = art->contentSize();
+    if (artSize.width > 0 && artSize.height > 0) {
+        art->setScaleX(size.width / artSize.width);
+        art->setScaleY(size.height / artSize.height);
+    }
+    art->setPosition(size.width / 2, size.height / 2);
+    button->addChild(art);
+    eng::Label* label = makeLabel(title, 0.62f);
+    label->setPosition(size.width / 2, size.height / 2);
+    button->addChild(label, 1, 1);
+    return button;
 }
 
 void OverlayScreens::answerAlert(int code) {
@@ -362,6 +429,8 @@ void OverlayScreens::openAdScreen(AdsSimulator& ads) {
         skip->setPosition(frame.width - 170 * u, frame.height - 86 * u);
         screen->addChild(skip);
         adButton_ = skip;
+    } else if (!look_.houseAdImages.empty()) {
+        openHouseAd(screen);
     } else {
         addText("SLOTGAME", 1.6f, frame.height * 0.66f);
         addText("Spin the reels and hit the jackpot!", 0.8f, frame.height * 0.5f);
@@ -378,7 +447,43 @@ void OverlayScreens::openAdScreen(AdsSimulator& ads) {
     refreshAdScreen();
 }
 
+// A house advertisement: the next of the game's posters, as large as fits, and
+// the countdown that turns into the close button in the top-right corner.
+void OverlayScreens::openHouseAd(eng::Node* screen) {
+    float u = unit();
+    eng::Size frame = eng::Director::instance().frameSize();
+    static_cast<eng::LayerColor*>(screen)->setColor({10, 13, 44});
+    std::string const& image = look_.houseAdImages[nextHouseAd_ % look_.houseAdImages.size()];
+    ++nextHouseAd_;
+    if (eng::SdlTexture* texture = eng::TextureCache::instance().addImage(image)) {
+        eng::Sprite* poster = eng::Sprite::createWithSpriteFrame(
+            eng::SpriteFrame::create(texture, eng::Rect(0, 0, float(texture->width()), float(texture->height()))));
+        float scale = std::min(frame.width / float(texture->width()), frame.height / float(texture->height()));
+        poster->setScale(scale);
+        poster->setPosition(frame.width / 2, frame.height / 2);
+        screen->addChild(poster);
+        shownHouseAd_ = image;
+    } else {
+        eng::log("ADS: house advertisement %s cannot be loaded", image.c_str());
+        eng::Label* label = makeLabel("LUCKY NIGHT SLOTS", 1.4f);
+        label->setPosition(frame.width / 2, frame.height / 2);
+        screen->addChild(label);
+    }
+    eng::Label* tag = makeLabel("AD", 0.45f);
+    tag->setPosition(34 * u, frame.height - 26 * u);
+    screen->addChild(tag);
+    eng::Size buttonSize{176 * u, 54 * u};
+    eng::Node* close = eng::SpriteFrameCache::instance().hasSpriteFrame(look_.buttonFrame)
+                           ? makeArtButton("", kDisabled, buttonSize)
+                           : makeButton("", kDisabled, buttonSize);
+    close->setPosition(frame.width - buttonSize.width - 18 * u, frame.height - buttonSize.height - 14 * u);
+    screen->addChild(close, 2);
+    adButton_ = close;
+    adButtonLabel_ = static_cast<eng::Label*>(close->getChildByTag(1));
+}
+
 void OverlayScreens::closeAdScreen() {
+    shownHouseAd_.clear();
     if (adScreen_) {
         adScreen_->removeFromParent();
     }
@@ -399,7 +504,9 @@ void OverlayScreens::refreshAdScreen() {
     if (adButtonLabel_) {
         if (ads.canCloseInterstitial()) {
             adButtonLabel_->setString("CLOSE");
-            static_cast<eng::LayerColor*>(adButton_)->setColor({kCancel.r, kCancel.g, kCancel.b});
+            if (auto* flat = dynamic_cast<eng::LayerColor*>(adButton_)) {
+                flat->setColor({kCancel.r, kCancel.g, kCancel.b});
+            }
         } else {
             int seconds = static_cast<int>(std::ceil(ads.interstitialCloseCountdown()));
             adButtonLabel_->setString("Close in " + std::to_string(seconds));

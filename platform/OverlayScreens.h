@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Node.h"
@@ -30,6 +31,15 @@ class DesktopPlatform;
 
 class OverlayScreens : public PlatformScreens {
 public:
+    // The game's art the overlay draws with, once the game has loaded it. Any
+    // name that is not there falls back to the overlay's own flat boxes.
+    struct Look {
+        std::string dialogPanelFrame; // sheet frame of the dialog's panel (640 x 360 design units)
+        std::string buttonFrame;      // sheet frame of a button (260 x 80)
+        // Image files of the house advertisements (1136 x 640), shown in turn.
+        std::vector<std::string> houseAdImages;
+    };
+
     // `font` is the bitmap font of the overlay's texts.
     explicit OverlayScreens(std::string font);
     ~OverlayScreens() override;
@@ -38,6 +48,7 @@ public:
     void install();
     // Drives `platform`'s ads simulator from the overlay's per-frame update.
     void attach(DesktopPlatform* platform);
+    void setLook(Look look) { look_ = std::move(look); }
 
     void showToast(std::string const& text) override;
     void showAlert(std::string const& title, std::string const& message, AlertChoices const& choices,
@@ -53,6 +64,8 @@ public:
     eng::Vec2 alertButtonCentre(size_t index) const;
     eng::Vec2 adButtonCentre() const;
     eng::Node* root() const { return root_.get(); }
+    // The image of the house ad shown now; empty when none (or a flat one) is shown.
+    std::string const& shownHouseAd() const { return shownHouseAd_; }
 
 private:
     struct QueuedAlert {
@@ -78,9 +91,16 @@ private:
     float unit() const;
     eng::Label* makeLabel(std::string const& text, float scale) const;
     eng::LayerColor* makeButton(std::string const& title, eng::Color4B colour, eng::Size size) const;
+    // A button in the game's art when it is loaded, else a flat one.
+    eng::Node* makeArtButton(std::string const& title, eng::Color4B colour, eng::Size size) const;
+    bool openArtAlert(QueuedAlert const& alert, eng::Node* screen, std::vector<eng::Node*>& buttons);
+    void openHouseAd(eng::Node* screen);
     eng::Node* buttonUnder(eng::Vec2 world) const;
 
     std::string font_;
+    Look look_;
+    size_t nextHouseAd_ = 0;
+    std::string shownHouseAd_;
     eng::RefPtr<eng::Node> root_;
     DesktopPlatform* platform_ = nullptr;
 

@@ -80,9 +80,12 @@ void AppDelegate::handTextureKeyToEngine() const {
 void AppDelegate::installPlatform() {
     overlay_ = std::make_unique<platform::OverlayScreens>(kOverlayFont);
     overlay_->install();
+    // The game's dialog art and its house advertisements (drawn by the asset generator).
+    overlay_->setLook({"basic/dialog-panel.png", "basic/button-std.png", {"house-ad-wheel.jpg", "house-ad-daily.jpg"}});
 
     platform::DesktopPlatformOptions options;
     options.ads = platform::resolveAdsMode(options_.ads);
+    options.adsTiming.interstitialEvery = platform::resolveInterstitialEvery();
     // The host's notices go back through the game's exported native functions.
     options.rewardedVideoEnded = [](bool watched) {
         if (watched) {

@@ -1,8 +1,10 @@
-// Scene base: work-area set-up and the store's active scene.
+// Scene base: work-area set-up, the back key and the store's active scene.
 #include "scenes/framework/DummyScene.h"
 
 #include "app/startup/Dim.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/Scene.h"
+#include "scenes/framework/BackKey.h"
 #include "state/UserVarsManager.h"
 
 void DummyScene::onCreate() {
@@ -10,7 +12,24 @@ void DummyScene::onCreate() {
     setAnchorPoint(eng::Vec2(0, 0));
     setPosition(0, 0);
     setScale(Dim::getWorkareaScale());
+
+    // Answered on release, like the dialog over the game: the press and the release reach the same screen.
+    eng::KeyListener* keys = eng::KeyListener::create();
+    keys->onReleased = [this](eng::KeyCode key) {
+        if (key == eng::KeyCode::Back) {
+            handleBackKey();
+        }
+    };
+    addKeyListener(keys);
 }
+
+void DummyScene::handleBackKey() {
+    if (!BackKey::sendToPopups(this)) {
+        onBackKey();
+    }
+}
+
+bool DummyScene::isModalPopupShown() const { return BackKey::isModalPopupShown(this); }
 
 void DummyScene::onEnter() {
     eng::Layer::onEnter();

@@ -4,6 +4,9 @@
 // onCreate(...) and wraps it as the only child of an engine scene. While the
 // layer is on the stage it is the settings store's active scene (its save
 // timer runs there); leaving the stage saves at once.
+//
+// Escape is the back key: it goes to the front-most popup over the scene
+// (BackKey.h), and when no popup takes it, to onBackKey().
 #pragma once
 
 #include "engine/base/Scene.h"
@@ -15,12 +18,19 @@ class Scene;
 
 class DummyScene : public eng::Layer, public GameEventsProtocol {
 public:
-    // Work-area size, anchor and position (0, 0), work-area scale. Subclasses call it first.
+    // Work-area size, anchor and position (0, 0), work-area scale, the back key. Subclasses call it first.
     virtual void onCreate();
     DummyScene* objScene() override { return this; }
 
     void onEnter() override;
     void onExit() override;
+
+    // Escape: the front-most popup first, then the scene's own onBackKey().
+    void handleBackKey();
+    // Escape with no popup up; the base does nothing.
+    virtual bool onBackKey() { return false; }
+    // A modal popup (notification, dialog, rules book) is up over the scene.
+    bool isModalPopupShown() const;
 
     // Wraps a layer as the only child of a new engine scene.
     static eng::Scene* wrapInScene(DummyScene* layer);

@@ -23,6 +23,7 @@
 #include "state/SpinCycle.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/gameplaybar/SpinButtonNode.h"
+#include "widgets/dialog/GameDialogNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
 #include "widgets/topbar/TopBarNode.h"
 
@@ -120,20 +121,18 @@ void GameplayScene::attachInput() {
     touches->onCancelled = ended;
     addTouchListener(touches);
 
-    // Space is the spin button, Escape the back key. While an announcement
-    // covers the screen its backdrop takes every tap, so Space waits too.
+    // Space is the spin button (Escape, the back key, is the scene base's). While a
+    // notification or a dialog covers the screen its backdrop takes every tap, so Space waits too.
     auto* keys = eng::KeyListener::create();
     keys->onPressed = [this](eng::KeyCode key) {
-        if (key == eng::KeyCode::Space && !isAnnouncementShown()) {
+        if (key == eng::KeyCode::Space && !isModalPopupShown()) {
             if (SpinButtonNode* button = spinButton()) {
                 button->pressBegan();
             }
         }
     };
     keys->onReleased = [this](eng::KeyCode key) {
-        if (key == eng::KeyCode::Back) {
-            leaveGameplay();
-        } else if (key == eng::KeyCode::Space) {
+        if (key == eng::KeyCode::Space) {
             if (SpinButtonNode* button = spinButton()) {
                 button->pressEnded();
             }
@@ -147,13 +146,34 @@ SpinButtonNode* GameplayScene::spinButton() const {
     return bar != nullptr ? bar->objSpinButton() : nullptr;
 }
 
-bool GameplayScene::isAnnouncementShown() const {
+bool GameplayScene::onBackKey() {
+    askToLeave();
+    return true;
+}
+
+GameDialogNode* GameplayScene::objLeaveDialog() const {
     for (eng::Node* child : children()) {
-        if (dynamic_cast<RewardNotificationNode*>(child) != nullptr) {
-            return true;
+        if (auto* dialog = dynamic_cast<GameDialogNode*>(child)) {
+            return dialog;
         }
     }
-    return false;
+    return nullptr;
+}
+
+void GameplayScene::askToLeave() {
+    if (objLeaveDialog() != nullptr) {
+        return;
+    }
+    // Nothing spins on under the question.
+    disableAutoSpinIfRequired();
+    eng::WeakRef<GameplayScene> self(this);
+    GameDialogNode::present(this, "Leave the game?", "Your coins and your level are kept.",
+                            {{"Stay", nullptr}, {"Leave", [self] {
+                                  if (GameplayScene* scene = self.get()) {
+                                      scene->leaveGameplay();
+                                  }
+                              }}},
+                            0);
 }
 
 bool GameplayScene::isSpinSwipe(eng::Vec2 from, eng::Vec2 to) {

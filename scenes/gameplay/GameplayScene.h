@@ -9,8 +9,9 @@
 // scene adds the reels, the notifications and the screens in between.
 //
 // Input: a swipe of at least 80 units straight down spins like the button;
-// the Space key works the spin button; the Escape (back) key leaves like the
-// top bar's close button.
+// the Space key works the spin button. The Escape (back) key closes the
+// front-most popup; with none up it asks "Leave the game?" ("Stay", or
+// Escape again, stays; "Leave" leaves like the top bar's close button).
 #pragma once
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include "engine/base/Geometry.h"
 #include "scenes/framework/DummyScene.h"
 
+class GameDialogNode;
 class SlotMachineNode;
 class SpinButtonNode;
 class SpinCycle;
@@ -50,6 +52,10 @@ public:
 
     // The top bar's close button and the back key: the way out of the game screen.
     void leaveGameplay();
+    // Escape with no popup up: the leave question.
+    bool onBackKey() override;
+    void askToLeave();
+    GameDialogNode* objLeaveDialog() const;
     // Where leaving goes (the main menu once it exists); installed by the start-up code.
     using LeaveRunner = std::function<void()>;
     static void setLeaveRunner(LeaveRunner runner);
@@ -77,8 +83,6 @@ private:
     void startOpeningZoom();
     void presentSpinNotification(SpinNotification const& notification);
     SpinButtonNode* spinButton() const;
-    // A reward notification is up over the scene.
-    bool isAnnouncementShown() const;
 
     std::unique_ptr<SpinCycle> spinCycle;
     SlotMachineNode* slotMachine = nullptr;

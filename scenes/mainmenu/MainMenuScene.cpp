@@ -52,11 +52,6 @@ void MainMenuScene::onCreate() {
     // A game played before may have changed the drawing defaults for its machine.
     GameplayUI::initDefaults(true);
 
-    // The back key is taken and ignored: leaving goes through the close and exit buttons.
-    eng::KeyListener* keys = eng::KeyListener::create();
-    keys->onReleased = [](eng::KeyCode) {};
-    addKeyListener(keys);
-
     background_ = createBackground(this, kZOrderBackground, "back-main.jpg", eng::Size());
     createTopBar(this, this, kZOrderTopBar);
     createBottomBar(kBottomBarTypeMainmenu, this, this, kZOrderBottomBar);

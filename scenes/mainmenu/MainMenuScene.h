@@ -7,7 +7,8 @@
 // interstitial. Leaving goes through a native dialog that offers the wheel
 // of fortune instead: "YES" plays it, "No" leaves (through the goodbye
 // screen when an exit advertisement may be shown, else at once). The back
-// key does nothing here.
+// key closes the rules book or a notification; with nothing open it does
+// nothing here.
 #pragma once
 
 #include <functional>

@@ -95,7 +95,7 @@ TEST_F(AdsSimulatorTest, InterstitialClosesOnlyAfterItsCountdown) {
     EXPECT_TRUE(ads.closeInterstitial());
     EXPECT_EQ(ads.screen(), AdsSimulator::Screen::None);
     EXPECT_FALSE(ads.isInterstitialReady());
-    step(ads, timing.interstitialReadyAfterLast + 0.1f);
+    step(ads, timing.interstitialReadyAfterLast() + 0.1f);
     EXPECT_TRUE(ads.isInterstitialReady());
     EXPECT_EQ(exits, 0);
 }

@@ -202,11 +202,12 @@ TEST(AlertChoicesTest, KeysAndButtonsMapToTheHostCodes) {
     EXPECT_EQ(full.codeOfButton(2), kAlertCodeConfirm);
     EXPECT_FALSE(full.codeOfButton(3).has_value());
     EXPECT_EQ(full.enterCode(), kAlertCodeConfirm);
-    EXPECT_EQ(full.escapeCode(), kAlertCodeCancel);
+    EXPECT_EQ(full.escapeCode(), kAlertCodeDismissed) << "Escape dismisses: it is none of the buttons";
 
     AlertChoices cancelOnly("OK", "", "");
     ASSERT_EQ(cancelOnly.buttons().size(), 1u);
     EXPECT_EQ(cancelOnly.enterCode(), kAlertCodeCancel);
+    EXPECT_EQ(cancelOnly.escapeCode(), kAlertCodeDismissed);
 }
 
 } // namespace

@@ -28,6 +28,7 @@ void drawCards(ArtSink& sink);            // cards/*
 void drawRiskGame(ArtSink& sink);         // riskgame/*
 void drawWheel(ArtSink& sink);            // wof/*
 void drawPaytable(ArtSink& sink);         // paytable/*
+void drawDialogsAndAds(ArtSink& sink);    // basic/dialog-*, house-ad-*.jpg
 
 // A card suit (1 hearts, 2 diamonds, 3 clubs, 4 spades) of height 2r in a colour.
 void drawSuit(cairo_t* cr, int suit, double cx, double cy, double r, Rgb color);
@@ -35,5 +36,8 @@ void drawSuit(cairo_t* cr, int suit, double cx, double cy, double r, Rgb color);
 // The symbol art by sprite name ("sym1", "wild", ...), 160 x 160 times `scale`;
 // also used by the paytable and the splash. Empty for an unknown name.
 Image symbolImage(std::string const& spriteName, double scale = 1.0);
+// The bonus wheel's face (440 x 440) and a daily-bonus icon (140 x 120, day 1 to 5), for the house ads.
+Image wheelImage();
+Image dailyRewardIcon(int day);
 
 } // namespace assetgen

@@ -152,6 +152,8 @@ Image dailyIcon(int day) {
 
 } // namespace
 
+Image dailyRewardIcon(int day) { return dailyIcon(day); }
+
 void drawButtonsAndTiles(ArtSink& sink) {
     sink.add("basic/button-std.png", standardButton());
     sink.add("basic/button-big.png", bigTile());

@@ -143,6 +143,8 @@ Image sparkle(int size, Rgb color) {
 
 } // namespace
 
+Image wheelImage() { return wheel(); }
+
 void drawWheel(ArtSink& sink) {
     sink.add("wof/back.png", wheel());
     sink.add("wof/button.png", hubButton(false));

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     using ArtFn = void (*)(ArtSink&);
     ArtFn const art[] = {drawBackgrounds,    drawSymbols,      drawMachine, drawGameplayPanels, drawTopAndMenuBars,
                          drawButtonsAndTiles, drawRewardTitles, drawRewardGlyphs, drawCards, drawRiskGame,
-                         drawWheel,          drawPaytable};
+                         drawWheel,          drawPaytable,     drawDialogsAndAds};
     constexpr size_t kArt = sizeof art / sizeof art[0];
     std::vector<ArtSink> sinks(kArt);
     std::vector<std::function<void()>> tasks;

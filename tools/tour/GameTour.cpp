@@ -38,6 +38,7 @@
 #include "tools/tour/TourScript.h"
 #include "widgets/buttons/GameButtonNode.h"
 #include "widgets/buttons/NodedSprite.h"
+#include "widgets/dialog/GameDialogNode.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/gameplaybar/SpinButtonNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
@@ -323,8 +324,24 @@ void GameTour::addPlay() {
 }
 
 void GameTour::addBackToMenu() {
-    // The back key leaves the game screen as its close button does.
+    // The back key asks first: Escape again stays, "Leave" leaves as the close button does.
+    auto leaveDialog = [] {
+        GameplayScene* scene = gameplay();
+        return scene != nullptr ? scene->objLeaveDialog() : nullptr;
+    };
     script_.pressKey("the back key on the game screen", eng::KeyCode::Back);
+    script_.waitUntil("the leave question", [leaveDialog] { return leaveDialog() != nullptr; });
+    script_.idle(0.4f);
+    script_.shot("leave-dialog");
+    script_.pressKey("the back key on the leave question", eng::KeyCode::Back);
+    script_.waitUntil("the game screen again", [leaveDialog] { return gameplay() != nullptr && leaveDialog() == nullptr; });
+    script_.pressKey("the back key once more", eng::KeyCode::Back);
+    script_.waitUntil("the leave question again", [leaveDialog] { return leaveDialog() != nullptr; });
+    script_.tapNode("Leave", [leaveDialog] {
+        GameDialogNode* dialog = leaveDialog();
+        return dialog != nullptr && dialog->buttonItems().size() > 1 ? static_cast<eng::Node*>(dialog->buttonItems()[1])
+                                                                     : nullptr;
+    });
     script_.waitUntil("the main menu again", [] { return menu() != nullptr; });
     script_.idle(0.3f);
     script_.shot("back-in-menu"); // with the interstitial every menu but the first shows

@@ -240,7 +240,7 @@ void RewardNotificationNode::initialize(GameEventsProtocol* protocol) {
     // Just below the bottom edge until they slide up, after the amount (and its credit) has appeared.
     buttonsMenu_->setPosition(buttonsPoint_.x, -menuHeight * 0.5f);
     buttonsMenu_->runAction(eng::Sequence::create(
-        eng::DelayTime::create(t + kButtonsExtraDelay),
+        eng::DelayTime::create(t + kButtonsExtraDelay), eng::Callback::create([this] { buttonsLive_ = true; }),
         eng::EaseElasticOut::create(eng::MoveTo::create(kButtonsSlideSeconds, buttonsPoint_), kButtonsSlidePeriod)));
 }
 
@@ -304,6 +304,13 @@ void RewardNotificationNode::clickOnClose() {
     }
     dismiss();
     SoundsManager::fxPlayButtonClick();
+}
+
+bool RewardNotificationNode::onBackKey() {
+    if (params_.hasCloseButton && buttonsLive_ && !dismissed_) {
+        clickOnClose();
+    }
+    return true; // modal: Escape never reaches what lies below
 }
 
 void RewardNotificationNode::dismiss() {

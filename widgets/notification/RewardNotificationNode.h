@@ -6,7 +6,9 @@
 // title at 0.25 s, rays at 0.45-0.54 s, amount at 0.57 s, buttons from 0.82 s.
 // Coins it credits itself (autoAddCoins) are credited exactly once, the
 // moment the amount starts to appear, so always before the buttons can be
-// reached. Closing may show an interstitial advertisement.
+// reached. Closing may show an interstitial advertisement. Escape presses the
+// close button once the buttons have come in (and so after the credit); a
+// notification without a close button keeps Escape to itself.
 #pragma once
 
 #include <array>
@@ -14,6 +16,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Node.h"
+#include "scenes/framework/BackKey.h"
 #include "widgets/rewards/RewardParamsStruct.h"
 
 class GameButtonNode;
@@ -25,7 +28,7 @@ class Menu;
 class Sprite;
 } // namespace eng
 
-class RewardNotificationNode : public eng::Node {
+class RewardNotificationNode : public eng::Node, public BackKeyTarget {
 public:
     // Adds a notification for `params` to the protocol's scene at `zOrder` and starts it.
     static void present(GameEventsProtocol* protocol, RewardParamsStruct const& params, int zOrder);
@@ -42,6 +45,9 @@ public:
     void clickOnClose();
     void clickOnBackground() {}
     void dismiss();
+    bool onBackKey() override;
+    // The buttons have started to come in: the close button may be pressed.
+    bool areButtonsLive() const { return buttonsLive_; }
 
     // The title image of a reward type; empty for an unknown type.
     static std::string titleFrameForType(int rewardType, int freeSpinsMultiplier);
@@ -85,4 +91,5 @@ private:
     bool showInterstitial_ = true;
     bool forceInterstitial_ = false;
     bool dismissed_ = false;
+    bool buttonsLive_ = false;
 };

@@ -107,6 +107,11 @@ void RulesbookBarNode::clickOnNextPage() {
 
 void RulesbookBarNode::clickOnBackground() { closeWithAnimationAndDrop(); }
 
+bool RulesbookBarNode::onBackKey() {
+    closeWithAnimationAndDrop();
+    return true;
+}
+
 void RulesbookBarNode::closeWithAnimationAndDrop() {
     if (topBarCloseButton_ != nullptr) {
         if (TopBarNode* topBar = protocol != nullptr ? protocol->objTopBar() : nullptr) {

@@ -4,9 +4,11 @@
 // of the screen, above both bars). Previous and next buttons turn the pages;
 // the unusable direction is drawn all but invisible and its tap does nothing.
 // It closes by its own close button, by the close button it puts on the top
-// bar, or by a tap anywhere on the backdrop (the top bar's area included).
+// bar, by a tap anywhere on the backdrop (the top bar's area included) or by
+// the back key.
 #pragma once
 
+#include "scenes/framework/BackKey.h"
 #include "scenes/framework/DummyBarNode.h"
 
 class NodedSprite;
@@ -16,7 +18,7 @@ class Menu;
 class MenuItemSprite;
 } // namespace eng
 
-class RulesbookBarNode : public DummyBarNode {
+class RulesbookBarNode : public DummyBarNode, public BackKeyTarget {
 public:
     static RulesbookBarNode* create();
 
@@ -32,6 +34,8 @@ public:
     void clickOnBackground();
     // Takes the book's close button off the top bar and removes the book.
     void closeWithAnimationAndDrop();
+    // Escape closes the book, like its close button (without a sound, like the backdrop).
+    bool onBackKey() override;
 
     int currentPage() const { return currentPage_; }
     int pagesCount() const { return pagesCount_; }

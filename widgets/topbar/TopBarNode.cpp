@@ -8,6 +8,8 @@
 #include "app/startup/Dim.h"
 #include "core/Helper.h"
 #include "engine/sdl/Sprite.h"
+#include "scenes/framework/BackKey.h"
+#include "scenes/framework/DummyScene.h"
 #include "state/PlayerManager.h"
 #include "widgets/amount/RewardAmountNode.h"
 #include "widgets/buttons/NodedSprite.h"
@@ -111,7 +113,16 @@ void TopBarNode::showFreeSpinsBar() {
 NodedSprite* TopBarNode::closeButton_show(std::function<void()> const& callback) {
     NodedSprite* button =
         NodedSprite::create(GraphicsExt::createSpriteSafely("basic/topbar-button-close.png", false), nullptr, true);
-    button->clickCallback = callback;
+    // A reward notification lies below the bar yet covers the screen: while one is up the close buttons wait.
+    button->clickCallback = [this, callback] {
+        DummyScene* scene = protocol != nullptr ? protocol->objScene() : nullptr;
+        if (scene != nullptr && BackKey::isModalPopupShownBelow(scene, localZOrder())) {
+            return;
+        }
+        if (callback) {
+            callback();
+        }
+    };
     eng::Vec2 const centre = Dim::getSpriteCenter(this);
     eng::Size const size = button->contentSize();
     button->setPosition(centre.x + screenHalfWidth() - size.width, centre.y - size.height * 0.5f);

@@ -31,6 +31,7 @@ public:
     void showJackpotBar();
     void showFreeSpinsBar();
     // Adds one more close button at the right edge; the bar keeps no reference to it.
+    // Its taps do nothing while a modal popup below the bar (a reward notification) is up.
     NodedSprite* closeButton_show(std::function<void()> const& callback);
     void closeButton_hide(NodedSprite* button);
 

@@ -107,7 +107,8 @@ struct KeyAnswer {
 };
 
 TEST_F(AppDelegateTest, DialogKeysAnswerThroughTheGamesCallback) {
-    for (KeyAnswer c : {KeyAnswer{eng::KeyCode::Enter, 1}, KeyAnswer{eng::KeyCode::Back, -1}}) {
+    // Escape dismisses the exit dialog: button type 0, which the menu answers by staying.
+    for (KeyAnswer c : {KeyAnswer{eng::KeyCode::Enter, 1}, KeyAnswer{eng::KeyCode::Back, 0}}) {
         answers.clear();
         askToLeave();
         ASSERT_TRUE(app->overlay()->isAlertShown());

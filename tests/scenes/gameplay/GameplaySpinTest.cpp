@@ -15,6 +15,9 @@
 #include "state/PlayerManager.h"
 #include "tests/scenes/gameplay/GameplayTestSupport.h"
 #include "widgets/buttons/NodedSprite.h"
+#include "widgets/dialog/GameDialogNode.h"
+#include "engine/sdl/Label.h"
+#include "engine/sdl/Menu.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/gameplaybar/SpinButtonNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
@@ -348,23 +351,89 @@ TEST_F(GameplaySpinTest, ABalanceBelowTheBetLowersTheStakeOrLeaves) {
     EXPECT_EQ(model->logic_spinsCount, spins);
 }
 
-TEST_F(GameplaySpinTest, TheCloseButtonAndTheBackKeyLeaveTheGameScreen) {
-    openGameplay();
-    int leaves = 0;
-    GameplayScene::setLeaveRunner([&] { ++leaves; });
-    TopBarNode* top = scene->objTopBar();
+NodedSprite* closeButtonOf(TopBarNode* top) {
     NodedSprite* close = nullptr;
     for (eng::Node* child : top->children()) {
         if (auto* button = dynamic_cast<NodedSprite*>(child); button != nullptr && button != top->soundButton()) {
             close = button;
         }
     }
+    return close;
+}
+
+eng::Vec2 scenePointOf(GameplayScene* scene, eng::Node* node) {
+    return scene->convertToNodeSpace(node->convertToWorldSpace(Dim::getSpriteCenter(node)));
+}
+
+TEST_F(GameplaySpinTest, TheCloseButtonLeavesAndTheBackKeyAsksFirst) {
+    openGameplay();
+    int leaves = 0;
+    GameplayScene::setLeaveRunner([&] { ++leaves; });
+    NodedSprite* close = closeButtonOf(scene->objTopBar());
     ASSERT_NE(close, nullptr);
-    driver->tap(scene->convertToNodeSpace(close->convertToWorldSpace(Dim::getSpriteCenter(close))));
+    driver->tap(scenePointOf(scene, close));
+    EXPECT_EQ(leaves, 1);
+
+    // Escape asks; Escape again stays.
+    driver->pressKey(eng::KeyCode::Back);
+    GameDialogNode* dialog = scene->objLeaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->getString(), "Leave the game?");
+    ASSERT_EQ(dialog->buttonItems().size(), 2u);
     EXPECT_EQ(leaves, 1);
     driver->pressKey(eng::KeyCode::Back);
+    EXPECT_EQ(scene->objLeaveDialog(), nullptr);
+    EXPECT_EQ(leaves, 1);
+
+    // "Stay" stays; while the question is up Space spins nothing and the close button waits.
+    driver->pressKey(eng::KeyCode::Back);
+    ASSERT_NE(scene->objLeaveDialog(), nullptr);
+    driver->pressKey(eng::KeyCode::Space);
+    runFor(0.5f);
+    EXPECT_EQ(model->logic_spinsCount, 0);
+    driver->tap(scenePointOf(scene, scene->objLeaveDialog()->buttonItems()[0]));
+    EXPECT_EQ(scene->objLeaveDialog(), nullptr);
+    EXPECT_EQ(leaves, 1);
+
+    // "Leave" leaves.
+    driver->pressKey(eng::KeyCode::Back);
+    ASSERT_NE(scene->objLeaveDialog(), nullptr);
+    driver->tap(scenePointOf(scene, scene->objLeaveDialog()->buttonItems()[1]));
     EXPECT_EQ(leaves, 2);
+    EXPECT_EQ(scene->objLeaveDialog(), nullptr);
     EXPECT_EQ(model->logic_spinsCount, 0) << "leaving spins nothing";
+}
+
+TEST_F(GameplaySpinTest, WhileANotificationIsUpOnlyItTakesTheCloseButtonAndTheBackKey) {
+    openGameplay();
+    int leaves = 0;
+    GameplayScene::setLeaveRunner([&] { ++leaves; });
+    RewardParamsStruct params;
+    params.rewardType = kRewardTypeCoins;
+    params.coins = UserMoney(500);
+    params.closeButtonTitle = "Collect";
+    params.showInterstitial = false;
+    scene->presentRewardNotification(params);
+    ASSERT_EQ(notifications().size(), 1u);
+
+    // The top bar lies above the notification, yet its close button waits.
+    NodedSprite* close = closeButtonOf(scene->objTopBar());
+    ASSERT_NE(close, nullptr);
+    driver->tap(scenePointOf(scene, close));
+    EXPECT_EQ(leaves, 0);
+    // Escape before the buttons came in does nothing at all; afterwards it closes the notification.
+    driver->pressKey(eng::KeyCode::Back);
+    EXPECT_EQ(notifications().size(), 1u);
+    EXPECT_EQ(scene->objLeaveDialog(), nullptr);
+    runFor(1.0f);
+    ASSERT_TRUE(notifications().front()->areButtonsLive());
+    driver->pressKey(eng::KeyCode::Back);
+    EXPECT_TRUE(notifications().empty());
+    EXPECT_EQ(scene->objLeaveDialog(), nullptr) << "one Escape closes one popup";
+    EXPECT_EQ(leaves, 0);
+
+    driver->tap(scenePointOf(scene, close));
+    EXPECT_EQ(leaves, 1);
 }
 
 // The push-right (2) and cascade (3) machines: one credit, at the end of the continued spin.

@@ -120,6 +120,16 @@ TEST_F(RulesbookTest, ItsOwnCloseButtonClosesWithoutASound) {
     EXPECT_EQ(topBarCloseButtons(), 0);
 }
 
+TEST_F(RulesbookTest, EscapeClosesTheBookAndTheNextEscapeLeavesTheMenuAsItIs) {
+    driver->pressKey(eng::KeyCode::Back);
+    EXPECT_FALSE(bookIsOpen());
+    EXPECT_EQ(topBarCloseButtons(), 0);
+    driver->pressKey(eng::KeyCode::Back);
+    runFor(0.5f);
+    EXPECT_TRUE(host.alerts.empty());
+    EXPECT_EQ(eng::Director::instance().sceneCount(), 1u);
+}
+
 TEST_F(RulesbookTest, TheTopBarCloseButtonClosesWithAClick) {
     NodedSprite* button = book->topBarCloseButton();
     ASSERT_NE(button, nullptr);

@@ -1,0 +1,36 @@
+// Escape as the back key, and the popups that take the screen while they are up.
+//
+// A popup shown over a scene (the rules book, a reward notification, an
+// in-game dialog) is a node added to the scene that also derives from
+// BackKeyTarget. The scene hands Escape to its front-most visible popup; when
+// none takes it, to its own DummyScene::onBackKey(). While a popup that is
+// modal is up, the controls below it (the top bar's close buttons, the game's
+// keys) do nothing.
+#pragma once
+
+namespace eng {
+class Node;
+}
+
+class BackKeyTarget {
+public:
+    virtual ~BackKeyTarget() = default;
+    // Escape while this popup is the front-most one: true when it acted.
+    virtual bool onBackKey() = 0;
+    // Whether nothing below the popup may take input while it is up.
+    virtual bool isModalPopup() const { return true; }
+};
+
+namespace BackKey {
+
+// The front-most visible popup among the node's children; null when none.
+BackKeyTarget* frontTarget(eng::Node const* parent);
+// Hands Escape to the front-most popup that takes it; false when none did.
+bool sendToPopups(eng::Node const* parent);
+// Whether a modal popup is up among the node's children.
+bool isModalPopupShown(eng::Node const* parent);
+// Whether a modal popup drawn below `zOrder` is up among the node's children: a
+// popup above that z-order covers what lies there with its own backdrop.
+bool isModalPopupShownBelow(eng::Node const* parent, int zOrder);
+
+} // namespace BackKey
