@@ -514,6 +514,10 @@ void OverlayScreens::refreshAdScreen() {
     }
 }
 
+std::string OverlayScreens::adButtonText() const {
+    return adButtonLabel_ != nullptr ? adButtonLabel_->getString() : std::string();
+}
+
 eng::Vec2 OverlayScreens::adButtonCentre() const {
     if (!adButton_) {
         return {-1, -1};

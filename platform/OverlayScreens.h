@@ -66,6 +66,8 @@ public:
     eng::Node* root() const { return root_.get(); }
     // The image of the house ad shown now; empty when none (or a flat one) is shown.
     std::string const& shownHouseAd() const { return shownHouseAd_; }
+    // The text of the ad screen's close button ("Close in 3", "CLOSE"); empty when there is none.
+    std::string adButtonText() const;
 
 private:
     struct QueuedAlert {

@@ -15,6 +15,7 @@
 #include "scenes/SceneManager.h"
 #include "scenes/framework/SceneHooks.h"
 #include "scenes/gameplay/GameplayScene.h"
+#include "scenes/mainmenu/MainMenuPages.h"
 #include "state/RewardsManager.h"
 #include "widgets/buttons/GameButtonNode.h"
 #include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
@@ -73,8 +74,31 @@ void MainMenuScene::onCreate() {
                                                 [this](eng::MenuItem*) { clickOnPaytable(); });
     eng::Menu* menu = eng::Menu::createWithItems(playItem_, paytableItem_);
     menu->alignItemsHorizontallyWithPadding(0);
-    menu->setPosition(Dim::getSpriteCenter(this));
+    eng::Vec2 const centre = Dim::getSpriteCenter(this);
     addChild(menu);
+    // The game's other pages in a row below, when it has any.
+    std::vector<eng::MenuItem*> pages;
+    for (MainMenuPage const& page : MainMenuPages::shown()) {
+        auto* item = eng::MenuItemSprite::create(GameButtonNode::create(page.title, 0),
+                                                 [this, open = page.open](eng::MenuItem*) {
+                                                     SoundsManager::fxPlayButtonClick();
+                                                     if (open) {
+                                                         open(*this);
+                                                     }
+                                                 });
+        item->setScale(kPageButtonScale);
+        pages.push_back(item);
+        pageItems_.push_back(item);
+    }
+    if (pages.empty()) {
+        menu->setPosition(centre);
+    } else {
+        menu->setPosition(centre.x, centre.y + kPageRowLift);
+        eng::Menu* row = eng::Menu::create(pages);
+        row->alignItemsHorizontallyWithPadding(kPageRowPadding);
+        row->setPosition(centre.x, centre.y + kPageRowLift - kPageRowDrop);
+        addChild(row);
+    }
 
     if (objTopBar() != nullptr) {
         objTopBar()->closeButton_show([this] { clickOnExit(); });

@@ -1,4 +1,4 @@
-// The hub of the game: PLAY, the paytable, the bonuses and the way out.
+// The hub of the game: PLAY, the paytable, the game's other pages, the bonuses and the way out.
 //
 // The loader opens it and every return from a game builds a new one. It
 // shows the top bar with the jackpot, the main-menu bar, "PLAY" and
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "scenes/framework/DummyScene.h"
 
@@ -50,6 +51,8 @@ public:
     eng::Sprite* objBackground() const { return background_; }
     eng::MenuItemSprite* objPlayItem() const { return playItem_; }
     eng::MenuItemSprite* objPaytableItem() const { return paytableItem_; }
+    // The buttons of the game's other pages (MainMenuPages), left to right.
+    std::vector<eng::MenuItemSprite*> const& objPageItems() const { return pageItems_; }
     RulesbookBarNode* objRulesbook() const;
 
     static constexpr int kZOrderBackground = 0;
@@ -59,9 +62,15 @@ public:
     static constexpr int kExitAlertTag = 1001;
     static constexpr float kBonusCheckDelay = 0.1f;
     static constexpr float kAlertAnswerDelay = 0.1f;
+    // The page buttons: smaller than PLAY and PAYTABLE, in a row below them.
+    static constexpr float kPageButtonScale = 0.72f;
+    static constexpr float kPageRowPadding = 14.0f;
+    static constexpr float kPageRowLift = 30.0f;
+    static constexpr float kPageRowDrop = 100.0f;
 
 private:
     eng::Sprite* background_ = nullptr;
     eng::MenuItemSprite* playItem_ = nullptr;
     eng::MenuItemSprite* paytableItem_ = nullptr;
+    std::vector<eng::MenuItemSprite*> pageItems_;
 };

@@ -100,6 +100,38 @@ TEST_F(AdsSimulatorTest, InterstitialClosesOnlyAfterItsCountdown) {
     EXPECT_EQ(exits, 0);
 }
 
+// Seconds of play before the next interstitial, for the cap set (the cap never goes below the minimum gap).
+struct CapCase {
+    float every;
+    float wait;
+};
+class AdsSimulatorCapTest : public AdsSimulatorTest, public testing::WithParamInterface<CapCase> {};
+
+TEST_P(AdsSimulatorCapTest, InterstitialsComeAtMostOncePerCapOfPlay) {
+    timing.interstitialEvery = GetParam().every;
+    auto ads = make();
+    step(ads, platform::kInterstitialMinGap - 0.5f);
+    EXPECT_FALSE(ads.isInterstitialReady()) << "not in the first minute of play";
+    step(ads, 0.6f);
+    ASSERT_TRUE(ads.showInterstitial());
+    // Time under the ad is not play: the wait starts when it closes.
+    step(ads, 30.0f);
+    ASSERT_TRUE(ads.closeInterstitial());
+    step(ads, GetParam().wait - 0.5f);
+    EXPECT_FALSE(ads.isInterstitialReady());
+    EXPECT_FALSE(ads.showInterstitial());
+    // A video played meanwhile does not count as play either.
+    ASSERT_TRUE(ads.playRewardedVideo());
+    step(ads, timing.videoLength + 0.1f);
+    EXPECT_FALSE(ads.isInterstitialReady());
+    step(ads, 0.6f);
+    EXPECT_TRUE(ads.isInterstitialReady());
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, AdsSimulatorCapTest,
+                         testing::Values(CapCase{180.0f, 180.0f}, CapCase{300.0f, 300.0f}, CapCase{60.0f, 60.0f},
+                                         CapCase{20.0f, 60.0f}, CapCase{0.0f, 60.0f}));
+
 TEST_F(AdsSimulatorTest, ClosingTheGoodbyeAdAsksToLeave) {
     auto ads = make();
     EXPECT_TRUE(ads.isExitAdAllowed());

@@ -194,6 +194,19 @@ TEST_F(DesktopPlatformTest, AdsModeFollowsTheCommandLineThenTheSetting) {
     EXPECT_EQ(resolveAdsMode(std::nullopt), AdsMode::Simulated);
 }
 
+TEST_F(DesktopPlatformTest, TheInterstitialCapComesFromTheSettingAndNeverFallsBelowTheMinimumGap) {
+    EXPECT_EQ(resolveInterstitialEvery(), kDefaultInterstitialEvery);
+    struct Case {
+        int stored;
+        float expected;
+    };
+    for (Case c : {Case{300, 300.0f}, Case{60, 60.0f}, Case{59, kInterstitialMinGap}, Case{0, kInterstitialMinGap},
+                   Case{-5, kInterstitialMinGap}}) {
+        eng::settingsStore().setIntegerForKey(kAdsInterstitialEveryKey, c.stored);
+        EXPECT_EQ(resolveInterstitialEvery(), c.expected) << c.stored;
+    }
+}
+
 TEST(AlertChoicesTest, KeysAndButtonsMapToTheHostCodes) {
     AlertChoices full("No", "YES", "Later");
     ASSERT_EQ(full.buttons().size(), 3u);

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scene.h"
 #include "engine/base/SettingsStoreMemory.h"
+#include "engine/sdl/FileUtils.h"
 #include "engine/sdl/HeadlessDriver.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/OverlayScreens.h"
@@ -204,6 +205,32 @@ TEST_F(AppDelegateTest, InterstitialClosesWithItsButtonOnlyAfterTheCountdown) {
     stepSeconds(platform::AdsSimulatorTiming{}.interstitialCloseAfter);
     driver->tap(close);
     EXPECT_FALSE(app->overlay()->isAdScreenShown());
+}
+
+TEST_F(AppDelegateTest, HouseAdsAreTheGamesPostersInTurnWithTheirCountdown) {
+    std::string const oldRoot = eng::FileUtils::instance().assetRoot();
+    eng::FileUtils::instance().setAssetRoot(SLOTGAME_ASSET_ROOT);
+    Dim::init(); // the game's search paths under the root
+    platform::AdsSimulator& ads = platform::desktopPlatform()->ads();
+    std::vector<std::string> shown;
+    for (int i = 0; i < 3; ++i) {
+        stepSeconds(ads.isInterstitialReady() ? 0.0f : platform::kInterstitialMinGap + 0.2f);
+        while (!ads.isInterstitialReady()) {
+            stepSeconds(10.0f);
+        }
+        ASSERT_TRUE(BellwickGateway::gateway()->interstitial_showAd(true));
+        shown.push_back(app->overlay()->shownHouseAd());
+        EXPECT_EQ(app->overlay()->adButtonText(), "Close in 3");
+        stepSeconds(1.2f);
+        EXPECT_EQ(app->overlay()->adButtonText(), "Close in 2");
+        stepSeconds(1.9f);
+        EXPECT_EQ(app->overlay()->adButtonText(), "CLOSE");
+        driver->tap(app->overlay()->adButtonCentre());
+        ASSERT_FALSE(app->overlay()->isAdScreenShown());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"house-ad-wheel.jpg", "house-ad-daily.jpg", "house-ad-wheel.jpg"}));
+    eng::FileUtils::instance().setAssetRoot(oldRoot);
+    Dim::init();
 }
 
 TEST_F(AppDelegateTest, AdOpenedOverTheDialogTakesTheKeysUntilItCloses) {

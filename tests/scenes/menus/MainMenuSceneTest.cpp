@@ -7,6 +7,7 @@
 #include "scenes/daily/RewardDailyBonusScene.h"
 #include "scenes/exit/AppExitScene.h"
 #include "scenes/gameplay/GameplayScene.h"
+#include "scenes/mainmenu/MainMenuPages.h"
 #include "state/RewardsManager.h"
 #include "tests/scenes/menus/MenusTestSupport.h"
 #include "widgets/buttons/GameButtonNode.h"
@@ -21,6 +22,11 @@ protected:
     void SetUp() override {
         MenusTest::SetUp();
         MainMenuScene::setProcessExitRunner([this] { ++processExits; });
+        MainMenuPages::clearForTests();
+    }
+    void TearDown() override {
+        MainMenuPages::clearForTests();
+        MenusTest::TearDown();
     }
     void takeTodaysDailyReward() { RewardsManager::manager()->dailyReward_fixUserGainRewardToday(); }
     MainMenuScene* openMenu() {
@@ -121,6 +127,40 @@ TEST_F(MainMenuSceneTest, ThePaytableOpensTheRulesBookAboveBothBars) {
     EXPECT_EQ(book->localZOrder(), MainMenuScene::kZOrderRulesbook);
     EXPECT_GT(book->localZOrder(), menu->objTopBar()->localZOrder());
     EXPECT_EQ(book->currentPage(), 1);
+}
+
+TEST_F(MainMenuSceneTest, RegisteredPagesGetAButtonEachInOrderAndOpenWithAClick) {
+    takeTodaysDailyReward();
+    std::vector<std::string> opened;
+    bool settingsAvailable = false;
+    MainMenuPages::add({"history", "HISTORY", 20, [&](MainMenuScene&) { opened.push_back("history"); }, {}});
+    MainMenuPages::add({"statistics", "STATISTICS", 10, [&](MainMenuScene&) { opened.push_back("statistics"); }, {}});
+    MainMenuPages::add({"settings", "SETTINGS", 30, [&](MainMenuScene&) { opened.push_back("settings"); },
+                        [&] { return settingsAvailable; }});
+    MainMenuPages::add({"history", "HISTORY", 20, [&](MainMenuScene&) { opened.push_back("history 2"); }, {}});
+
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->objPageItems().size(), 2u) << "the unavailable page is left out, the replaced one counted once";
+    std::vector<std::string> titles;
+    for (eng::MenuItemSprite* item : menu->objPageItems()) {
+        titles.push_back(dynamic_cast<GameButtonNode*>(item->normalImage())->titleLabel()->getString());
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"STATISTICS", "HISTORY"}));
+    EXPECT_LT(menu->objPageItems()[0]->convertToWorldSpace({}).y, menu->objPlayItem()->convertToWorldSpace({}).y)
+        << "the row lies below PLAY";
+    audio.played.clear();
+    menu->objPageItems()[1]->activate();
+    EXPECT_EQ(opened, (std::vector<std::string>{"history 2"}));
+    EXPECT_EQ(audio.played.size(), 1u) << "the click";
+
+    settingsAvailable = true;
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objPageItems().size(), 3u);
+    MainMenuPages::clearForTests();
+    menu = openMenu();
+    EXPECT_TRUE(menu->objPageItems().empty());
 }
 
 TEST_F(MainMenuSceneTest, TheBackKeyDoesNothing) {
