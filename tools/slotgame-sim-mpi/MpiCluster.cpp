@@ -122,21 +122,36 @@ std::vector<Cluster::Part> MpiCluster::collect(Part const& mine, std::function<v
     }
     std::vector<Part> parts(static_cast<size_t>(size_));
     parts[0] = mine;
+    // A quick rank may already have sent the sums of its next run: each rank's
+    // first message is this run's, so the root asks every rank by name.
+    std::vector<bool> received(static_cast<size_t>(size_), false);
+    received[0] = true;
     int missing = size_ - 1;
     auto lastDraw = std::chrono::steady_clock::now();
     while (missing > 0) {
-        int waiting = 0;
-        MPI_Status status;
-        MPI_Iprobe(MPI_ANY_SOURCE, kPartTag, MPI_COMM_WORLD, &waiting, &status);
-        if (waiting) {
+        bool took = false;
+        for (int r = 1; r < size_; ++r) {
+            int waiting = 0;
+            MPI_Status status;
+            if (received[size_t(r)]) {
+                continue;
+            }
+            MPI_Iprobe(r, kPartTag, MPI_COMM_WORLD, &waiting, &status);
+            if (!waiting) {
+                continue;
+            }
             int length = 0;
             MPI_Get_count(&status, MPI_CHAR, &length);
             std::string message(size_t(length), '\0');
-            MPI_Recv(message.data(), length, MPI_CHAR, status.MPI_SOURCE, kPartTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
-            Part& part = parts[size_t(status.MPI_SOURCE)];
+            MPI_Recv(message.data(), length, MPI_CHAR, r, kPartTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+            Part& part = parts[size_t(r)];
             part.ok = !message.empty() && message[0] == '1';
             part.bytes = message.empty() ? std::string("no answer") : message.substr(1);
+            received[size_t(r)] = true;
             --missing;
+            took = true;
+        }
+        if (took) {
             continue;
         }
         receiveProgress();

@@ -5,7 +5,7 @@ file(MAKE_DIRECTORY "${WORK}")
 set(cases
   "--spins 40000 --blocks 1000"
   "--spins 7 --level 50"
-  "--levels 1,50 --spins 6000 --plot ${WORK}"
+  "--levels 1,2,3,50 --spins 3000 --plot ${WORK}"
   "--players 20 --spins 200")
 set(loopback --oversubscribe -np 4 --mca btl self,vader,tcp --mca btl_tcp_if_include lo --mca oob_tcp_if_include lo)
 # OpenMPI's own library keeps memory to the end of the process; in the
