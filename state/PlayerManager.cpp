@@ -60,6 +60,13 @@ void PlayerManager::incFreeSpinsCount(int n) {
     freeSpinsTotalWin_ = UserMoney::ZERO;
 }
 
+void PlayerManager::restoreFreeSpinsSeries(int count, int multiplier, UserMoney const& totalWin) {
+    freeSpinsCount_ = std::max(0, count);
+    freeSpinsMultiplier_ = multiplier;
+    freeSpinsTotalWin_ = totalWin;
+    freeSpinsTotalWin_.shortFormatAllowed = true;
+}
+
 void PlayerManager::decFreeSpinsCount() { freeSpinsCount_ = std::max(0, freeSpinsCount_ - 1); }
 
 void PlayerManager::fixFreeSpinsWin(UserMoney const& win) { freeSpinsTotalWin_ += win; }
@@ -79,6 +86,8 @@ int PlayerManager::getLimitExperienceForLevel(int level) const {
 }
 
 bool PlayerManager::setExperienceGain(int experience) {
+    // Level and experience are saved together.
+    eng::SettingsTransaction transaction(eng::settingsStore());
     int level = getLevel();
     // 64 bits: a stored experience near the top of the range must not wrap.
     int64_t total = static_cast<int64_t>(getLevelExperience()) + experience;
@@ -105,6 +114,7 @@ void PlayerManager::setLevelFromServerSide(int level, float fraction) {
     }
     fraction = std::min(fraction, 0.99f);
     int limit = getLimitExperienceForLevel(level);
+    eng::SettingsTransaction transaction(eng::settingsStore());
     setLevel(level);
     setLevelExperience(static_cast<int>(fraction * static_cast<float>(limit)));
 }

@@ -2,8 +2,9 @@
 //
 // Persisted through UserVarsManager: the coin balance (two 32-bit halves), the
 // level, the experience within it, the jackpot (only ever raised) and a player
-// id generated once. In memory only, reset for every gameplay scene: the
-// current free-spins series and auto-spin. The experience a level needs comes
+// id generated once. In memory, reset for every gameplay scene: the current
+// free-spins series and auto-spin (the game keeps the series in the save as
+// well, through CoinKeeper, and restores it here). The experience a level needs comes
 // from a callback the loader installs (level x 1000 until then).
 //
 // The manager is also the rules' PlayerInfo. Main thread only.
@@ -15,6 +16,7 @@
 
 #include "core/RulesContext.h"
 #include "core/UserMoney.h"
+#include "engine/base/SettingsStore.h"
 #include "state/UserVarsManager.h"
 
 class PlayerManager final : public PlayerInfo {
@@ -42,6 +44,8 @@ public:
     UserMoney getFreeSpinsTotalWin() const { return freeSpinsTotalWin_; }
     int getFreeSpinsMultiplier() override { return freeSpinsMultiplier_; }
     void setFreeSpinsMultiplier(int multiplier) { freeSpinsMultiplier_ = multiplier; }
+    // A series kept in the save, taken up again as the game screen opens.
+    void restoreFreeSpinsSeries(int count, int multiplier, UserMoney const& totalWin);
 
     bool isAutoSpinEnabled() const { return autoSpinEnabled_; }
     void setAutoSpinState(bool enabled) { autoSpinEnabled_ = enabled; }
@@ -51,7 +55,9 @@ public:
         int const* low = coinsLow_.cached();
         return high != nullptr && low != nullptr ? coinsFromHalves(*high, *low) : readCoinsAmount();
     }
+    // Both halves in one store transaction: a balance is never saved half old, half new.
     void setCoinsAmount(UserMoney const& coins) {
+        eng::SettingsTransaction transaction(eng::settingsStore());
         coinsHigh_.set(highHalf(coins.getAmount()));
         coinsLow_.set(lowHalf(coins.getAmount()));
     }

@@ -1,11 +1,15 @@
 #include "state/SpinCycle.h"
 
+#include <optional>
+
 #include "core/GameplayUI.h"
 #include "core/HelperLogic.h"
 #include "core/LevelManager.h"
 #include "core/ModelBuilder.h"
 #include "core/ModelLevel.h"
 #include "core/SpinSequenceManager.h"
+#include "engine/base/SettingsStore.h"
+#include "state/CoinKeeper.h"
 #include "state/PlayerManager.h"
 #include "state/RewardsManager.h"
 
@@ -31,6 +35,14 @@ void SpinCycle::createGameplay() {
     ModelBuilder::initModelStatesAndGameplayUI(model_.get());
     HelperLogic::setMaxAllowBetAndLines(model_.get());
     PlayerManager::manager()->newGameplayLaunched();
+    if (CoinKeeper::isEnabled()) {
+        // Whatever an earlier screen left owed is paid; a free-spins series goes on.
+        CoinKeeper::settle();
+        CoinKeeper::Series const series = CoinKeeper::savedSeries();
+        if (series.left > 0) {
+            PlayerManager::manager()->restoreFreeSpinsSeries(series.left, series.multiplier, series.total);
+        }
+    }
     engine_.newGameplayLaunched(model_.get());
     levelUpPending_ = false;
     winCredited_ = false;
@@ -44,13 +56,20 @@ SpinCycle::Start SpinCycle::tapSpinButton() {
 SpinCycle::Start SpinCycle::spinActionStart(bool autoSpin) {
     PlayerManager* player = PlayerManager::manager();
     ModelLevel* model = model_.get();
+    bool const saving = CoinKeeper::isEnabled();
+    if (saving && (CoinKeeper::owedCoins() > UserMoney::ZERO || CoinKeeper::isRoundOpen())) {
+        // A round whose presentation was cut short is paid before the next one is staked.
+        CoinKeeper::settle();
+    }
     if (autoSpin) {
         if (model->getTotalBet() > player->getCoinsAmount()) {
             HelperLogic::setMaxAllowBetAndLines(model);
         }
         player->setAutoSpinState(true);
     }
-    if (player->getFreeSpinsCount() <= 0) {
+    bool const freeSpin = player->getFreeSpinsCount() > 0;
+    UserMoney stake = UserMoney::ZERO;
+    if (!freeSpin) {
         UserMoney coins = player->getCoinsAmount();
         UserMoney bet = model->getTotalBet();
         if (bet > coins) {
@@ -64,7 +83,16 @@ SpinCycle::Start SpinCycle::spinActionStart(bool autoSpin) {
                 return Start::BackToMainMenu;
             }
         }
-        player->setCoinsAmount(coins - bet);
+        stake = bet;
+    }
+    // The debit, the grid, the experience and everything the grid awards: saved
+    // together (in the game) before the reels move.
+    std::optional<eng::SettingsTransaction> round;
+    if (saving) {
+        round.emplace(eng::settingsStore());
+    }
+    if (!freeSpin) {
+        player->setCoinsAmount(player->getCoinsAmount() - stake);
     }
     winCredited_ = false;
     engine_.generateNextState(model, true);
@@ -74,10 +102,27 @@ SpinCycle::Start SpinCycle::spinActionStart(bool autoSpin) {
     if (levelUpPending_) {
         disableAutoSpinIfRequired();
     }
+    if (saving) {
+        CoinKeeper::RoundFacts facts;
+        facts.stake = stake;
+        facts.freeSpin = freeSpin;
+        facts.seriesLeft = player->getFreeSpinsCount();
+        facts.seriesMultiplier = player->getFreeSpinsMultiplier();
+        facts.seriesTotal = player->getFreeSpinsTotalWin();
+        if (levelUpPending_) {
+            facts.levelReached = player->getLevel();
+            facts.levelReward = ModelBuilder::RewardOnReachLevel(facts.levelReached);
+        }
+        CoinKeeper::recordRound(model, facts);
+    }
     return Start::Spun;
 }
 
-void SpinCycle::spinActionContinue() { engine_.generateNextState(model_.get(), false); }
+void SpinCycle::spinActionContinue() {
+    UserMoney const before = model_->logic_lastSpin.totalWin;
+    engine_.generateNextState(model_.get(), false);
+    CoinKeeper::oweMoreForRound(model_->logic_lastSpin.totalWin - before);
+}
 
 void SpinCycle::disableAutoSpinIfRequired() {
     if (PlayerManager::manager()->isAutoSpinEnabled()) {
@@ -141,9 +186,9 @@ void SpinCycle::applyLevelUp() {
     raiseStakeAfterLevelUp(model_.get(), rewards);
     for (auto const& reward : rewards) {
         present(reward);
-        // The coins notification credits its amount as it appears.
+        // The coins notification credits its amount as it appears (the game: what the round owes for it).
         if (reward.autoAddCoins > UserMoney::ZERO) {
-            player->setCoinsAmount(player->getCoinsAmount() + reward.autoAddCoins);
+            CoinKeeper::collect(reward.autoAddCoins);
         }
     }
 }
@@ -232,10 +277,14 @@ void SpinCycle::creditTotalWin() {
         return;
     }
     UserMoney totalWin = model->logic_lastSpin.totalWin;
-    if (totalWin > UserMoney::ZERO) {
-        PlayerManager* player = PlayerManager::manager();
-        player->setCoinsAmount(player->getCoinsAmount() + totalWin);
-        model->logic_lastWinCredited = true;
+    {
+        // The game moves what the round owes (all of it, unless it was settled meanwhile) and closes the round.
+        eng::SettingsTransaction transaction(eng::settingsStore());
+        if (totalWin > UserMoney::ZERO) {
+            CoinKeeper::collect(totalWin);
+            model->logic_lastWinCredited = true;
+        }
+        CoinKeeper::closeRound();
     }
     engine_.fixUserDidWinCoins(totalWin);
     winCredited_ = true;
