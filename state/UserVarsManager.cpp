@@ -39,6 +39,7 @@ void UserVarsManager::resetForNewStore() {
     integers_.clear();
     floats_.clear();
     strings_.clear();
+    integers64_.clear();
     ++cacheGeneration_;
     init();
 }
@@ -88,6 +89,26 @@ bool UserVarsManager::setLowLevelInt(UserVarsKey key, int value) {
     return true;
 }
 
+int64_t UserVarsManager::getInt64(UserVarsKey key, int64_t defaultValue) {
+    return cachedRead<Cache<int64_t>, int64_t>(
+        integers64_, key, [&] { return eng::settingsStore().getInteger64ForKey(key.text(), defaultValue); });
+}
+
+bool UserVarsManager::setLowLevelInt64(UserVarsKey key, int64_t value) {
+    auto it = integers64_.find(key);
+    if (it != integers64_.end()) {
+        if (it->second == value) {
+            return false;
+        }
+        it->second = value;
+    } else {
+        integers64_.emplace(std::string(key.text()), value);
+    }
+    eng::settingsStore().setInteger64ForKey(key.text(), value);
+    dirty_ = true;
+    return true;
+}
+
 bool UserVarsManager::setLowLevelFloat(UserVarsKey key, float value) {
     auto it = floats_.find(key);
     if (it != floats_.end()) {
@@ -121,6 +142,11 @@ bool UserVarsManager::setLowLevelString(UserVarsKey key, std::string_view value)
 
 void UserVarsManager::setInt(UserVarsKey key, int value) {
     setLowLevelInt(key, value);
+    saveLowLevelDataWithDelay();
+}
+
+void UserVarsManager::setInt64(UserVarsKey key, int64_t value) {
+    setLowLevelInt64(key, value);
     saveLowLevelDataWithDelay();
 }
 

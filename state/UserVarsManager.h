@@ -62,11 +62,15 @@ public:
     int getInt(UserVarsKey key, int defaultValue) { return getLowLevelInt(key, defaultValue); }
     float getFloat(UserVarsKey key, float defaultValue) { return getLowLevelFloat(key, defaultValue); }
     std::string getString(UserVarsKey key, std::string_view defaultValue) { return getLowLevelString(key, defaultValue); }
+    // A 64-bit integer (times): reads a value written by setInt as well. A key is
+    // read either through getInt or through getInt64, never both (two caches).
+    int64_t getInt64(UserVarsKey key, int64_t defaultValue);
 
     // Writes: the store sees only changed values; every call (re)arranges the commit.
     void setInt(UserVarsKey key, int value);
     void setFloat(UserVarsKey key, float value);
     void setString(UserVarsKey key, std::string_view value);
+    void setInt64(UserVarsKey key, int64_t value);
 
     // The same with keys built at run time.
     int getInt(std::string_view key, int defaultValue) { return getInt(UserVarsKey(key), defaultValue); }
@@ -95,6 +99,7 @@ public:
     bool setLowLevelInt(UserVarsKey key, int value);
     bool setLowLevelFloat(UserVarsKey key, float value);
     bool setLowLevelString(UserVarsKey key, std::string_view value);
+    bool setLowLevelInt64(UserVarsKey key, int64_t value);
 
     // Commit one second from now (at once when no scene is bound).
     void saveLowLevelDataWithDelay() {
@@ -136,6 +141,7 @@ private:
     Cache<int> integers_;
     Cache<float> floats_;
     Cache<std::string> strings_;
+    Cache<int64_t> integers64_;
     bool dirty_ = false;
     eng::Node* boundScene_ = nullptr;
     // Held as well as owned by the scene, so a scene destroyed while bound leaves nothing dangling.

@@ -1,6 +1,9 @@
 // The process-wide settings store accessor.
 #include "engine/base/SettingsStore.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/base/SettingsStoreMemory.h"
 
 namespace eng {
@@ -36,6 +39,17 @@ bool SettingsStore::commitTransaction() {
         --transactionDepth_;
     }
     return true;
+}
+
+int64_t SettingsStore::getInteger64ForKey(std::string_view key, int64_t defaultValue) {
+    // The default survives only when it fits; a stored value always does.
+    int narrow = static_cast<int>(std::clamp<int64_t>(defaultValue, INT_MIN, INT_MAX));
+    int value = getIntegerForKey(key, narrow);
+    return value == narrow ? defaultValue : value;
+}
+
+void SettingsStore::setInteger64ForKey(std::string_view key, int64_t value) {
+    setIntegerForKey(key, static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)));
 }
 
 void setSettingsStore(std::unique_ptr<SettingsStore> store) {

@@ -52,10 +52,17 @@ public:
     virtual bool commitTransaction();
     bool inTransaction() const { return transactionDepth_ > 0; }
 
+    // 64-bit integers share the integers' namespace: a value that fits 32 bits
+    // is the integer getIntegerForKey reads, a larger one reads only through
+    // here (getIntegerForKey answers its default). A store that keeps 32 bits
+    // only (the base form) clamps a larger value.
+    virtual int64_t getInteger64ForKey(std::string_view key, int64_t defaultValue);
+    virtual void setInteger64ForKey(std::string_view key, int64_t value);
+
     // Where a key's integer is written again. The key's text must outlive the slot.
     struct IntegerSlot {
         std::string_view key;
-        int* cell = nullptr; // the value itself, when the store keeps it in plain memory
+        int64_t* cell = nullptr; // the value itself, when the store keeps it in plain memory
     };
     // Exactly setIntegerForKey(key, value); answers the slot for the key's next writes.
     virtual IntegerSlot setIntegerForKeyKeepingSlot(std::string_view key, int value);

@@ -1,5 +1,6 @@
 #include "engine/base/SettingsStoreMemory.h"
 
+#include <climits>
 #include <typeinfo>
 
 namespace eng {
@@ -16,7 +17,23 @@ void MemorySettingsStore::put(Map<T>& map, std::string_view key, T value) {
 
 int MemorySettingsStore::getIntegerForKey(std::string_view key, int defaultValue) {
     auto it = integers_.find(key);
+    if (it == integers_.end() || it->second < INT_MIN || it->second > INT_MAX) {
+        return defaultValue;
+    }
+    return static_cast<int>(it->second);
+}
+
+int64_t MemorySettingsStore::getInteger64ForKey(std::string_view key, int64_t defaultValue) {
+    auto it = integers_.find(key);
     return it != integers_.end() ? it->second : defaultValue;
+}
+
+void MemorySettingsStore::setInteger64ForKey(std::string_view key, int64_t value) {
+    if (value >= INT_MIN && value <= INT_MAX) {
+        setIntegerForKey(key, static_cast<int>(value)); // a subclass watching 32-bit writes sees it
+    } else {
+        put(integers_, key, value);
+    }
 }
 
 float MemorySettingsStore::getFloatForKey(std::string_view key, float defaultValue) {
@@ -29,7 +46,7 @@ std::string MemorySettingsStore::getStringForKey(std::string_view key, std::stri
     return it != strings_.end() ? it->second : std::string(defaultValue);
 }
 
-void MemorySettingsStore::setIntegerForKey(std::string_view key, int value) { put(integers_, key, value); }
+void MemorySettingsStore::setIntegerForKey(std::string_view key, int value) { put(integers_, key, int64_t{value}); }
 
 SettingsStore::IntegerSlot MemorySettingsStore::setIntegerForKeyKeepingSlot(std::string_view key, int value) {
     if (typeid(*this) != typeid(MemorySettingsStore)) {

@@ -23,6 +23,9 @@ public:
     void setFloatForKey(std::string_view key, float value) override;
     void setStringForKey(std::string_view key, std::string_view value) override;
 
+    int64_t getInteger64ForKey(std::string_view key, int64_t defaultValue) override;
+    void setInteger64ForKey(std::string_view key, int64_t value) override;
+
     void flush() override {}
 
     // A plain MemorySettingsStore answers the value's own cell. A subclass may
@@ -41,7 +44,7 @@ private:
     template <typename T>
     static void put(Map<T>& map, std::string_view key, T value);
 
-    Map<int> integers_;
+    Map<int64_t> integers_; // 64 bits; the 32-bit getter answers its default for a larger value
     Map<float> floats_;
     Map<std::string> strings_;
 };

@@ -203,6 +203,18 @@ int SqliteSettingsStore::getIntegerForKey(std::string_view key, int defaultValue
     return result;
 }
 
+int64_t SqliteSettingsStore::getInteger64ForKey(std::string_view key, int64_t defaultValue) {
+    if (!findValue(kKindInteger, key)) {
+        return defaultValue;
+    }
+    int64_t result = defaultValue;
+    if (sqlite3_column_type(read_.get(), 0) == SQLITE_INTEGER) {
+        result = sqlite3_column_int64(read_.get(), 0);
+    }
+    finishRead();
+    return result;
+}
+
 float SqliteSettingsStore::getFloatForKey(std::string_view key, float defaultValue) {
     if (!findValue(kKindFloat, key)) {
         return defaultValue;
@@ -243,6 +255,13 @@ void SqliteSettingsStore::setIntegerForKey(std::string_view key, int value) {
     sqlite3_bind_int(write_.get(), 1, kKindInteger);
     sqlite3_bind_text(write_.get(), 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(write_.get(), 3, value);
+    runWrite();
+}
+
+void SqliteSettingsStore::setInteger64ForKey(std::string_view key, int64_t value) {
+    sqlite3_bind_int(write_.get(), 1, kKindInteger);
+    sqlite3_bind_text(write_.get(), 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(write_.get(), 3, value);
     runWrite();
 }
 

@@ -41,6 +41,9 @@ public:
     void setFloatForKey(std::string_view key, float value) override;
     void setStringForKey(std::string_view key, std::string_view value) override;
 
+    int64_t getInteger64ForKey(std::string_view key, int64_t defaultValue) override;
+    void setInteger64ForKey(std::string_view key, int64_t value) override;
+
     void flush() override;
     void beginTransaction() override;
     bool commitTransaction() override;

@@ -1,6 +1,7 @@
 // A fresh in-memory settings store that counts what reaches it, installed for one test.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,14 @@ public:
     void setIntegerForKey(std::string_view key, int value) override {
         writes.emplace_back(key);
         MemorySettingsStore::setIntegerForKey(key, value);
+    }
+    void setInteger64ForKey(std::string_view key, int64_t value) override {
+        if (value >= INT32_MIN && value <= INT32_MAX) {
+            MemorySettingsStore::setInteger64ForKey(key, value); // counted as a 32-bit write
+            return;
+        }
+        writes.emplace_back(key);
+        MemorySettingsStore::setInteger64ForKey(key, value);
     }
     void setFloatForKey(std::string_view key, float value) override {
         writes.emplace_back(key);

@@ -108,6 +108,33 @@ TEST_P(StoreContract, ValuesRoundTripExactly) {
     EXPECT_EQ(store_->getStringForKey("empty", "default"), "");
 }
 
+// Times beyond 2038 (and 2106) need 64 bits; they share the 32-bit integers' keys.
+TEST_P(StoreContract, WideIntegersShareTheIntegersKeys) {
+    struct Case {
+        int64_t value;
+        int narrowRead;  // what the 32-bit getter answers (default -1 when it does not fit)
+    };
+    const Case cases[] = {{0, 0},
+                          {2147483647, 2147483647},
+                          {-2147483647 - 1, -2147483647 - 1},
+                          {2147483648, -1},       // 2038-01-19 03:14:08
+                          {4294967296, -1},       // 2106-02-07 06:28:16
+                          {-4294967296, -1},
+                          {INT64_MAX, -1}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.value);
+        store_->setInteger64ForKey("t", c.value);
+        EXPECT_EQ(store_->getInteger64ForKey("t", 5), c.value);
+        EXPECT_EQ(store_->getIntegerForKey("t", -1), c.narrowRead);
+    }
+    store_->setIntegerForKey("old", 1767225600);  // an old 32-bit time still reads
+    EXPECT_EQ(store_->getInteger64ForKey("old", 0), 1767225600);
+    store_->setInteger64ForKey("old", 5000000000);
+    store_->setIntegerForKey("old", 7);  // and a 32-bit write replaces a wide one
+    EXPECT_EQ(store_->getInteger64ForKey("old", 0), 7);
+    EXPECT_EQ(store_->getInteger64ForKey("absent", 5000000000), 5000000000);
+}
+
 TEST_P(StoreContract, LaterWriteReplacesEarlier) {
     store_->setIntegerForKey("k", 1);
     store_->setIntegerForKey("k", 2);
@@ -180,6 +207,7 @@ TEST(SqliteStore, ValueSurvivesProcessEndWithoutFlush) {
         store->setIntegerAt(slot, 654321);
         store->setFloatForKey("f", 2.5f);
         store->setStringForKey("Player:ID", "abc");
+        store->setInteger64ForKey("rwrdS:1001", 4294967296);
         _exit(0);
     }
     int status = 0;
@@ -193,6 +221,7 @@ TEST(SqliteStore, ValueSurvivesProcessEndWithoutFlush) {
     EXPECT_EQ(reopened->getIntegerForKey("Player:c2", 0), 654321);
     EXPECT_EQ(reopened->getFloatForKey("f", 0.0f), 2.5f);
     EXPECT_EQ(reopened->getStringForKey("Player:ID", ""), "abc");
+    EXPECT_EQ(reopened->getInteger64ForKey("rwrdS:1001", 0), 4294967296);
 }
 
 // A child process writes inside a transaction, commits `committedTransactions`
@@ -342,6 +371,8 @@ TEST(SqliteStore, EditedValuesOfAnotherShapeReadAsTheDefault) {
     auto store = eng::SqliteSettingsStore::open(path);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->getIntegerForKey("big", -1), -1);
+    EXPECT_EQ(store->getInteger64ForKey("big", -1), 5000000000);
+    EXPECT_EQ(store->getInteger64ForKey("text", -1), -1);
     EXPECT_EQ(store->getIntegerForKey("text", -1), -1);
     EXPECT_EQ(store->getFloatForKey("word", 0.5f), 0.5f);
     EXPECT_EQ(store->getFloatForKey("whole", 0.5f), 3.0f);
