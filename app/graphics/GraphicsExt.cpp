@@ -1,13 +1,51 @@
 // Safe sprite creation, frame animations and row layout.
 #include "app/graphics/GraphicsExt.h"
 
+#include <unordered_map>
+
 #include "app/graphics/FrameSpec.h"
 #include "core/ConsoleReports.h"
 #include "engine/base/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/Animation.h"
 #include "engine/sdl/Sprite.h"
 #include "engine/sdl/SpriteFrame.h"
 #include "engine/sdl/TextureCache.h"
+
+namespace {
+
+// How often each missing frame was asked for since the last reset.
+std::unordered_map<std::string, long>& missingRequests() {
+    static std::unordered_map<std::string, long> counts;
+    return counts;
+}
+
+// A missing sheet leaves hundreds of frames missing, each asked for every
+// frame of an animation: the first request is reported in full, then only the
+// 10th, 100th, 1000th ... request gets one line with the count.
+void reportMissingFrame(std::string const& name) {
+    long const count = ++missingRequests()[name];
+    if (count == 1) {
+        WARNING("GraphicsExt::createSpriteSafely()", "Cannot create sprite " + name + ". FILE NOT FOUND! FIX THAT!!!");
+        return;
+    }
+    long power = 10;
+    while (power < count) {
+        power *= 10;
+    }
+    if (power == count) {
+        eng::log("GRAPHICS: sprite %s is still missing (%ld requests)", name.c_str(), count);
+    }
+}
+
+} // namespace
+
+long GraphicsExt::missingSpriteRequests(std::string const& name) {
+    auto it = missingRequests().find(name);
+    return it != missingRequests().end() ? it->second : 0;
+}
+
+void GraphicsExt::resetMissingSpriteReports() { missingRequests().clear(); }
 
 eng::Sprite* GraphicsExt::createSpriteSafely(std::string const& name, bool silent) {
     if (eng::SpriteFrame* frame = eng::SpriteFrameCache::instance().getSpriteFrameByName(name)) {
@@ -16,7 +54,7 @@ eng::Sprite* GraphicsExt::createSpriteSafely(std::string const& name, bool silen
     if (silent) {
         return nullptr;
     }
-    WARNING("GraphicsExt::createSpriteSafely()", "Cannot create sprite " + name + ". FILE NOT FOUND! FIX THAT!!!");
+    reportMissingFrame(name);
     return eng::Sprite::create(kPlaceholderImage);
 }
 

@@ -2,7 +2,8 @@
 //
 // createSpriteSafely looks a frame up among the loaded sheets; a missing one is
 // reported (WARNING) and drawn as the tiny "pixel_b.png" placeholder, so callers
-// always get a sprite unless they asked for silence.
+// always get a sprite unless they asked for silence. Each missing name is
+// reported once; repeats are only counted (a line at the 10th, 100th, ... request).
 #pragma once
 
 #include <string>
@@ -21,6 +22,10 @@ public:
 
     // A sprite of the sheet frame; when it is missing: null if silent, else the placeholder.
     static eng::Sprite* createSpriteSafely(std::string const& name, bool silent = false);
+    // How often the missing frame `name` was asked for (not silently); 0 when it never was.
+    static long missingSpriteRequests(std::string const& name);
+    // Forgets which missing frames were reported (tests).
+    static void resetMissingSpriteReports();
     // A sprite of a whole image file (not a sheet frame); null when the file is
     // missing or cannot be loaded.
     static eng::Sprite* createSpriteFromImageFile(std::string const& file);

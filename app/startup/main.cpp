@@ -21,6 +21,7 @@
 
 #include "engine/sdl/Application.h"
 #include "tools/tour/GameTour.h"
+#include "tools/tour/TourSave.h"
 #endif
 #if SLOTGAME_HAS_MENUS
 #include <cstdlib>
@@ -68,9 +69,10 @@ int main(int argc, char** argv) {
 #if SLOTGAME_HAS_TOUR
     if (!options.tourDir.empty()) {
         // The tour plays a new game on its own clock, the same on every run.
-        if (options.freshDataDir) {
-            std::error_code ignored;
-            std::filesystem::remove_all(options.dataDir, ignored);
+        std::string why;
+        if (options.freshDataDir && !tour::prepareFreshSave(options.dataDir, why)) {
+            std::fprintf(stderr, "slotgame: %s\n", why.c_str());
+            return 1;
         }
         tour::prepareClock();
     }

@@ -1,6 +1,7 @@
 // BMFont text-format parsing: one tag per line followed by key=value pairs.
 #include "engine/sdl/BitmapFontFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,7 @@ namespace {
 // One line: its tag and its attributes (quoted values have their quotes removed).
 struct FntLine {
     std::string tag;
+    bool openQuote = false; // a quoted value without its closing quote (the line was cut)
     std::map<std::string, std::string, std::less<>> values;
 
     bool integer(std::string_view key, int& out) const {
@@ -59,7 +61,10 @@ FntLine splitLine(std::string_view line) {
             if (i < line.size() && line[i] == '"') {
                 ++i;
                 while (i < line.size() && line[i] != '"') value += line[i++];
-                if (i < line.size()) ++i;
+                if (i < line.size())
+                    ++i;
+                else
+                    out.openQuote = true;
             } else {
                 while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') value += line[i++];
             }
@@ -80,6 +85,9 @@ std::optional<BitmapFontData> parseBitmapFont(std::string_view text, std::string
     BitmapFontData font;
     bool haveCommon = false;
     int pages = 0, lineNumber = 0;
+    // What the "chars" and "kernings" lines announce, and the lines actually read:
+    // fewer lines than announced is a file cut short.
+    int charsAnnounced = -1, kerningsAnnounced = -1, charLines = 0, kerningLines = 0;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -91,7 +99,12 @@ std::optional<BitmapFontData> parseBitmapFont(std::string_view text, std::string
         auto bad = [&](char const* what) {
             return malformed(fileName, "line " + std::to_string(lineNumber) + ": " + what);
         };
-        if (line.tag == "common") {
+        if (line.openQuote) return bad("a quoted value is not closed");
+        if (line.tag == "chars" || line.tag == "kernings") {
+            int& announced = line.tag == "chars" ? charsAnnounced : kerningsAnnounced;
+            if (line.values.count("count") != 0 && (!line.integer("count", announced) || announced < 0))
+                return bad("malformed count");
+        } else if (line.tag == "common") {
             if (!line.integer("lineHeight", font.lineHeight) || !line.integer("base", font.base) ||
                 !line.integer("scaleW", font.scaleW) || !line.integer("scaleH", font.scaleH) ||
                 !line.integer("pages", pages) || font.lineHeight <= 0 || pages < 1 || pages > 64)
@@ -117,18 +130,27 @@ std::optional<BitmapFontData> parseBitmapFont(std::string_view text, std::string
             if (!haveCommon || g.page < 0 || g.page >= pages) return bad("char on an unknown page");
             g.id = uint32_t(id);
             font.glyphs[g.id] = g;
+            ++charLines;
         } else if (line.tag == "kerning") {
             int first = 0, second = 0, amount = 0;
             if (!line.integer("first", first) || !line.integer("second", second) || !line.integer("amount", amount))
                 return bad("malformed kerning line");
             font.kernings[uint64_t(uint32_t(first)) << 32 | uint32_t(second)] = amount;
+            ++kerningLines;
         }
-        // "info", "chars", "kernings" and unknown tags carry nothing the labels need.
+        // "info" and unknown tags carry nothing the labels need.
     }
+    // Every line of a BMFont file ends with a line break: text after the last one was cut off.
+    if (!text.empty() && text.back() != '\n') return malformed(fileName, "the last line is not ended (the file is cut short)");
     if (!haveCommon) return malformed(fileName, "no common line");
     for (std::string const& page : font.pageFiles)
         if (page.empty()) return malformed(fileName, "a page has no file");
     if (font.glyphs.empty()) return malformed(fileName, "no glyphs");
+    if (charLines < charsAnnounced || kerningLines < kerningsAnnounced)
+        return malformed(fileName, "the file is cut short (" + std::to_string(charLines) + " of " +
+                                       std::to_string(std::max(charsAnnounced, 0)) + " glyphs, " +
+                                       std::to_string(kerningLines) + " of " +
+                                       std::to_string(std::max(kerningsAnnounced, 0)) + " kerning pairs)");
     return font;
 }
 

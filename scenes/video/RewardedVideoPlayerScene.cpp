@@ -47,7 +47,8 @@ void RewardedVideoPlayerScene::startPlayVideo() {
 }
 
 void RewardedVideoPlayerScene::checkIsSuccessfullyWatched(float) {
-    if (BellwickGateway::gateway()->rewardedVideo_isUserSuccessfullyWatchedVideo()) {
+    if (!watched_ && BellwickGateway::gateway()->rewardedVideo_isUserSuccessfullyWatchedVideo()) {
+        watched_ = true;
         runAction(eng::Sequence::create(eng::DelayTime::create(kSuccessDelay),
                                         eng::Callback::create([this]() { execLogicVideoSuccessComplete(); })));
     }
@@ -55,7 +56,18 @@ void RewardedVideoPlayerScene::checkIsSuccessfullyWatched(float) {
 
 void RewardedVideoPlayerScene::showCloseButton() {
     if (objTopBar() != nullptr) {
-        objTopBar()->closeButton_show([this]() { execLogicVideoFailed(); });
+        objTopBar()->closeButton_show([this]() { clickOnClose(); });
+    }
+}
+
+void RewardedVideoPlayerScene::clickOnClose() {
+    // A video watched to the end has earned its reward, even when the player
+    // closes before the short pause after it (or before the next poll saw it).
+    if (watched_ || BellwickGateway::gateway()->rewardedVideo_isUserSuccessfullyWatchedVideo()) {
+        watched_ = true;
+        execLogicVideoSuccessComplete();
+    } else {
+        execLogicVideoFailed();
     }
 }
 

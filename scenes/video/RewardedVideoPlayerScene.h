@@ -3,7 +3,8 @@
 // 0.1 s after it comes up it asks for the video; when none can start the
 // caller learns of the failure at once. While it plays, the watched flag is
 // polled every 0.25 s and a completion is reported 1.0 s after it is seen.
-// From 5 s on a close button lets the player give up (a failure). The caller
+// From 5 s on a close button lets the player give up (a failure, unless the
+// video was already watched to the end: then it pays at once). The caller
 // is told exactly once, before the scene pops, so a reward notification it
 // presents lands on the scene below.
 #pragma once
@@ -27,6 +28,8 @@ public:
     void startPlayVideo();
     void checkIsSuccessfullyWatched(float dt);
     void showCloseButton();
+    // The close button: a success once the video was watched to the end, else a failure.
+    void clickOnClose();
     void execLogicVideoSuccessComplete();
     void execLogicVideoFailed();
 
@@ -43,5 +46,6 @@ private:
 
     DoneCallback done_;
     bool finished_ = false;
+    bool watched_ = false; // the video was reported watched to the end
     eng::Label* messageLabel_ = nullptr;
 };

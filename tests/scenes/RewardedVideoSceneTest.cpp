@@ -112,22 +112,45 @@ TEST_F(RewardedVideoSceneTest, TheCloseButtonAppearsAfterFiveSecondsAndReportsFa
     EXPECT_TRUE(backBelow());
 }
 
-TEST_F(RewardedVideoSceneTest, ClosingAfterASuccessWasSeenReportsOnlyTheFailure) {
+// A video watched to the end pays whatever the player taps after it: closing
+// before the next poll saw the completion, or within the second after it.
+TEST_F(RewardedVideoSceneTest, ClosingAfterTheVideoCompletedStillPays) {
+    const float closeAfter[] = {0.0f, 0.1f, 0.3f, 0.9f};
+    for (float wait : closeAfter) {
+        SCOPED_TRACE(wait);
+        FakeAdsHost ads;
+        ads.videoReady = true;
+        outcomes.clear();
+        openVideo();
+        runFor(5.1f);
+        Java_com_trevok_BellwickNative_AdRewardedVideo_didCompleteRewardedVideo();
+        runFor(wait);
+        NodedSprite* close = closeButton();
+        ASSERT_NE(close, nullptr);
+        driver->tap(close->convertToWorldSpace(eng::Vec2(35, 25)));
+        EXPECT_EQ(outcomes, std::vector<bool>{true});
+        scene->execLogicVideoSuccessComplete(); // the pending success changes nothing
+        driver->step();
+        runFor(2.0f);
+        EXPECT_EQ(outcomes, std::vector<bool>{true});
+        EXPECT_TRUE(backBelow());
+        EXPECT_EQ(eng::Director::instance().sceneCount(), 1u); // popped once, the scene below stays
+    }
+}
+
+TEST_F(RewardedVideoSceneTest, ClosingAnUnfinishedVideoIsAFailureAndALaterCompletionChangesNothing) {
     FakeAdsHost ads;
     ads.videoReady = true;
     openVideo();
     runFor(5.1f);
-    Java_com_trevok_BellwickNative_AdRewardedVideo_didCompleteRewardedVideo();
-    runFor(0.3f); // seen; the success is 1 s away
     NodedSprite* close = closeButton();
     ASSERT_NE(close, nullptr);
     driver->tap(close->convertToWorldSpace(eng::Vec2(35, 25)));
-    scene->execLogicVideoSuccessComplete(); // a late success changes nothing
+    Java_com_trevok_BellwickNative_AdRewardedVideo_didCompleteRewardedVideo();
     driver->step();
     runFor(2.0f);
     EXPECT_EQ(outcomes, std::vector<bool>{false});
-    EXPECT_TRUE(backBelow());
-    EXPECT_EQ(eng::Director::instance().sceneCount(), 1u); // popped once, the scene below stays
+    EXPECT_EQ(eng::Director::instance().sceneCount(), 1u);
 }
 
 } // namespace

@@ -36,6 +36,34 @@ TEST_F(GraphicsExtTest, MissingFrameIsNullWhenSilentAndElseAWarnedPlaceholder) {
     EXPECT_EQ(log.lines[4], "Cannot create sprite nope.png. FILE NOT FOUND! FIX THAT!!!");
 }
 
+// A missing sheet must not flood the log: each name once, then a count now and then.
+TEST_F(GraphicsExtTest, AMissingFrameIsReportedOnceAndItsRepeatsCounted) {
+    LogCapture log;
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_NE(GraphicsExt::createSpriteSafely("gone1.png"), nullptr);
+        EXPECT_NE(GraphicsExt::createSpriteSafely(i % 2 == 0 ? "gone2.png" : "f1.png"), nullptr);
+    }
+    EXPECT_EQ(GraphicsExt::missingSpriteRequests("gone1.png"), 1000);
+    EXPECT_EQ(GraphicsExt::missingSpriteRequests("gone2.png"), 500);
+    EXPECT_EQ(GraphicsExt::missingSpriteRequests("f1.png"), 0);
+    std::vector<std::string> expected;
+    auto block = [&](std::string const& name) {
+        std::vector<std::string> seven = {"---------------------------------------------------------", "!!!",
+                                          "!!! WARNING @ [GraphicsExt::createSpriteSafely()] !!!", "!!!",
+                                          "Cannot create sprite " + name + ". FILE NOT FOUND! FIX THAT!!!", "!!!",
+                                          "---------------------------------------------------------"};
+        expected.insert(expected.end(), seven.begin(), seven.end());
+    };
+    block("gone1.png");
+    block("gone2.png");
+    expected.push_back("GRAPHICS: sprite gone1.png is still missing (10 requests)");
+    expected.push_back("GRAPHICS: sprite gone2.png is still missing (10 requests)");
+    expected.push_back("GRAPHICS: sprite gone1.png is still missing (100 requests)");
+    expected.push_back("GRAPHICS: sprite gone2.png is still missing (100 requests)");
+    expected.push_back("GRAPHICS: sprite gone1.png is still missing (1000 requests)");
+    EXPECT_EQ(log.lines, expected);
+}
+
 TEST_F(GraphicsExtTest, AlternativeIsUsedSilentlyWhenTheFirstChoiceIsMissing) {
     LogCapture log;
     EXPECT_EQ(GraphicsExt::createSpriteSafelyWithAlt("f1.png", "f3.png")->spriteFrame(), frameNamed("f1.png"));

@@ -2,6 +2,7 @@
 // ("test.plist" with frames "f1.png" .. "f3.png") and the placeholder image.
 #pragma once
 
+#include "app/graphics/GraphicsExt.h"
 #include "app/graphics/SpriteBatchesManager.h"
 #include "tests/engine/sdl/EngineFixture.h"
 #include "tests/engine/sdl/LogCapture.h"
@@ -10,6 +11,7 @@ class GraphicsFixture : public EngineFixture {
 public:
     void SetUp() override {
         EngineFixture::SetUp();
+        GraphicsExt::resetMissingSpriteReports();
         writePng("pixel_b.png", solidImage(2, 2, {0, 0, 0, 255}));
         std::vector<eng::SheetFrameInfo> frames;
         for (int i = 1; i <= 3; ++i) {

@@ -84,11 +84,27 @@ TEST(BitmapFont, MalformedFilesAreRefusedWithTheFileName) {
         {"negative size", common + page +
                               "char id=65 x=0 y=0 width=-4 height=4 xoffset=0 yoffset=0 xadvance=5 page=0\n"},
         {"bad kerning", common + page + glyph + "kerning first=65 second=x amount=1\n"},
+        {"bad count", common + page + "chars count=many\n" + glyph},
+        {"page name cut", common + "page id=0 file=\"f.p"},
     };
     for (Case const& c : cases) {
         LogCapture log;
         EXPECT_FALSE(eng::parseBitmapFont(c.text, "broken.fnt").has_value()) << c.what;
         EXPECT_TRUE(log.contains("FONT:", "broken.fnt")) << c.what;
+    }
+}
+
+// A font cut short anywhere is refused, not loaded with part of its glyphs.
+TEST(BitmapFont, EveryTruncationOfAFontIsRefused) {
+    std::string const text = kFont;
+    for (size_t length = 0; length < text.size(); ++length) {
+        std::string const cut = text.substr(0, length);
+        // Cut just before the kerning section the file is a whole font without kernings:
+        // nothing in it announces more.
+        if (length == text.find("kernings count")) continue;
+        LogCapture log;
+        EXPECT_FALSE(eng::parseBitmapFont(cut, "cut.fnt").has_value()) << length << ": " << cut;
+        EXPECT_TRUE(log.contains("FONT:", "cut.fnt")) << length;
     }
 }
 
