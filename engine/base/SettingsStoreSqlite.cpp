@@ -1,17 +1,28 @@
 #include "engine/base/SettingsStoreSqlite.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/base/SettingsStoreMemory.h"
+#include "engine/base/StoreReports.h"
 
 namespace eng {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The type column of the table: one namespace per value type.
 constexpr int kKindInteger = 1;
@@ -23,10 +34,16 @@ const char* const kCreateTable =
     " kind INTEGER NOT NULL, key TEXT NOT NULL, value NOT NULL,"
     " PRIMARY KEY (kind, key)) WITHOUT ROWID";
 const char* const kSelect = "SELECT value FROM settings WHERE kind = ?1 AND key = ?2";
-const char* const kUpsert = "INSERT OR REPLACE INTO settings (kind, key, value) VALUES (?1, ?2, ?3)";
+// An update touches only the value, so columns a newer game added keep theirs.
+const char* const kUpsert =
+    "INSERT INTO settings (kind, key, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (kind, key) DO UPDATE SET value = excluded.value";
 const char* const kCheckpoint = "PRAGMA wal_checkpoint(FULL)";
 const char* const kBegin = "BEGIN IMMEDIATE";
 const char* const kCommit = "COMMIT";
+
+// SQLite's own limit on the pages of a file, which lifts setPageLimit().
+constexpr int kNoPageLimit = 1073741823;
 
 // Runs one fixed statement to its end; the first text column of its first row goes to `answer`.
 int runStatement(sqlite3* db, const char* sql, std::string* answer = nullptr) {
@@ -48,7 +65,199 @@ int runStatement(sqlite3* db, const char* sql, std::string* answer = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+// The full check: every page, every key in order. `problem` gets its first
+// complaint when it finds any.
+int checkIntegrity(sqlite3* db, std::string* problem) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return rc;
+    }
+    problem->clear();
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        std::string line = text ? reinterpret_cast<const char*>(text) : "";
+        if (line != "ok" && problem->empty()) {
+            *problem = line;
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+SqliteSettingsStore::OpenError kindOfFailure(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return SqliteSettingsStore::OpenError::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return SqliteSettingsStore::OpenError::Busy;
+    default:
+        // Whatever is not proven damage is left where it is.
+        return SqliteSettingsStore::OpenError::Access;
+    }
+}
+
+std::string userName(uid_t uid) {
+    if (passwd const* entry = getpwuid(uid)) {
+        return entry->pw_name;
+    }
+    return "user " + std::to_string(uid);
+}
+
+std::string folderOf(std::string const& path) {
+    fs::path folder = fs::path(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+// Why the file at `path` cannot be written, in the player's words.
+std::string accessReason(std::string const& path, int rc, int systemError) {
+    if ((rc & 0xff) == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT) {
+        return "the disk is full";
+    }
+    if (systemError == EROFS) {
+        return "the disk is read-only";
+    }
+    std::string folder = folderOf(path);
+    struct stat info {};
+    if (access(folder.c_str(), X_OK) != 0 && stat(folder.c_str(), &info) == 0) {
+        return "its folder belongs to " + userName(info.st_uid);
+    }
+    bool exists = stat(path.c_str(), &info) == 0;
+    if (exists && access(path.c_str(), R_OK | W_OK) != 0) {
+        if (info.st_uid != geteuid()) {
+            return "it belongs to " + userName(info.st_uid);
+        }
+        return access(path.c_str(), R_OK) != 0 ? "it may not be read (permission denied)" : "the file is read-only";
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        if (stat(folder.c_str(), &info) == 0 && info.st_uid != geteuid()) {
+            return "its folder belongs to " + userName(info.st_uid);
+        }
+        return "its folder is read-only";
+    }
+    if (systemError == EACCES || systemError == EPERM) {
+        return "permission denied";
+    }
+    return sqlite3_errstr(rc);
+}
+
+// A new save is private from its first byte: it holds the player's id.
+bool createPrivateFile(std::string const& path, int* systemError) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    *systemError = errno;
+    return errno == EEXIST;
+}
+
+// An older save of this player's that others may read is made private too.
+// The log and its index take the file's mode when they are made: those a
+// read-only file left behind are made writable with it.
+void makePrivate(std::string const& path) {
+    struct stat save {};
+    bool saveWritable = stat(path.c_str(), &save) == 0 && access(path.c_str(), R_OK | W_OK) == 0;
+    for (std::string const& file : {path, path + "-wal", path + "-shm"}) {
+        struct stat info {};
+        if (stat(file.c_str(), &info) != 0 || info.st_uid != geteuid()) {
+            continue;
+        }
+        mode_t mode = info.st_mode & 0777;
+        if (file != path && saveWritable) {
+            mode |= 0600;
+        }
+        mode &= 0700;
+        if (mode != (info.st_mode & 0777) && chmod(file.c_str(), mode) == 0 && (info.st_mode & 077) != 0) {
+            eng::log("STORE: %s was readable by others; it is private now", file.c_str());
+        }
+    }
+}
+
+// Creates the missing folders of `folder`, each 0700.
+bool makePrivateFolders(fs::path const& folder, std::string* problem) {
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec)) {
+        return true;
+    }
+    fs::path partial;
+    for (fs::path const& part : folder) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            *problem = "its folder " + partial.string() + " cannot be created (" + std::strerror(errno) + ")";
+            return false;
+        }
+    }
+    if (!fs::is_directory(folder, ec)) {
+        *problem = "its folder " + folder.string() + " cannot be created (a file is in the way)";
+        return false;
+    }
+    return true;
+}
+
+// True when the folder and the file could be written now.
+bool mayWrite(std::string const& path) {
+    std::string problem;
+    std::string folder = folderOf(path);
+    if (!makePrivateFolders(folder, &problem) || access(folder.c_str(), W_OK | X_OK) != 0) {
+        return false;
+    }
+    return access(path.c_str(), F_OK) != 0 || access(path.c_str(), R_OK | W_OK) == 0;
+}
+
+// The columns this game writes must be there; a newer game may have added
+// others, which new rows can only leave empty when they allow it.
+bool tableIsWritable(sqlite3* db, std::string* reason) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(settings)", -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        *reason = "its table cannot be read";
+        return false;
+    }
+    int ours = 0;
+    std::string blocking;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        auto text = [&](int column) {
+            const unsigned char* value = sqlite3_column_text(statement, column);
+            return std::string(value ? reinterpret_cast<const char*>(value) : "");
+        };
+        std::string name = text(1);
+        if (name == "kind" || name == "key" || name == "value") {
+            ++ours;
+        } else if (sqlite3_column_int(statement, 3) != 0 && sqlite3_column_type(statement, 4) == SQLITE_NULL &&
+                   blocking.empty()) {
+            blocking = name;
+        }
+    }
+    sqlite3_finalize(statement);
+    if (ours != 3) {
+        *reason = "it was written by a newer version of the game (its table has another shape)";
+        return false;
+    }
+    if (!blocking.empty()) {
+        *reason = "it was written by a newer version of the game (it needs a value for \"" + blocking + "\")";
+        return false;
+    }
+    return true;
+}
+
+// "file:" URI of a path, for the read-only opening modes.
+std::string fileUri(std::string const& path, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : fs::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + query;
+}
 
 std::string timestampNow() {
     std::time_t now = std::time(nullptr);
@@ -61,7 +270,6 @@ std::string timestampNow() {
 
 // Moves the file and its WAL companions to "<path>.broken-<timestamp>[-n]".
 bool moveAside(std::string const& path, std::string* movedTo) {
-    namespace fs = std::filesystem;
     std::error_code ec;
     std::string base = path + ".broken-" + timestampNow();
     std::string target = base;
@@ -82,6 +290,48 @@ bool moveAside(std::string const& path, std::string* movedTo) {
     return true;
 }
 
+// A stored text that is exactly a number: "69300", "-5", "2.5", "1e3" (no spaces, no "+").
+bool parseNumber(const char* text, int length, double* number, bool* whole, long long* wholeValue) {
+    if (length == 0 || length > 64 || !(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) {
+        return false;
+    }
+    std::string copy(text, static_cast<size_t>(length));
+    if (copy.find_first_not_of("0123456789.eE+-") != std::string::npos) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long long asWhole = std::strtoll(copy.c_str(), &end, 10);
+    if (end == copy.c_str() + copy.size() && errno == 0) {
+        *whole = true;
+        *wholeValue = asWhole;
+        *number = static_cast<double>(asWhole);
+        return true;
+    }
+    errno = 0;
+    double asReal = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || errno != 0 || !std::isfinite(asReal)) {
+        return false;
+    }
+    *whole = false;
+    *number = asReal;
+    return true;
+}
+
+// False only when nothing is there (a folder that cannot be searched may hide a file).
+bool mayExist(std::string const& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+        return true;
+    }
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
+// A whole number a 64-bit integer holds (2^63 itself does not).
+bool fitsInt64(double value) {
+    return value >= -9223372036854775808.0 && value < 9223372036854775808.0 && std::trunc(value) == value;
+}
+
 } // namespace
 
 void SqliteSettingsStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
@@ -96,6 +346,9 @@ SqliteSettingsStore::~SqliteSettingsStore() {
         transactionDepth_ = 1;
         commitTransaction();
     }
+    if (!unsaved_.empty() && !saveUnsaved()) {
+        eng::log("STORE: %zu changed values could not be saved to %s", unsaved_.size(), path_.c_str());
+    }
     read_.reset();
     write_.reset();
     checkpoint_.reset();
@@ -104,50 +357,134 @@ SqliteSettingsStore::~SqliteSettingsStore() {
     sqlite3_close(db_);
 }
 
-std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(std::string const& path, OpenError* error) {
-    OpenError ignored;
-    OpenError& reason = error ? *error : ignored;
-    reason = OpenError::None;
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(std::string const& path, OpenError* error,
+                                                               std::string* reason) {
+    OpenError ignoredError;
+    std::string ignoredReason;
+    OpenError& failure = error ? *error : ignoredError;
+    std::string& why = reason ? *reason : ignoredReason;
+    failure = OpenError::None;
+    why.clear();
+    auto fail = [&](OpenError kind, std::string text) {
+        failure = kind;
+        why = std::move(text);
+        return nullptr;
+    };
+
+    int systemError = 0;
+    if (!createPrivateFile(path, &systemError)) {
+        return fail(OpenError::Access, accessReason(path, SQLITE_CANTOPEN, systemError));
+    }
+    makePrivate(path);
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
+        int errnoOfOpen = db ? sqlite3_system_errno(db) : 0;
         eng::log("STORE: cannot open %s: %s", path.c_str(), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
-        reason = isBusy(rc) ? OpenError::Busy : OpenError::Damaged;
-        return nullptr;
+        OpenError kind = kindOfFailure(rc);
+        return fail(kind, kind == OpenError::Access ? accessReason(path, rc, errnoOfOpen) : sqlite3_errstr(rc));
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(db, path));
+    // SQLite falls back to reading a file it may not write.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        return fail(OpenError::Access, accessReason(path, SQLITE_READONLY, EACCES));
+    }
 
     std::string mode;
-    std::string check;
+    std::string problem;
     rc = runStatement(db, "PRAGMA journal_mode=WAL", &mode);
     if (rc == SQLITE_OK) {
         rc = runStatement(db, "PRAGMA synchronous=NORMAL");
     }
     if (rc == SQLITE_OK) {
-        rc = runStatement(db, "PRAGMA quick_check", &check);
-        if (rc == SQLITE_OK && check != "ok") {
-            rc = SQLITE_CORRUPT;
+        rc = checkIntegrity(db, &problem);
+        if (rc == SQLITE_OK && !problem.empty()) {
+            eng::log("STORE: %s failed its integrity check: %s", path.c_str(), problem.c_str());
+            return fail(OpenError::Damaged, "it is damaged (" + problem + ")");
         }
     }
     if (rc == SQLITE_OK) {
         rc = runStatement(db, kCreateTable);
     }
-    if (rc == SQLITE_OK && !store->prepareStatements()) {
-        rc = SQLITE_CORRUPT;
-    }
     if (rc != SQLITE_OK) {
-        eng::log("STORE: cannot use %s: %s", path.c_str(), check.empty() || check == "ok" ? sqlite3_errstr(rc) : check.c_str());
-        reason = isBusy(rc) ? OpenError::Busy : OpenError::Damaged;
-        return nullptr;
+        int errnoOfStep = sqlite3_system_errno(db);
+        eng::log("STORE: cannot use %s: %s", path.c_str(), sqlite3_errmsg(db));
+        OpenError kind = kindOfFailure(rc);
+        return fail(kind, kind == OpenError::Access ? accessReason(path, rc, errnoOfStep)
+                                                    : "it is damaged (" + std::string(sqlite3_errstr(rc)) + ")");
+    }
+    std::string shape;
+    if (!tableIsWritable(db, &shape) || !store->prepareStatements()) {
+        if (shape.empty()) {
+            shape = "it was written by a newer version of the game (" + std::string(sqlite3_errmsg(db)) + ")";
+        }
+        eng::log("STORE: cannot write %s: %s", path.c_str(), shape.c_str());
+        return fail(OpenError::Newer, shape);
     }
     if (mode != "wal") {
         eng::log("STORE: %s does not support write-ahead logging (journal mode %s)", path.c_str(), mode.c_str());
     }
+    store->writable_ = true;
     return store;
+}
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::openForReading(std::string const& path, OpenError* error,
+                                                                         std::string* reason) {
+    OpenError ignoredError;
+    std::string ignoredReason;
+    OpenError& failure = error ? *error : ignoredError;
+    std::string& why = reason ? *reason : ignoredReason;
+    failure = OpenError::None;
+    why.clear();
+
+    auto attempt = [&](const char* query) -> std::unique_ptr<SqliteSettingsStore> {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(fileUri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) {
+            failure = kindOfFailure(rc);
+            why = accessReason(path, rc, db ? sqlite3_system_errno(db) : 0);
+            sqlite3_close(db);
+            return nullptr;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(db, path));
+        std::string problem;
+        rc = checkIntegrity(db, &problem);
+        if (rc == SQLITE_OK && !problem.empty()) {
+            failure = OpenError::Damaged;
+            why = "it is damaged (" + problem + ")";
+            return nullptr;
+        }
+        if (rc != SQLITE_OK || !store->prepareReadStatement()) {
+            rc = rc != SQLITE_OK ? rc : sqlite3_errcode(db);
+            failure = kindOfFailure(rc);
+            why = failure == OpenError::Access ? accessReason(path, rc, sqlite3_system_errno(db)) : sqlite3_errstr(rc);
+            return nullptr;
+        }
+        failure = OpenError::None;
+        why.clear();
+        return store;
+    };
+
+    if (auto store = attempt("mode=ro")) {
+        return store;
+    }
+    // In a folder it may not write, SQLite cannot read a WAL file without its
+    // index. Without a log there is nothing beyond the file itself to miss.
+    struct stat log {};
+    std::string logPath = path + "-wal";
+    bool noLog = stat(logPath.c_str(), &log) == 0 ? log.st_size == 0 : errno == ENOENT;
+    if (noLog && failure != OpenError::Damaged) {
+        if (auto store = attempt("mode=ro&immutable=1")) {
+            return store;
+        }
+    }
+    return nullptr;
 }
 
 bool SqliteSettingsStore::prepareStatements() {
@@ -161,14 +498,45 @@ bool SqliteSettingsStore::prepareStatements() {
            prepare(kBegin, begin_) && prepare(kCommit, commit_);
 }
 
+bool SqliteSettingsStore::prepareReadStatement() {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    read_.reset(statement);
+    return rc == SQLITE_OK;
+}
+
+void SqliteSettingsStore::swapConnection(SqliteSettingsStore& other) {
+    // Every connection-bound member: the database and each prepared statement.
+    std::swap(db_, other.db_);
+    read_.swap(other.read_);
+    write_.swap(other.write_);
+    checkpoint_.swap(other.checkpoint_);
+    begin_.swap(other.begin_);
+    commit_.swap(other.commit_);
+    std::swap(writable_, other.writable_);
+}
+
+void SqliteSettingsStore::setPageLimit(int pages) {
+    if (db_ == nullptr) {
+        return;
+    }
+    std::string sql = "PRAGMA max_page_count=" + std::to_string(pages > 0 ? pages : kNoPageLimit);
+    runStatement(db_, sql.c_str());
+}
+
 void SqliteSettingsStore::reportFailure(const char* what) {
     if (!failureReported_) {
-        eng::log("STORE: %s failed on %s: %s", what, path_.c_str(), sqlite3_errmsg(db_));
+        eng::log("STORE: %s failed on %s: %s", what, path_.c_str(), db_ ? sqlite3_errmsg(db_) : "no file");
         failureReported_ = true;
     }
 }
 
+// ---- Reading ---------------------------------------------------------------------
+
 bool SqliteSettingsStore::findValue(int kind, std::string_view key) {
+    if (!read_) {
+        return false;
+    }
     sqlite3_bind_int(read_.get(), 1, kind);
     sqlite3_bind_text(read_.get(), 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(read_.get());
@@ -187,107 +555,363 @@ void SqliteSettingsStore::finishRead() {
     sqlite3_clear_bindings(read_.get());
 }
 
-int SqliteSettingsStore::getIntegerForKey(std::string_view key, int defaultValue) {
-    if (!findValue(kKindInteger, key)) {
-        return defaultValue;
+std::string SqliteSettingsStore::describeReadValue() const {
+    sqlite3_stmt* row = read_.get();
+    switch (sqlite3_column_type(row, 0)) {
+    case SQLITE_INTEGER:
+        return "the number " + std::to_string(sqlite3_column_int64(row, 0));
+    case SQLITE_FLOAT: {
+        char text[40];
+        std::snprintf(text, sizeof text, "the number %.17g", sqlite3_column_double(row, 0));
+        return text;
     }
-    int result = defaultValue;
-    // A value edited into another shape, or beyond 32 bits, is not an integer of the game.
-    if (sqlite3_column_type(read_.get(), 0) == SQLITE_INTEGER) {
-        sqlite3_int64 value = sqlite3_column_int64(read_.get(), 0);
-        if (value >= INT_MIN && value <= INT_MAX) {
-            result = static_cast<int>(value);
+    case SQLITE_TEXT: {
+        const unsigned char* text = sqlite3_column_text(row, 0);
+        int length = sqlite3_column_bytes(row, 0);
+        std::string shown;
+        for (int i = 0; i < length && shown.size() < 40; ++i) {
+            unsigned char c = text[i];
+            shown += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
         }
+        return "the text '" + shown + (length > 40 ? "...'" : "'");
+    }
+    case SQLITE_BLOB:
+        return "binary data (" + std::to_string(sqlite3_column_bytes(row, 0)) + " bytes)";
+    default:
+        return "no value";
+    }
+}
+
+void SqliteSettingsStore::warnUnreadable(int kind, std::string_view key, std::string const& held,
+                                         std::string const& usedInstead) {
+    if (!warned_.emplace(kind, std::string(key)).second) {
+        return;
+    }
+    const char* type = kind == kKindInteger ? "a whole number" : kind == kKindFloat ? "a number" : "a text";
+    std::string name(key);
+    eng::log("STORE: %s in %s holds %s, not %s; the game uses %s instead", name.c_str(), path_.c_str(), held.c_str(),
+             type, usedInstead.c_str());
+    StoreReport report;
+    report.kind = StoreReport::Kind::UnreadableValue;
+    report.path = path_;
+    report.key = name;
+    report.reason = held;
+    postStoreReport(std::move(report));
+}
+
+SqliteSettingsStore::Value const* SqliteSettingsStore::findUnsaved(int kind, std::string_view key) const {
+    if (unsaved_.empty()) {
+        return nullptr;
+    }
+    auto it = unsaved_.find(std::pair<int, std::string_view>(kind, key));
+    return it != unsaved_.end() ? &it->second : nullptr;
+}
+
+bool SqliteSettingsStore::readWhole(std::string_view key, int64_t* value, std::string const& usedInstead) {
+    if (Value const* unsaved = findUnsaved(kKindInteger, key)) {
+        *value = std::get<int64_t>(*unsaved);
+        return true;
+    }
+    if (!findValue(kKindInteger, key)) {
+        return false;
+    }
+    sqlite3_stmt* row = read_.get();
+    // Whole numbers, however they were stored: 69300, 69300.0, '69300'.
+    bool exact = false;
+    switch (sqlite3_column_type(row, 0)) {
+    case SQLITE_INTEGER:
+        *value = sqlite3_column_int64(row, 0);
+        exact = true;
+        break;
+    case SQLITE_FLOAT: {
+        double number = sqlite3_column_double(row, 0);
+        exact = fitsInt64(number);
+        *value = exact ? static_cast<int64_t>(number) : 0;
+        break;
+    }
+    case SQLITE_TEXT: {
+        bool whole = false;
+        long long wholeValue = 0;
+        double number = 0;
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        if (parseNumber(text, sqlite3_column_bytes(row, 0), &number, &whole, &wholeValue)) {
+            exact = whole || fitsInt64(number);
+            *value = whole ? wholeValue : exact ? static_cast<int64_t>(number) : 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (!exact) {
+        warnUnreadable(kKindInteger, key, describeReadValue(), usedInstead);
     }
     finishRead();
-    return result;
+    return exact;
+}
+
+int SqliteSettingsStore::getIntegerForKey(std::string_view key, int defaultValue) {
+    int64_t value = 0;
+    // A wider value is a 64-bit one of the same key (read through getInteger64ForKey).
+    if (!readWhole(key, &value, std::to_string(defaultValue)) || value < INT_MIN || value > INT_MAX) {
+        return defaultValue;
+    }
+    return static_cast<int>(value);
 }
 
 int64_t SqliteSettingsStore::getInteger64ForKey(std::string_view key, int64_t defaultValue) {
-    if (!findValue(kKindInteger, key)) {
-        return defaultValue;
-    }
-    int64_t result = defaultValue;
-    if (sqlite3_column_type(read_.get(), 0) == SQLITE_INTEGER) {
-        result = sqlite3_column_int64(read_.get(), 0);
-    }
-    finishRead();
-    return result;
+    int64_t value = 0;
+    return readWhole(key, &value, std::to_string(defaultValue)) ? value : defaultValue;
 }
 
 float SqliteSettingsStore::getFloatForKey(std::string_view key, float defaultValue) {
+    if (Value const* unsaved = findUnsaved(kKindFloat, key)) {
+        return static_cast<float>(std::get<double>(*unsaved));
+    }
     if (!findValue(kKindFloat, key)) {
         return defaultValue;
     }
+    sqlite3_stmt* row = read_.get();
+    bool exact = false;
+    double number = 0;
+    switch (sqlite3_column_type(row, 0)) {
+    case SQLITE_FLOAT:
+        number = sqlite3_column_double(row, 0);
+        exact = std::isfinite(static_cast<float>(number));
+        break;
+    case SQLITE_INTEGER: {
+        // Whole numbers a float holds exactly.
+        sqlite3_int64 value = sqlite3_column_int64(row, 0);
+        number = static_cast<double>(value);
+        exact = std::fabs(number) < 9007199254740992.0 && static_cast<double>(static_cast<float>(number)) == number;
+        break;
+    }
+    case SQLITE_TEXT: {
+        bool whole = false;
+        long long wholeValue = 0;
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        exact = parseNumber(text, sqlite3_column_bytes(row, 0), &number, &whole, &wholeValue) &&
+                std::isfinite(static_cast<float>(number));
+        break;
+    }
+    default:
+        break;
+    }
     float result = defaultValue;
-    int type = sqlite3_column_type(read_.get(), 0);
-    if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
-        result = static_cast<float>(sqlite3_column_double(read_.get(), 0));
+    if (exact) {
+        result = static_cast<float>(number);
+    } else {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", static_cast<double>(defaultValue));
+        warnUnreadable(kKindFloat, key, describeReadValue(), shown);
     }
     finishRead();
     return result;
 }
 
 std::string SqliteSettingsStore::getStringForKey(std::string_view key, std::string_view defaultValue) {
+    if (Value const* unsaved = findUnsaved(kKindString, key)) {
+        return std::get<std::string>(*unsaved);
+    }
     if (!findValue(kKindString, key)) {
         return std::string(defaultValue);
     }
+    sqlite3_stmt* row = read_.get();
     std::string result(defaultValue);
-    if (sqlite3_column_type(read_.get(), 0) == SQLITE_TEXT) {
-        const unsigned char* text = sqlite3_column_text(read_.get(), 0);
-        int length = sqlite3_column_bytes(read_.get(), 0);
-        result.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+    switch (sqlite3_column_type(row, 0)) {
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        // Bytes are the text itself, whichever way they were stored.
+        const void* bytes = sqlite3_column_type(row, 0) == SQLITE_TEXT ? sqlite3_column_text(row, 0)
+                                                                        : sqlite3_column_blob(row, 0);
+        int length = sqlite3_column_bytes(row, 0);
+        result.assign(static_cast<const char*>(bytes), static_cast<size_t>(length));
+        break;
+    }
+    case SQLITE_INTEGER:
+        result = std::to_string(sqlite3_column_int64(row, 0));
+        break;
+    default:
+        warnUnreadable(kKindString, key, describeReadValue(), "'" + std::string(defaultValue) + "'");
+        break;
     }
     finishRead();
     return result;
 }
 
-void SqliteSettingsStore::runWrite() {
-    int rc = sqlite3_step(write_.get());
-    if (rc != SQLITE_DONE) {
-        reportFailure("a write");
+// ---- Writing ---------------------------------------------------------------------
+
+int SqliteSettingsStore::stepWrite(int kind, std::string_view key, Value const& value) {
+    sqlite3_stmt* statement = write_.get();
+    sqlite3_bind_int(statement, 1, kind);
+    sqlite3_bind_text(statement, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (auto const* whole = std::get_if<int64_t>(&value)) {
+        sqlite3_bind_int64(statement, 3, *whole);
+    } else if (auto const* real = std::get_if<double>(&value)) {
+        sqlite3_bind_double(statement, 3, *real);
+    } else {
+        auto const& text = std::get<std::string>(value);
+        sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
-    sqlite3_reset(write_.get());
-    sqlite3_clear_bindings(write_.get());
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void SqliteSettingsStore::write(int kind, std::string_view key, Value value) {
+    if (sqliteTransaction_) {
+        int rc = stepWrite(kind, key, value);
+        transactionWrites_.emplace_back(UnsavedKey{kind, std::string(key)}, std::move(value));
+        if (rc != SQLITE_OK) {
+            // The rest of the transaction waits with its start for the commit.
+            abandonSqliteTransaction(rc);
+        }
+        return;
+    }
+    if (unsaved_.empty() && writable_ && transactionDepth_ == 0) {
+        int rc = stepWrite(kind, key, value);
+        if (rc == SQLITE_OK) {
+            return;
+        }
+        unsaved_.insert_or_assign(UnsavedKey{kind, std::string(key)}, std::move(value));
+        noteWriteFailure(rc);
+        return;
+    }
+    auto it = unsaved_.find(std::pair<int, std::string_view>(kind, key));
+    if (it != unsaved_.end()) {
+        it->second = std::move(value);
+    } else {
+        unsaved_.emplace(UnsavedKey{kind, std::string(key)}, std::move(value));
+    }
+    // Inside a transaction the commit saves them all.
+    if (transactionDepth_ == 0) {
+        saveUnsaved();
+    }
+}
+
+void SqliteSettingsStore::abandonSqliteTransaction(int rc) {
+    if (sqlite3_get_autocommit(db_) == 0) {
+        runStatement(db_, "ROLLBACK");
+    }
+    sqliteTransaction_ = false;
+    for (auto& [key, value] : transactionWrites_) {
+        unsaved_.insert_or_assign(std::move(key), std::move(value));
+    }
+    transactionWrites_.clear();
+    noteWriteFailure(rc);
+}
+
+bool SqliteSettingsStore::saveUnsaved() {
+    if (unsaved_.empty()) {
+        return true;
+    }
+    if (!writable_ && !reopenForWriting()) {
+        noteWriteFailure(SQLITE_READONLY);
+        return false;
+    }
+    // All of them or none: they may belong together (a debit and its round).
+    bool single = unsaved_.size() == 1;
+    int rc = single ? SQLITE_OK : runStatement(db_, "BEGIN IMMEDIATE");
+    for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) {
+        rc = stepWrite(it->first.kind, it->first.key, it->second);
+    }
+    if (!single && rc == SQLITE_OK) {
+        rc = runStatement(db_, "COMMIT");
+    }
+    if (rc != SQLITE_OK) {
+        if (sqlite3_get_autocommit(db_) == 0) {
+            runStatement(db_, "ROLLBACK");
+        }
+        noteWriteFailure(rc);
+        return false;
+    }
+    unsaved_.clear();
+    noteSaved();
+    return true;
+}
+
+bool SqliteSettingsStore::reopenForWriting() {
+    if (!retryOpen_ || !mayWrite(path_)) {
+        return false;
+    }
+    auto fresh = open(path_);
+    if (!fresh) {
+        return false;
+    }
+    swapConnection(*fresh);
+    eng::log("STORE: %s can be written again", path_.c_str());
+    return true;
+}
+
+void SqliteSettingsStore::noteWriteFailure(int rc) {
+    if (failing_) {
+        return;
+    }
+    failing_ = true;
+    std::string reason = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB
+                             ? std::string("it is damaged")
+                             : accessReason(path_, rc, db_ ? sqlite3_system_errno(db_) : 0);
+    eng::log("STORE: cannot save to %s: %s (%s); the game keeps the changes and tries again on every change",
+             path_.c_str(), reason.c_str(), sqlite3_errstr(rc));
+    StoreReport report;
+    report.kind = StoreReport::Kind::SaveFailed;
+    report.path = path_;
+    report.reason = reason;
+    postStoreReport(std::move(report));
+}
+
+void SqliteSettingsStore::noteSaved() {
+    if (!failing_) {
+        return;
+    }
+    failing_ = false;
+    eng::log("STORE: the game is saved to %s again", path_.c_str());
+    StoreReport report;
+    report.kind = StoreReport::Kind::SavingAgain;
+    report.path = path_;
+    postStoreReport(std::move(report));
 }
 
 void SqliteSettingsStore::setIntegerForKey(std::string_view key, int value) {
-    sqlite3_bind_int(write_.get(), 1, kKindInteger);
-    sqlite3_bind_text(write_.get(), 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(write_.get(), 3, value);
-    runWrite();
+    write(kKindInteger, key, int64_t{value});
 }
 
-void SqliteSettingsStore::setInteger64ForKey(std::string_view key, int64_t value) {
-    sqlite3_bind_int(write_.get(), 1, kKindInteger);
-    sqlite3_bind_text(write_.get(), 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(write_.get(), 3, value);
-    runWrite();
-}
+void SqliteSettingsStore::setInteger64ForKey(std::string_view key, int64_t value) { write(kKindInteger, key, value); }
 
 void SqliteSettingsStore::setFloatForKey(std::string_view key, float value) {
-    sqlite3_bind_int(write_.get(), 1, kKindFloat);
-    sqlite3_bind_text(write_.get(), 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_double(write_.get(), 3, static_cast<double>(value));
-    runWrite();
+    // SQLite holds no NaN (it would be a NULL the table refuses): the file keeps what it had.
+    if (std::isnan(value)) {
+        if (!warned_.emplace(0, std::string(key)).second) {
+            return;
+        }
+        std::string name(key);
+        eng::log("STORE: %s is not a number; it is not saved", name.c_str());
+        return;
+    }
+    write(kKindFloat, key, static_cast<double>(value));
 }
 
 void SqliteSettingsStore::setStringForKey(std::string_view key, std::string_view value) {
-    sqlite3_bind_int(write_.get(), 1, kKindString);
-    sqlite3_bind_text(write_.get(), 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(write_.get(), 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    runWrite();
+    write(kKindString, key, std::string(value));
 }
 
 void SqliteSettingsStore::beginTransaction() {
     if (transactionDepth_++ > 0) {
         return;
     }
-    // Without a transaction every write still commits on its own, as outside one.
-    if (sqlite3_step(begin_.get()) != SQLITE_DONE) {
+    // With values waiting (or no file to write) the writes join them, and the
+    // commit saves everything in one SQLite transaction.
+    if (!writable_ || !unsaved_.empty()) {
+        return;
+    }
+    int rc = sqlite3_step(begin_.get());
+    sqlite3_reset(begin_.get());
+    if (rc == SQLITE_DONE) {
+        sqliteTransaction_ = true;
+    } else {
         reportFailure("a transaction's begin");
     }
-    sqlite3_reset(begin_.get());
 }
 
 bool SqliteSettingsStore::commitTransaction() {
@@ -295,12 +919,19 @@ bool SqliteSettingsStore::commitTransaction() {
         return true;
     }
     bool committed = true;
-    if (sqlite3_get_autocommit(db_) == 0) {
-        committed = sqlite3_step(commit_.get()) == SQLITE_DONE;
+    if (sqliteTransaction_) {
+        int rc = sqlite3_step(commit_.get());
         sqlite3_reset(commit_.get());
-        if (!committed) {
+        if (rc == SQLITE_DONE) {
+            sqliteTransaction_ = false;
+            transactionWrites_.clear();
+        } else {
             reportFailure("a transaction's commit");
+            abandonSqliteTransaction(rc);
+            committed = false;
         }
+    } else if (!unsaved_.empty()) {
+        committed = saveUnsaved();
     }
     if (flushAfterCommit_) {
         flushAfterCommit_ = false;
@@ -314,6 +945,11 @@ void SqliteSettingsStore::flush() {
         flushAfterCommit_ = true;
         return;
     }
+    // A flush is another chance for what could not be saved.
+    saveUnsaved();
+    if (!writable_ || !unsaved_.empty()) {
+        return;
+    }
     // With synchronous=NORMAL a checkpoint syncs the log, copies it in and syncs the database.
     int rc;
     while ((rc = sqlite3_step(checkpoint_.get())) == SQLITE_ROW) {
@@ -324,37 +960,71 @@ void SqliteSettingsStore::flush() {
     sqlite3_reset(checkpoint_.get());
 }
 
+// ---- Start-up ----------------------------------------------------------------------
+
 std::unique_ptr<SettingsStore> openSettingsStoreFile(std::string const& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty()) {
-        fs::create_directories(folder, ec);
-        if (ec) {
-            eng::log("STORE: cannot create the folder %s (%s); progress will not be saved", folder.c_str(),
-                     ec.message().c_str());
-            return std::make_unique<MemorySettingsStore>();
+    using OpenError = SqliteSettingsStore::OpenError;
+    std::string reason;
+    OpenError failure = OpenError::Access;
+
+    if (makePrivateFolders(fs::path(path).parent_path(), &reason)) {
+        if (auto store = SqliteSettingsStore::open(path, &failure, &reason)) {
+            return store;
         }
     }
-
-    SqliteSettingsStore::OpenError reason;
-    if (auto store = SqliteSettingsStore::open(path, &reason)) {
-        return store;
-    }
-    if (reason == SqliteSettingsStore::OpenError::Damaged && fs::exists(path, ec)) {
+    if (failure == OpenError::Damaged) {
         std::string movedTo;
+        StoreReport report;
+        report.kind = StoreReport::Kind::Damaged;
+        report.path = path;
+        report.reason = reason;
         if (moveAside(path, &movedTo)) {
-            eng::log("STORE: the settings file %s could not be read; it was kept as %s and the game starts from defaults",
-                     path.c_str(), movedTo.c_str());
-            if (auto store = SqliteSettingsStore::open(path)) {
+            eng::log("STORE: the settings file %s could not be read (%s); it was kept as %s and the game starts from "
+                     "defaults",
+                     path.c_str(), reason.c_str(), movedTo.c_str());
+            report.movedTo = movedTo;
+            postStoreReport(report);
+            if (auto store = SqliteSettingsStore::open(path, &failure, &reason)) {
                 return store;
             }
         } else {
-            eng::log("STORE: the settings file %s could not be read nor moved aside", path.c_str());
+            eng::log("STORE: the settings file %s is damaged (%s) and cannot be moved aside; this game is not saved",
+                     path.c_str(), reason.c_str());
+            postStoreReport(report);
+            auto store = std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(nullptr, path));
+            store->failing_ = true;
+            return store;
         }
     }
-    eng::log("STORE: playing without saving: %s is not usable", path.c_str());
-    return std::make_unique<MemorySettingsStore>();
+
+    // Not damaged: the file stays exactly where and as it is.
+    bool exists = mayExist(path);
+    std::unique_ptr<SqliteSettingsStore> store;
+    if (exists) {
+        store = SqliteSettingsStore::openForReading(path);
+    }
+    // Its values are kept when it can be read; a new game is as good as a save
+    // that does not exist yet. A save that cannot be read is never written over.
+    bool valuesKept = store != nullptr || !exists;
+    if (!store) {
+        store.reset(new SqliteSettingsStore(nullptr, path));
+    }
+    store->retryOpen_ = failure == OpenError::Access && valuesKept;
+    store->failing_ = true;
+    if (failure == OpenError::Busy) {
+        reason = "another program is using it";
+    }
+    eng::log("STORE: cannot save to %s: %s; %s", path.c_str(), reason.c_str(),
+             !valuesKept             ? "the game starts from defaults and leaves the file as it is"
+             : store->retryOpen_     ? "the game plays on and tries again on every change"
+                                     : "the game plays on with its values without saving");
+    StoreReport report;
+    report.kind = StoreReport::Kind::CannotSave;
+    report.path = path;
+    report.reason = reason;
+    report.valuesKept = valuesKept;
+    postStoreReport(std::move(report));
+    return store;
 }
 
 } // namespace eng

@@ -5,17 +5,35 @@
 // flush() checkpoints the log with syncs, which makes it survive power loss.
 // Only prepared statements touch the database. A transaction of the store is
 // one SQLite transaction (BEGIN IMMEDIATE ... COMMIT); a flush asked for
-// inside it runs after its commit.
+// inside it runs after its commit. A transaction that cannot commit is rolled
+// back and its writes join the unsaved values (below), retried together. A new
+// file is created 0600 (it holds the player's id), its new folders 0700.
 //
-// openSettingsStoreFile() is what start-up calls: it never fails. A file that
-// cannot be read or is damaged is moved aside under a name with a timestamp
-// and a warning is logged ("STORE: ..."); the game then starts from a fresh
-// file, or from an in-memory store when no file can be written at all.
+// Opening runs the full integrity check (the file is tiny). Two kinds of
+// trouble are kept apart:
+// - damage (SQLITE_CORRUPT, SQLITE_NOTADB, a failed integrity check): start-up
+//   moves the file aside under a timestamped name and starts afresh;
+// - access (no permission, a read-only file, folder or disk, a full disk, a file
+//   of a newer game): the file is never renamed. The game plays on with its
+//   values when it can read them (from defaults when it cannot) and keeps every
+//   value it could not write: each later write tries again to save them all,
+//   reopening the file once it can be written.
+// Either is posted as a StoreReport for the game to show, and logged ("STORE: ...").
+// A value stored under another type (text where a number belongs, a real, a
+// blob) is read when it converts exactly; otherwise the default is used and one
+// report per key says so.
 #pragma once
 
+#include <compare>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "engine/base/SettingsStore.h"
 
@@ -26,11 +44,22 @@ namespace eng {
 
 class SqliteSettingsStore : public SettingsStore {
 public:
-    // Why open() failed; decides whether the file is moved aside.
-    enum class OpenError { None, Busy, Damaged };
+    // Why open() failed; decides what start-up does with the file.
+    enum class OpenError {
+        None,
+        Busy,    // another connection holds the file
+        Damaged, // moved aside by start-up
+        Access,  // cannot be opened for writing (permissions, read-only, full disk)
+        Newer,   // written by a newer game: its table has columns this game cannot fill
+    };
 
-    // Opens or creates the database; nullptr (and the reason) on failure.
-    static std::unique_ptr<SqliteSettingsStore> open(std::string const& path, OpenError* error = nullptr);
+    // Opens or creates the database for reading and writing; nullptr (with the
+    // kind of failure and a reason in plain words) on failure.
+    static std::unique_ptr<SqliteSettingsStore> open(std::string const& path, OpenError* error = nullptr,
+                                                     std::string* reason = nullptr);
+    // Opens an existing database read-only: its values read, its writes are kept unsaved.
+    static std::unique_ptr<SqliteSettingsStore> openForReading(std::string const& path, OpenError* error = nullptr,
+                                                               std::string* reason = nullptr);
     ~SqliteSettingsStore() override;
 
     int getIntegerForKey(std::string_view key, int defaultValue) override;
@@ -49,20 +78,60 @@ public:
     bool commitTransaction() override;
 
     std::string const& path() const { return path_; }
+    // True while the file is open for writing.
+    bool isWritable() const { return writable_; }
+    // Values handed over that have not reached the file yet.
+    size_t unsavedCount() const { return unsaved_.size(); }
+
+    // The largest the file may grow, in pages (0 lifts the limit): tests stand
+    // for a full disk with it.
+    void setPageLimit(int pages);
 
 private:
+    friend std::unique_ptr<SettingsStore> openSettingsStoreFile(std::string const& path);
+
     struct StatementDeleter {
         void operator()(sqlite3_stmt* statement) const;
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+    using Value = std::variant<int64_t, double, std::string>;
+    struct UnsavedKey {
+        int kind;
+        std::string key;
+    };
+    struct UnsavedOrder {
+        using is_transparent = void;
+        static std::pair<int, std::string_view> view(UnsavedKey const& k) { return {k.kind, k.key}; }
+        static std::pair<int, std::string_view> view(std::pair<int, std::string_view> k) { return k; }
+        template <typename A, typename B>
+        bool operator()(A const& a, B const& b) const { return view(a) < view(b); }
+    };
+
     SqliteSettingsStore(sqlite3* db, std::string path);
     bool prepareStatements();
+    bool prepareReadStatement();
     // Steps `read` for (kind, key): true with the row ready when a value of that kind exists.
     bool findValue(int kind, std::string_view key);
     void finishRead();
-    void runWrite();
     void reportFailure(const char* what);
+    // One report (and log line) per key whose stored value cannot be read as its type.
+    void warnUnreadable(int kind, std::string_view key, std::string const& held, std::string const& usedInstead);
+    std::string describeReadValue() const;
+    // A whole number under `key`, converted exactly from whatever it is stored as.
+    bool readWhole(std::string_view key, int64_t* value, std::string const& usedInstead);
+
+    // Writing: the value goes to the file at once when nothing waits; otherwise
+    // it joins the unsaved values and all of them are tried together.
+    void write(int kind, std::string_view key, Value value);
+    int stepWrite(int kind, std::string_view key, Value const& value);
+    Value const* findUnsaved(int kind, std::string_view key) const;
+    bool saveUnsaved();
+    void abandonSqliteTransaction(int rc);
+    bool reopenForWriting();
+    void swapConnection(SqliteSettingsStore& other);
+    void noteWriteFailure(int rc);
+    void noteSaved();
 
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -73,10 +142,19 @@ private:
     Statement commit_;
     bool failureReported_ = false;
     bool flushAfterCommit_ = false;
+    // The outermost transaction is an SQLite one: its writes, for a rollback.
+    bool sqliteTransaction_ = false;
+    std::vector<std::pair<UnsavedKey, Value>> transactionWrites_;
+
+    bool writable_ = false;
+    bool retryOpen_ = false;       // a write may reopen the file once it can be written
+    bool failing_ = false;         // saving fails and the player was told
+    std::map<UnsavedKey, Value, UnsavedOrder> unsaved_;
+    std::set<std::pair<int, std::string>> warned_;
 };
 
-// Opens the settings file at `path` (creating its folders), recovering from a
-// damaged file as described above. Never null.
+// Opens the settings file at `path` (creating its folders), handling damage and
+// access problems as described above. Never null.
 std::unique_ptr<SettingsStore> openSettingsStoreFile(std::string const& path);
 
 } // namespace eng

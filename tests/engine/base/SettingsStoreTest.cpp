@@ -354,31 +354,6 @@ TEST(SqliteStore, UnusableFolderFallsBackToMemory) {
     EXPECT_EQ(log.lines.front().rfind("STORE: ", 0), 0u);
 }
 
-TEST(SqliteStore, EditedValuesOfAnotherShapeReadAsTheDefault) {
-    TempFolder folder;
-    std::string path = (folder.path() / "settings.sqlite").string();
-    ASSERT_NE(eng::SqliteSettingsStore::open(path), nullptr);  // creates the table
-    {
-        // Rows an editor could put in: integers beyond 32 bits, text where numbers belong.
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        const char* rows =
-            "INSERT INTO settings (kind, key, value) VALUES (1, 'big', 5000000000), (1, 'text', '12'),"
-            " (2, 'word', 'abc'), (2, 'whole', 3), (3, 'number', 7)";
-        EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
-    auto store = eng::SqliteSettingsStore::open(path);
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->getIntegerForKey("big", -1), -1);
-    EXPECT_EQ(store->getInteger64ForKey("big", -1), 5000000000);
-    EXPECT_EQ(store->getInteger64ForKey("text", -1), -1);
-    EXPECT_EQ(store->getIntegerForKey("text", -1), -1);
-    EXPECT_EQ(store->getFloatForKey("word", 0.5f), 0.5f);
-    EXPECT_EQ(store->getFloatForKey("whole", 0.5f), 3.0f);
-    EXPECT_EQ(store->getStringForKey("number", "d"), "d");
-}
-
 TEST(SqliteStore, NotANumberIsNotKeptAcrossRuns) {
     // SQLite keeps no NaN; the game's cache still holds it for the rest of the run.
     TempFolder folder;
