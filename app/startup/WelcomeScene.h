@@ -1,5 +1,5 @@
-// The stand-in first scene until the loader exists: the main background and
-// the game's name, laid out in the work area like every scene.
+// A quiet backdrop scene: the main background and the game's name, laid out in
+// the work area like every scene (behind the save-in-use dialog).
 #pragma once
 
 namespace eng {

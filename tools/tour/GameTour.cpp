@@ -32,7 +32,7 @@
 #include "platform/DesktopPlatform.h"
 #include "platform/OverlayScreens.h"
 #include "scenes/gameplay/GameplayScene.h"
-#include "scenes/gameplay/GameplayScreenshots.h"
+#include "tools/screenshots/GameplayScreenshots.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "state/PlayerManager.h"
 #include "tools/tour/TourScript.h"

@@ -1,7 +1,7 @@
 // The scripted round of the menus in the game's own art, from the loader on,
 // as `slotgame --headless --screenshot-dir` plays it; its pictures stay in the
 // build folder (screenshots/menus/). Nothing on the way may be a placeholder.
-#include "scenes/mainmenu/MenuScreenshots.h"
+#include "tools/screenshots/MenuScreenshots.h"
 
 #include <filesystem>
 

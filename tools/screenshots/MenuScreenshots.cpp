@@ -1,5 +1,5 @@
 // The scripted round of the menus: taps on the real buttons, a stepped clock and a PNG per screen.
-#include "scenes/mainmenu/MenuScreenshots.h"
+#include "tools/screenshots/MenuScreenshots.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -11,14 +11,15 @@
 #include "engine/base/Scene.h"
 #include "engine/sdl/HeadlessDriver.h"
 #include "engine/sdl/Menu.h"
+#include "platform/OverlayScreens.h"
 #include "scenes/daily/RewardDailyBonusScene.h"
 #include "scenes/exit/AppExitScene.h"
 #include "scenes/gameplay/GameplayScene.h"
-#include "scenes/gameplay/GameplayScreenshots.h"
 #include "scenes/loader/LoaderNode.h"
 #include "scenes/loader/LoaderScene.h"
 #include "scenes/mainmenu/MainMenuScene.h"
 #include "state/RewardsManager.h"
+#include "tools/screenshots/GameplayScreenshots.h"
 #include "widgets/buttons/BigButtonNode.h"
 #include "widgets/buttons/GameButtonNode.h"
 #include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
@@ -225,6 +226,15 @@ int renderToDirectory(eng::HeadlessDriver& driver, std::string const& folder, Pl
     Round round(driver, folder, buttons);
     round.play();
     return round.failed() ? -1 : round.saved();
+}
+
+PlatformButtons platformButtonsOf(platform::OverlayScreens* overlay) {
+    PlatformButtons buttons;
+    if (overlay != nullptr) {
+        buttons.dialogButton = [overlay](size_t index) { return overlay->alertButtonCentre(index); };
+        buttons.adButton = [overlay] { return overlay->adButtonCentre(); };
+    }
+    return buttons;
 }
 
 } // namespace MenuScreenshots

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "scenes/gameplay/GameplayScreenshots.h"
+#include "tools/screenshots/GameplayScreenshots.h"
 #include "tests/scenes/gameplay/GameplayTestSupport.h"
 
 namespace {

@@ -16,6 +16,10 @@ namespace eng {
 class HeadlessDriver;
 }
 
+namespace platform {
+class OverlayScreens;
+}
+
 namespace MenuScreenshots {
 
 // Where the platform draws the tappable parts of its own screens, in world
@@ -24,6 +28,9 @@ struct PlatformButtons {
     std::function<eng::Vec2(size_t index)> dialogButton;
     std::function<eng::Vec2()> adButton;
 };
+
+// The buttons of the platform's own screens drawn by `overlay` (none when it is null).
+PlatformButtons platformButtonsOf(platform::OverlayScreens* overlay);
 
 // Plays the round on `driver`, the loader already running; answers how many
 // shots were saved, or -1 when the folder cannot be written or a screen did not come.

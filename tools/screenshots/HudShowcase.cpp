@@ -1,5 +1,5 @@
 // The HUD tour: its steps, the scene that plays them and the screenshot run.
-#include "scenes/showcase/HudShowcase.h"
+#include "tools/screenshots/HudShowcase.h"
 
 #include <cstdio>
 #include <filesystem>

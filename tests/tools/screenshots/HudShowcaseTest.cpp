@@ -1,5 +1,5 @@
 // The HUD tour renders every step with the game's art.
-#include "scenes/showcase/HudShowcase.h"
+#include "tools/screenshots/HudShowcase.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +17,7 @@ class HudShowcaseTest : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        eng::FileUtils::instance().setAssetRoot(SLOTGAME_TEST_ASSET_ROOT);
+        eng::FileUtils::instance().setAssetRoot(SLOTGAME_ASSET_ROOT);
         Dim::init();
         useBuildTextureKey();
         HudShowcase::loadArt();

@@ -1,5 +1,5 @@
 // The scripted round: taps on the spin button, forced grids and the notification's close button.
-#include "scenes/gameplay/GameplayScreenshots.h"
+#include "tools/screenshots/GameplayScreenshots.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,11 +1,11 @@
-// A tour of the HUD for headless screenshots, until the real screens exist.
+// A tour of the HUD for headless screenshots: the top bar and every kind of
+// reward notification on one scene.
 //
 // The tour is one scene: the main background with a top bar (jackpot plate and
 // close button), then each kind of reward notification in turn, every
 // kSecondsPerStep seconds, looping. Nothing is credited and no advertisement
-// is offered. `slotgame --headless --screenshot-dir DIR --shot-every 3` starts
-// into it and saves each step 2.5 s after it began; renderToDirectory does the
-// same on any headless driver, with one named PNG per step.
+// is offered. renderToDirectory plays it on any headless driver and saves each
+// step 2.5 s after it began, one named PNG per step.
 #pragma once
 
 #include <string>
