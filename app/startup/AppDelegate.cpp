@@ -145,7 +145,8 @@ int runHeadlessWithScreenshots(AppDelegate& app, StartupOptions const& options) 
     if (!driver.ok() || !app.applicationDidFinishLaunching()) {
         return 1;
     }
-    if (app.hooks().renderScreenshots) {
+    // Asked for frames (--frames, --shot-every): the game from launch, not the scripted round.
+    if (app.hooks().renderScreenshots && !options.framesGiven && !options.shotEveryGiven) {
         int saved = app.hooks().renderScreenshots(driver, options.screenshotDir);
         app.applicationWillTerminate();
         eng::log("START: saved %d screenshots in %s", saved, options.screenshotDir.c_str());

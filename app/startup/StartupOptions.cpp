@@ -1,32 +1,28 @@
 // Parsing of the game's command line, with a clear message for bad values.
 #include "app/startup/StartupOptions.h"
 
-#include <charconv>
-#include <cstdio>
+#include <climits>
+
+#include "engine/base/NumberText.h"
 
 namespace {
 
 template <class Number>
-bool parseNumber(std::string const& text, Number& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+bool parseNumber(std::string const& text, Number& out, int64_t min, int64_t max) {
+    std::optional<int64_t> value = eng::parseWholeNumber(text, min, max);
+    if (value) {
+        out = static_cast<Number>(*value);
+    }
+    return value.has_value();
 }
 
 bool parseSize(std::string const& text, int& width, int& height) {
-    size_t x = text.find('x');
-    if (x == std::string::npos) {
-        return false;
+    std::optional<eng::SizeText> size = eng::parseSizeText(text, 16, 8192);
+    if (size) {
+        width = size->width;
+        height = size->height;
     }
-    int w = 0, h = 0;
-    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) {
-        return false;
-    }
-    if (w < 16 || h < 16 || w > 8192 || h > 8192) {
-        return false;
-    }
-    width = w;
-    height = h;
-    return true;
+    return size.has_value();
 }
 
 } // namespace
@@ -35,8 +31,11 @@ std::string startupUsage() {
     return "usage: slotgame [options]\n"
            "  --headless              run without a window, on a stepped clock\n"
            "  --screenshot-dir DIR    headless: save frames to DIR as PNG files\n"
-           "  --frames N              headless: how many 1/60 s frames to run (default 480)\n"
-           "  --shot-every SECONDS    headless: time between two saved frames (default 0.5)\n"
+           "  --frames N              headless: how many 1/60 s frames to run (default 480); with\n"
+           "                          --screenshot-dir it saves frames of the game from launch\n"
+           "                          instead of the scripted round\n"
+           "  --shot-every SECONDS    with --screenshot-dir: time between two saved frames (default 0.5;\n"
+           "                          saves frames from launch instead of the scripted round)\n"
            "  --ads sim|off           simulated advertisements, or none (default: the setting, else sim)\n"
            "  --data-dir DIR          keep the saved game in DIR\n"
            "  --seed N                seed the random numbers with N instead of the time\n"
@@ -99,7 +98,7 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
             if (!value(text)) {
                 break;
             }
-            if (!parseNumber(text, seed)) {
+            if (!parseNumber(text, seed, INT64_MIN, INT64_MAX)) {
                 result.error = "--seed needs a whole number, not \"" + text + "\"";
                 break;
             }
@@ -108,20 +107,23 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
             if (!value(text)) {
                 break;
             }
-            if (!parseNumber(text, options.frames) || options.frames < 1 || options.frames > 1000000) {
+            if (!parseNumber(text, options.frames, 1, 1000000)) {
                 result.error = "--frames needs a whole number from 1 to 1000000, not \"" + text + "\"";
                 break;
             }
+            options.framesGiven = true;
         } else if (arg == "--shot-every") {
             if (!value(text)) {
                 break;
             }
-            float seconds = 0;
-            if (std::sscanf(text.c_str(), "%f", &seconds) != 1 || !(seconds > 0.0f && seconds <= 3600.0f)) {
-                result.error = "--shot-every needs a number of seconds above 0, not \"" + text + "\"";
+            std::optional<double> seconds = eng::parseDecimalNumber(text, 0.0, 3600.0);
+            if (!seconds || *seconds <= 0.0) {
+                result.error = "--shot-every needs a number of seconds above 0 and up to 3600 (like 0.5), not \"" +
+                               text + "\"";
                 break;
             }
-            options.shotEverySeconds = seconds;
+            options.shotEverySeconds = static_cast<float>(*seconds);
+            options.shotEveryGiven = true;
         } else if (arg == "--size") {
             if (!value(text)) {
                 break;
@@ -136,6 +138,10 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
         }
     }
     if (result.error.empty() && !options.tourDir.empty()) {
+        if (options.framesGiven || options.shotEveryGiven) {
+            result.error = "--tour plays its own steps: leave out --frames and --shot-every";
+            return result;
+        }
         if (!options.screenshotDir.empty() && options.screenshotDir != options.tourDir) {
             result.error = "--tour saves into its own folder: leave out --screenshot-dir";
             return result;
@@ -152,6 +158,9 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
     }
     if (result.error.empty() && !options.screenshotDir.empty() && !options.headless) {
         result.error = "--screenshot-dir works with --headless only";
+    }
+    if (result.error.empty() && options.shotEveryGiven && options.screenshotDir.empty()) {
+        result.error = "--shot-every saves frames: it needs --headless --screenshot-dir DIR";
     }
     return result;
 }

@@ -4,7 +4,9 @@
 //            [--ads sim|off] [--data-dir DIR] [--seed N] [--size WxH] [--tour DIR]
 //
 // --headless runs without a window on a stepped clock; with --screenshot-dir it
-// saves the frames to DIR as PNG files (one every --shot-every seconds).
+// plays the scripted round into DIR as PNG files, or, when --frames or
+// --shot-every is given, saves the frames from launch (one every --shot-every
+// seconds). Numbers are taken only in their plain form (eng::parseWholeNumber).
 // --tour DIR is headless too: it plays the whole game from launch with taps
 // on a stepped clock and saves a named PNG of every screen into DIR; unless
 // given, the saved game is a fresh one in DIR/save and the seed is 1.
@@ -22,6 +24,8 @@ struct StartupOptions {
     std::string screenshotDir;
     int frames = 480;              // headless: how many 1/60 s frames to run
     float shotEverySeconds = 0.5f; // headless: time between two saved frames
+    bool framesGiven = false;      // --frames or --shot-every: frames from launch, not the scripted round
+    bool shotEveryGiven = false;
     std::optional<platform::AdsMode> ads;
     std::string dataDir;
     std::optional<int64_t> seed;

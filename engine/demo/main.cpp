@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/Actions.h"
 #include "engine/base/Director.h"
@@ -161,12 +162,25 @@ int main(int argc, char** argv) {
     eng::LaunchOptions options;
     options.title = "engine-demo";
     std::string error;
-    if (!eng::parseLaunchOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "engine-demo: %s\n", error.c_str());
+    std::vector<std::string> others;
+    std::string const usage = "usage: engine-demo [options]\n" + eng::launchOptionsUsage() +
+                              "  --click-next           headless: press the fade button first\n";
+    if (!eng::parseLaunchOptions(argc, argv, options, error, &others)) {
+        std::fprintf(stderr, "engine-demo: %s\n%s", error.c_str(), usage.c_str());
         return 2;
     }
     bool clickNext = false;
-    for (int i = 1; i < argc; ++i) clickNext = clickNext || std::string(argv[i]) == "--click-next";
+    for (std::string const& arg : others) {
+        if (arg != "--click-next") {
+            std::fprintf(stderr, "engine-demo: unknown option \"%s\"\n%s", arg.c_str(), usage.c_str());
+            return 2;
+        }
+        clickNext = true;
+    }
+    if (options.help) {
+        std::printf("%s", usage.c_str());
+        return 0;
+    }
 
     // The demo encrypts its sheet with the build's key, as the asset build does.
     unsigned const key[4] = {SLOTGAME_TEXTURE_KEY_0, SLOTGAME_TEXTURE_KEY_1, SLOTGAME_TEXTURE_KEY_2,

@@ -19,9 +19,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/sdl/AudioEngine.h"
 #include "engine/sdl/GameWindow.h"
 #include "engine/sdl/HeadlessDriver.h"
@@ -53,20 +55,29 @@ KeyCode keyCodeOf(SDL_Keycode key) {
 }
 
 bool parseInt(char const* text, int& out) {
-    char* end = nullptr;
-    long const v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < 0 || v > 1000000) return false;
-    out = int(v);
-    return true;
+    std::optional<int64_t> const v = parseWholeNumber(text, 0, 1000000);
+    if (v) out = int(*v);
+    return v.has_value();
 }
 
 } // namespace
 
-bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, std::string& error) {
+std::string launchOptionsUsage() {
+    return "  --headless             run without a window, on a stepped clock\n"
+           "  --frames N             headless: how many 1/60 s frames to run (0 to 1000000)\n"
+           "  --screenshot FILE      headless: save the last frame as a PNG\n"
+           "  --size WxH             window or frame size in pixels, 16 to 8192 (default 1136x640)\n"
+           "  --help                 show this text\n";
+}
+
+bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, std::string& error,
+                        std::vector<std::string>* others) {
     for (int i = 1; i < argc; ++i) {
         std::string const arg = argv[i];
         bool const hasValue = i + 1 < argc;
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--frames") {
             if (!hasValue || !parseInt(argv[++i], options.frames)) {
@@ -80,15 +91,15 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, std::stri
             }
             options.screenshot = argv[++i];
         } else if (arg == "--size") {
-            int w = 0, h = 0;
-            char extra = 0;
-            if (!hasValue || std::sscanf(argv[++i], "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 ||
-                w > 8192 || h > 8192) {
+            std::optional<SizeText> const size = hasValue ? parseSizeText(argv[++i], 16, 8192) : std::nullopt;
+            if (!size) {
                 error = "--size needs WIDTHxHEIGHT, e.g. 1136x640";
                 return false;
             }
-            options.width = w;
-            options.height = h;
+            options.width = size->width;
+            options.height = size->height;
+        } else if (others != nullptr) {
+            others->push_back(arg);
         }
     }
     return true;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -21,11 +22,17 @@ struct LaunchOptions {
     float frameTime = 1.0f / 60.0f; // headless: the stepped clock's frame time
     std::string screenshot;   // headless: where to save the last frame (PNG); empty for none
     std::string title = "slotgame";
+    bool help = false; // --help or -h
 };
 
-// Reads --headless, --frames N, --screenshot FILE and --size WxH; other
-// arguments are left for the program. False (with `error` set) on a bad value.
-bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, std::string& error);
+// Reads --headless, --frames N, --screenshot FILE, --size WxH and --help (numbers
+// only in their plain form, eng::parseWholeNumber); other arguments are left for
+// the program, and listed in `others` when given. False (with `error` set) on a bad value.
+bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, std::string& error,
+                        std::vector<std::string>* others = nullptr);
+
+// The usage lines of the options parseLaunchOptions reads.
+std::string launchOptionsUsage();
 
 class Application {
 public:

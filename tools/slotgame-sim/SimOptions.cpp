@@ -1,25 +1,24 @@
 // Parsing of slotgame-sim's arguments.
 #include "tools/slotgame-sim/SimOptions.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "engine/base/NumberText.h"
 
 namespace sim {
 
 namespace {
 
+// Every bound here is at most INT64_MAX; the number is taken only in its plain form.
 bool parseUnsigned(std::string const& text, uint64_t min, uint64_t max, uint64_t& out) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') {
-        return false;
+    std::optional<int64_t> v = eng::parseWholeNumber(text, int64_t(std::min<uint64_t>(min, INT64_MAX)),
+                                                     int64_t(std::min<uint64_t>(max, INT64_MAX)));
+    if (v) {
+        out = uint64_t(*v);
     }
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max) {
-        return false;
-    }
-    out = v;
-    return true;
+    return v.has_value();
 }
 
 } // namespace

@@ -291,12 +291,45 @@ bool drawLevels(std::string const& path, std::vector<LevelSeries> const& series,
 
 } // namespace
 
-bool writeLevelsPlot(std::string const& folder, std::vector<LevelSeries> const& series, std::string& path,
-                     std::string& error) {
+std::string plotFolderProblem(std::string const& folder) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    fs::path const path(folder);
+    if (fs::exists(path, ec)) {
+        return fs::is_directory(path, ec) ? std::string() : folder + " is not a folder";
+    }
+    fs::path parent = path.parent_path();
+    if (parent.empty()) {
+        parent = ".";
+    }
+    if (!fs::is_directory(parent, ec)) {
+        return "cannot make the chart folder " + folder + ": the folder " + parent.string() +
+               " does not exist (only the last folder of --plot is made)";
+    }
+    return {};
+}
+
+namespace {
+
+bool makePlotFolder(std::string const& folder, std::string& error) {
+    error = plotFolderProblem(folder);
+    if (!error.empty()) {
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directory(folder, ec);
     if (ec) {
         error = "cannot create " + folder + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeLevelsPlot(std::string const& folder, std::vector<LevelSeries> const& series, std::string& path,
+                     std::string& error) {
+    if (!makePlotFolder(folder, error)) {
         return false;
     }
     path = (std::filesystem::path(folder) / "rtp-by-level.png").string();
@@ -307,10 +340,7 @@ bool writeLevelsPlot(std::string const& folder, std::vector<LevelSeries> const& 
 }
 
 bool writePlots(std::string const& folder, RunSums const& sums, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot create " + folder + ": " + ec.message();
+    if (!makePlotFolder(folder, error)) {
         return false;
     }
     std::filesystem::path dir(folder);

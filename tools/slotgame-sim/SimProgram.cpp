@@ -48,17 +48,12 @@ int usageError(Cluster const& cluster, std::string const& message) {
 bool loadTuning(Cluster& cluster, std::string const& path, std::vector<TuningOverride>& out) {
     std::string text;
     if (cluster.isRoot()) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        if (in) {
-            bytes << in.rdbuf();
-        }
-        text = in ? "1" + bytes.str() : "0";
+        text = readTuningText(path);
     }
     cluster.broadcast(text);
     TuningParse tuning;
     if (text.empty() || text[0] != '1') {
-        tuning.errors.push_back("cannot read " + path);
+        tuning.errors.push_back(text.size() > 1 ? text.substr(1) : "cannot read " + path);
     } else {
         tuning = parseTuning(text.substr(1));
     }
@@ -337,6 +332,16 @@ int runSimProgram(std::vector<std::string> const& args, Cluster& cluster) {
             std::fputs(usageText().c_str(), stdout);
         }
         return 0;
+    }
+    // A chart folder that cannot be made is refused before the run, and nothing is created.
+    if (!o.plotDir.empty()) {
+        std::string problem = plotFolderProblem(o.plotDir);
+        if (!problem.empty()) {
+            if (cluster.isRoot()) {
+                std::fprintf(stderr, "slotgame-sim: %s\n", problem.c_str());
+            }
+            return 2;
+        }
     }
     std::vector<TuningOverride> tuning;
     if (!o.tuningFile.empty() && !loadTuning(cluster, o.tuningFile, tuning)) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -128,16 +129,31 @@ TuningParse parseTuning(std::string const& text) {
     return result;
 }
 
-TuningParse loadTuningFile(std::string const& path) {
+std::string readTuningText(std::string const& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        return "0" + path + " is a folder, not a tuning file";
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        TuningParse result;
-        result.errors.push_back("cannot read " + path);
-        return result;
+        return "0cannot read " + path;
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parseTuning(text.str());
+    if (in.bad()) {
+        return "0cannot read " + path;
+    }
+    return "1" + text.str();
+}
+
+TuningParse loadTuningFile(std::string const& path) {
+    std::string const text = readTuningText(path);
+    if (text[0] != '1') {
+        TuningParse result;
+        result.errors.push_back(text.substr(1));
+        return result;
+    }
+    return parseTuning(text.substr(1));
 }
 
 } // namespace sim

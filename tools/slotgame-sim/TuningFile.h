@@ -36,4 +36,7 @@ TuningParse parseTuning(std::string const& text);
 // Reads and parses a file; an unreadable file is one error.
 TuningParse loadTuningFile(std::string const& path);
 
+// The file's bytes after a "1", or "0" and why it cannot be read (a folder is not a tuning file).
+std::string readTuningText(std::string const& path);
+
 } // namespace sim

@@ -1,7 +1,8 @@
 #include "tools/slotgame-spin/SpinTrace.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/GameClock.h"
 #include "core/ModelLevel.h"
 #include "core/ModelRecords.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/SettingsStore.h"
 #include "state/PlayerManager.h"
 #include "state/SpinCycle.h"
@@ -22,17 +24,11 @@ constexpr int64_t kStartTime = 1700000000;
 constexpr int64_t kSecondsPerAttempt = 5;
 
 bool parseInteger(const char* text, long long* value) {
-    if (text == nullptr || *text == '\0') {
-        return false;
+    std::optional<int64_t> parsed = eng::parseWholeNumber(text == nullptr ? "" : text, LLONG_MIN, LLONG_MAX);
+    if (parsed) {
+        *value = *parsed;
     }
-    errno = 0;
-    char* end = nullptr;
-    long long parsed = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0') {
-        return false;
-    }
-    *value = parsed;
-    return true;
+    return parsed.has_value();
 }
 
 void writeJsonString(std::ostream& out, std::string const& text) {

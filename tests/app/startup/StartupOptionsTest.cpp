@@ -62,7 +62,32 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--screenshot-dir", "/tmp/x"}, "with --headless only"},
                     BadCase{{"--fullscreen"}, "unknown option \"--fullscreen\""},
                     BadCase{{"--tour", ""}, "--tour needs a folder"}, BadCase{{"--tour"}, "--tour needs a value"},
-                    BadCase{{"--tour", "/tmp/a", "--headless", "--screenshot-dir", "/tmp/b"}, "leave out --screenshot-dir"}));
+                    BadCase{{"--tour", "/tmp/a", "--headless", "--screenshot-dir", "/tmp/b"}, "leave out --screenshot-dir"},
+                    // Numbers only in their plain form, every option alike.
+                    BadCase{{"--headless", "--screenshot-dir", "/tmp/s", "--shot-every", "0.5garbage"}, "--shot-every needs"},
+                    BadCase{{"--headless", "--screenshot-dir", "/tmp/s", "--shot-every", ".5"}, "--shot-every needs"},
+                    BadCase{{"--headless", "--screenshot-dir", "/tmp/s", "--shot-every", "1e-3"}, "--shot-every needs"},
+                    BadCase{{"--headless", "--screenshot-dir", "/tmp/s", "--shot-every", "0"}, "--shot-every needs"},
+                    BadCase{{"--seed", "+3"}, "--seed needs"}, BadCase{{"--seed", " 3"}, "--seed needs"},
+                    BadCase{{"--seed", "3 "}, "--seed needs"}, BadCase{{"--frames", "090"}, "--frames needs"},
+                    BadCase{{"--size", "+800x480"}, "--size needs"}, BadCase{{"--size", "800x 480"}, "--size needs"},
+                    BadCase{{"--headless", "--shot-every", "0.5"}, "needs --headless --screenshot-dir"},
+                    BadCase{{"--tour", "/tmp/a", "--frames", "60"}, "leave out --frames"},
+                    BadCase{{"--tour", "/tmp/a", "--shot-every", "1"}, "leave out --frames and --shot-every"}));
+
+TEST(StartupOptionsTest, FramesWithAScreenshotFolderAreHonoured) {
+    StartupOptions plain = parseStartupOptions({"--headless", "--screenshot-dir", "/tmp/s"}).options;
+    EXPECT_FALSE(plain.framesGiven || plain.shotEveryGiven);  // the scripted round
+    StartupOptionsResult frames = parseStartupOptions({"--headless", "--screenshot-dir", "/tmp/s", "--frames", "30"});
+    ASSERT_EQ(frames.error, "");
+    EXPECT_TRUE(frames.options.framesGiven);
+    EXPECT_EQ(frames.options.frames, 30);
+    StartupOptionsResult every =
+        parseStartupOptions({"--headless", "--screenshot-dir", "/tmp/s", "--shot-every", "0.25"});
+    ASSERT_EQ(every.error, "");
+    EXPECT_TRUE(every.options.shotEveryGiven);
+    EXPECT_FLOAT_EQ(every.options.shotEverySeconds, 0.25f);
+}
 
 TEST(StartupOptionsTest, TourIsHeadlessIntoItsFolderWithAFreshSaveAndSeedOne) {
     StartupOptions options = parseStartupOptions({"--tour", "/tmp/shots"}).options;
