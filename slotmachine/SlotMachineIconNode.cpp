@@ -19,6 +19,7 @@
 #include "engine/sdl/SpriteFrame.h"
 #include "scenes/framework/GameEventsProtocol.h"
 #include "slotmachine/SlotMachineHooks.h"
+#include "state/CoinKeeper.h"
 #include "state/PlayerManager.h"
 #include "widgets/amount/RewardAmountNode.h"
 
@@ -251,11 +252,13 @@ void SlotMachineIconNode::rewardedVideoDidComplete(bool success) {
         return;
     }
     UserMoney const coins = reward;
+    CoinKeeper::owe(CoinLedgerEntry::Kind::VideoReward, coins);
     runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::Callback::create([this, coins]() {
                                         RewardParamsStruct params;
                                         params.rewardType = kRewardTypeCoins;
                                         params.coins = coins;
                                         params.autoAddCoins = coins;
+                                        params.autoAddFromOwed = true;
                                         params.hasCloseButton = true;
                                         params.closeButtonTitle = "Collect";
                                         params.closeCallback = [](RewardNotificationNode*, RewardResultStruct const&) {

@@ -254,3 +254,18 @@ CoinKeeper::Settlement CoinKeeper::settle() {
     settlement.bonusWheels = bonusWheelsOwed();
     return settlement;
 }
+
+CoinKeeper::Settlement CoinKeeper::settleAtStart() {
+    Settlement settlement = settle();
+    startNotice_.reset();
+    if (settlement.anything() || settlement.bonusWheels > 0) {
+        startNotice_ = settlement;
+    }
+    return settlement;
+}
+
+std::optional<CoinKeeper::Settlement> CoinKeeper::takeStartNotice() {
+    std::optional<Settlement> notice = startNotice_;
+    startNotice_.reset();
+    return notice;
+}

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/UserMoney.h"
 #include "state/CoinLedger.h"
@@ -103,6 +104,12 @@ public:
     };
     static Settlement settle();
 
+    // Start-up: settles and keeps what was completed, for the first screen to tell the player once.
+    static Settlement settleAtStart();
+    // What settleAtStart() completed, handed out once (nothing when it found nothing to do).
+    static std::optional<Settlement> takeStartNotice();
+
 private:
     static inline bool enabled_ = false;
+    static inline std::optional<Settlement> startNotice_;
 };

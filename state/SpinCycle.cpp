@@ -57,7 +57,8 @@ SpinCycle::Start SpinCycle::spinActionStart(bool autoSpin) {
     PlayerManager* player = PlayerManager::manager();
     ModelLevel* model = model_.get();
     bool const saving = CoinKeeper::isEnabled();
-    if (saving && (CoinKeeper::owedCoins() > UserMoney::ZERO || CoinKeeper::isRoundOpen())) {
+    if (saving && (CoinKeeper::owedCoins() > UserMoney::ZERO || CoinKeeper::doubleUpInPlay() > UserMoney::ZERO ||
+                   CoinKeeper::isRoundOpen())) {
         // A round whose presentation was cut short is paid before the next one is staked.
         CoinKeeper::settle();
     }

@@ -20,6 +20,7 @@
 #include "engine/sdl/TextureArchive.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/OverlayScreens.h"
+#include "state/CoinKeeper.h"
 #include "state/UserVarsManager.h"
 
 namespace {
@@ -42,6 +43,14 @@ void AppDelegate::openSettings(std::string const& dataDir) {
     eng::setSettingsStore(eng::openSettingsStoreFile(path));
     UserVarsManager::manager()->resetForNewStore();
     eng::log("STORE: settings in %s", path.c_str());
+    // The game keeps what it owes in the save; a round a closed game left unfinished is paid now.
+    CoinKeeper::setEnabled(true);
+    CoinKeeper::Settlement const settled = CoinKeeper::settleAtStart();
+    if (settled.anything()) {
+        eng::log("STORE: the last round was completed: %lld coins paid, %lld coins of a double-up given back",
+                 static_cast<long long>(settled.coins.getAmount()),
+                 static_cast<long long>(settled.doubleUpReturned.getAmount()));
+    }
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -5,6 +5,7 @@
 #include "app/startup/Dim.h"
 #include "minigames/MiniGameScenes.h"
 #include "minigames/bonusgame/BonusGameWheelOfFortuneNode.h"
+#include "state/CoinKeeper.h"
 #include "widgets/notification/RewardNotificationNode.h"
 #include "widgets/rewards/RewardParamsStruct.h"
 
@@ -44,7 +45,10 @@ void BonusGamePlayScene::showRewardNotificationAndPopScene(UserMoney const& win)
     RewardParamsStruct params;
     params.rewardType = kRewardTypeCoins;
     params.coins = win;
-    params.autoAddCoins = win; // the notification credits the win as it shows it
+    // The wheel is paid for in the save as it comes to rest; the notification credits the win as it shows it.
+    CoinKeeper::payBonusWheel(win);
+    params.autoAddCoins = win;
+    params.autoAddFromOwed = true;
     params.closeButtonTitle = "Collect";
     params.closeCallback = [this](RewardNotificationNode* notification, RewardResultStruct const& result) {
         return clickOnContinue(notification, result);

@@ -11,6 +11,7 @@
 #include "engine/sdl/Sprite.h"
 #include "minigames/doubleup/CardsDeckManager.h"
 #include "minigames/doubleup/PokerCardNode.h"
+#include "state/CoinKeeper.h"
 #include "widgets/buttons/BigButtonNode.h"
 #include "widgets/buttons/GameButtonNode.h"
 
@@ -154,6 +155,9 @@ void DoubleGameCardGuessNode::clickOnGuess(int guess) {
     }
     inputEnabled_ = false;
     guess_ = guess;
+    // The card lies on the table already: the guess's outcome is saved before the card turns.
+    int const multiplier = multiplierForGuess(guess_, activeCard_->getCardAttrs().suit);
+    CoinKeeper::setDoubleUpInPlay(multiplier > 0 ? currentReward_ * static_cast<float>(multiplier) : UserMoney::ZERO);
     activeCard_->showFrontSide([this]() { onCardFrontSideAppear(); }, true);
     SoundsManager::fxPlayButtonClick();
 }

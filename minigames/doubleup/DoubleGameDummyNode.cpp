@@ -5,6 +5,7 @@
 #include "core/ModelLevel.h"
 #include "minigames/MiniGameScenes.h"
 #include "scenes/framework/GameEventsProtocol.h"
+#include "state/CoinKeeper.h"
 #include "state/PlayerManager.h"
 #include "widgets/notification/RewardNotificationNode.h"
 #include "widgets/rewards/RewardParamsStruct.h"
@@ -27,8 +28,8 @@ void DoubleGameDummyNode::initialize(GameEventsProtocol* protocol) {
         updateRewardValue(UserMoney::ZERO);
         return;
     }
-    PlayerManager* player = PlayerManager::manager();
-    player->setCoinsAmount(player->getCoinsAmount() - model->logic_lastWin);
+    // The win goes from the balance into play, saved as in play until the game ends.
+    CoinKeeper::stakeDoubleUp(model->logic_lastWin);
     updateRewardValue(model->logic_lastWin);
 }
 
@@ -48,11 +49,14 @@ void DoubleGameDummyNode::doFinishGameWithFailed() {
     dismiss();
 }
 
-void DoubleGameDummyNode::doFinishGameWithReward(UserMoney const& reward, bool quiet) {
+void DoubleGameDummyNode::doFinishGameWithReward(UserMoney const& shown, bool quiet) {
+    // What is in play is owed now; the notification credits it as it appears.
+    UserMoney const reward = CoinKeeper::takeDoubleUp(shown);
     RewardParamsStruct params;
     params.rewardType = kRewardTypeCoins;
     params.coins = reward;
     params.autoAddCoins = reward;
+    params.autoAddFromOwed = true;
     params.times = 0;
     params.number = 0;
     params.closeButtonTitle = "Collect";

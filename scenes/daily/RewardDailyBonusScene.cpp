@@ -10,6 +10,7 @@
 #include "core/ModelBuilder.h"
 #include "engine/base/EventDispatcher.h"
 #include "scenes/SceneManager.h"
+#include "state/CoinKeeper.h"
 #include "state/RewardsManager.h"
 #include "widgets/buttons/BigButtonNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
@@ -119,18 +120,20 @@ void RewardDailyBonusScene::clickOnRewardButton() {
     RewardsManager* rewards = RewardsManager::manager();
     UserMoney const amount = ModelBuilder::DailyRewardForDay(rewards->dailyReward_getGoalCompletedIndex());
 
+    // The coins and the day's collection are saved together; the notification credits them as they appear.
+    CoinKeeper::owe(CoinLedgerEntry::Kind::DailyBonus, amount, [rewards] { rewards->dailyReward_fixUserGainRewardToday(); });
+
     RewardParamsStruct params;
     params.rewardType = kRewardTypeCoins;
     params.coins = amount;
     params.autoAddCoins = amount;
+    params.autoAddFromOwed = true;
     params.closeButtonTitle = "Collect";
     params.closeCallback = [this](RewardNotificationNode* notification, RewardResultStruct const& result) {
         return clickOnContinue(notification, result);
     };
     params.showInterstitial = false;
     RewardNotificationNode::present(this, params, kZOrderNotification);
-
-    rewards->dailyReward_fixUserGainRewardToday();
     SoundsManager::fxPlayButtonClick();
 }
 

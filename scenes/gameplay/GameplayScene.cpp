@@ -19,6 +19,7 @@
 #include "scenes/framework/SceneHooks.h"
 #include "slotmachine/SlotMachineHooks.h"
 #include "slotmachine/SlotMachineNode.h"
+#include "state/CoinKeeper.h"
 #include "state/PlayerManager.h"
 #include "state/SpinCycle.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr float kIntroSeconds = 0.8f;
 constexpr float kBackgroundIntroZoom = 1.1f;
 constexpr float kMachineIntroZoom = 0.8f;
+// After the owed wheels (if any) the series waits a moment before its next spin.
+constexpr float kResumeSeriesDelay = 0.5f;
 
 GameplayScene::LeaveRunner& leaveRunner() {
     static GameplayScene::LeaveRunner runner;
@@ -99,10 +102,31 @@ void GameplayScene::onCreateGameplay() {
 
     placeSlotMachine();
     startOpeningZoom();
+    resumeWhatTheSaveOwes();
 
     playSound_Background();
     updateVisualStatesOfBars();
     SoundsManager::fxPlayGameStart();
+}
+
+void GameplayScene::resumeWhatTheSaveOwes() {
+    if (!CoinKeeper::isEnabled()) {
+        return;
+    }
+    // After the opening zoom: first the wheels still owed, then (once the wheels
+    // are done and the scene is back) a free-spins series goes on by itself.
+    runAction(eng::Sequence::create(eng::DelayTime::create(kIntroSeconds), eng::Callback::create([this] {
+        int const wheels = CoinKeeper::bonusWheelsOwed();
+        if (wheels > 0) {
+            SceneManager::manager()->runSceneBonusGamePlay(model, wheels);
+        }
+    }), eng::DelayTime::create(kResumeSeriesDelay), eng::Callback::create([this] {
+        PlayerManager* player = PlayerManager::manager();
+        if (player->getFreeSpinsCount() > 0 && slotMachine != nullptr && isAllowUserInteractWithSlotMachineUI()) {
+            player->setAutoSpinState(true);
+            spinActionStart(false);
+        }
+    })));
 }
 
 void GameplayScene::attachInput() {
@@ -277,6 +301,12 @@ void GameplayScene::disableAutoSpinIfRequired() {
 }
 
 void GameplayScene::leaveGameplay() {
+    // Whatever the round on screen owes is paid before the screen goes; a free-spins
+    // series and any wheel still owed wait in the save for the next game.
+    if (CoinKeeper::isEnabled()) {
+        CoinKeeper::settle();
+        updateVisualStatesOfBars();
+    }
     if (leaveRunner()) {
         leaveRunner()();
     } else {

@@ -81,6 +81,8 @@ private:
     void attachInput();
     void placeSlotMachine();
     void startOpeningZoom();
+    // Owed bonus wheels and a free-spins series kept in the save go on.
+    void resumeWhatTheSaveOwes();
     void presentSpinNotification(SpinNotification const& notification);
     SpinButtonNode* spinButton() const;
 

@@ -15,6 +15,7 @@
 #include "scenes/SceneManager.h"
 #include "scenes/framework/SceneHooks.h"
 #include "scenes/gameplay/GameplayScene.h"
+#include "scenes/mainmenu/CompletedRoundNotice.h"
 #include "scenes/mainmenu/MainMenuPages.h"
 #include "state/RewardsManager.h"
 #include "widgets/buttons/GameButtonNode.h"
@@ -127,6 +128,10 @@ void MainMenuScene::onEnterTransitionDidFinish() {
 }
 
 void MainMenuScene::postponeProcessBonusActions() {
+    // What start-up completed of the last game's round is told first, once.
+    if (CompletedRoundNotice::presentIfAny(this, [this] { postponeProcessBonusActions(); })) {
+        return;
+    }
     if (RewardsManager::manager()->dailyReward_isRewardAllowToday()) {
         SceneManager::manager()->runSceneRewardDailyBonus();
         SoundsManager::fxPlayDoRewardDaily();

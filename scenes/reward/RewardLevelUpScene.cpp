@@ -47,6 +47,8 @@ RewardParamsList RewardLevelUpScene::buildLevelUpRewards(ModelLevel* model, int 
         RewardParamsStruct reward = levelUpReward(step.rewardType, step.closeButtonTitle, closed);
         reward.coins = step.coins;
         reward.autoAddCoins = step.autoAddCoins;
+        // The round that reached the level owes its coins already.
+        reward.autoAddFromOwed = true;
         reward.number = step.number;
         rewards.push_back(reward);
     }

@@ -15,6 +15,7 @@
 #include "engine/sdl/Menu.h"
 #include "engine/sdl/Sprite.h"
 #include "scenes/framework/GameEventsProtocol.h"
+#include "state/CoinKeeper.h"
 #include "state/PlayerManager.h"
 #include "state/RewardsManager.h"
 #include "widgets/amount/RewardAmountNode.h"
@@ -158,6 +159,7 @@ void BottomBarInMainmenuNode::presentCoinsReward(UserMoney const& coins, bool sh
     params.rewardType = kRewardTypeCoins;
     params.coins = coins;
     params.autoAddCoins = coins;
+    params.autoAddFromOwed = true; // the caller made them owed
     params.closeButtonTitle = "Collect";
     params.showInterstitial = showInterstitial;
     // The jackpot plate hangs over the notification's title: it steps aside until the notification closes.
@@ -181,7 +183,9 @@ void BottomBarInMainmenuNode::clickOnReward() {
     if (rewards->shortTimeReward_getTimeUntilReward(kShortTimeRewardSlot) > 0) {
         return;
     }
-    rewards->shortTimeReward_fixUserGainReward(kShortTimeRewardSlot);
+    // The coins and the collection time are saved together.
+    CoinKeeper::owe(CoinLedgerEntry::Kind::TwoHourBonus, ModelBuilder::ShortTimeRewardCoins(),
+                    [rewards] { rewards->shortTimeReward_fixUserGainReward(kShortTimeRewardSlot); });
     presentCoinsReward(ModelBuilder::ShortTimeRewardCoins(), true);
     SoundsManager::fxPlayButtonClick();
 }
@@ -210,6 +214,7 @@ void BottomBarInMainmenuNode::clickOnMoreCoins() {
 
 void BottomBarInMainmenuNode::clickOnMoreCoins_doReward(bool success) {
     if (success) {
+        CoinKeeper::owe(CoinLedgerEntry::Kind::VideoReward, ModelBuilder::RewardMoreCoins());
         presentCoinsReward(ModelBuilder::RewardMoreCoins(), false);
     }
 }

@@ -6,15 +6,18 @@
 
 #include "app/bridges/BellwickGateway.h"
 #include "app/graphics/GraphicsExt.h"
+#include "app/graphics/HelperLabel.h"
 #include "app/sounds/SoundsManager.h"
 #include "app/startup/Dim.h"
 #include "core/ConsoleReports.h"
 #include "engine/base/Actions.h"
 #include "engine/base/Ease.h"
+#include "engine/sdl/Label.h"
 #include "engine/sdl/Menu.h"
 #include "engine/sdl/Sprite.h"
 #include "scenes/framework/DummyScene.h"
 #include "scenes/framework/GameEventsProtocol.h"
+#include "state/CoinKeeper.h"
 #include "state/PlayerManager.h"
 #include "widgets/amount/RewardAmountNode.h"
 #include "widgets/buttons/GameButtonNode.h"
@@ -58,6 +61,8 @@ float backdropCoverScale(eng::Size image, eng::Vec2 centre) {
     constexpr float kMargin = 1.02f;
     return kMargin * 2.0f * std::max(halfWidth / image.width, halfHeight / image.height);
 }
+
+constexpr float kMessageScale = 0.8f;
 
 int layerIndex(int zOrder) {
     return zOrder / 10 - 1;
@@ -220,6 +225,12 @@ void RewardNotificationNode::initialize(GameEventsProtocol* protocol) {
         }
     }
     showRewardAmountSpriteWithAnimation(t, 1.0f);
+    if (!params_.message.empty()) {
+        eng::Label* message = HelperLabel::create(params_.message, kMessageScale);
+        message->setPosition(Dim::getSpriteCenter(this) + eng::Vec2(0, -0.2f * areaSize_.height));
+        layers_[layerIndex(kZOrderAmount)]->addChild(message);
+        animateAppearance(message, t, 1.0f, 0, 0.66f, 255, kMessageScale, kEntrancePeriod, 0);
+    }
 
     std::vector<eng::MenuItem*> items;
     if (params_.hasActionButton) {
@@ -280,10 +291,14 @@ void RewardNotificationNode::autoAddToUserCoinsReward() {
     if (params_.autoAddCoins == UserMoney::ZERO) {
         return;
     }
-    PlayerManager* player = PlayerManager::manager();
-    UserMoney balance = player->getCoinsAmount() + params_.autoAddCoins;
-    balance.shortFormatAllowed = true;
-    player->setCoinsAmount(balance);
+    if (params_.autoAddFromOwed) {
+        CoinKeeper::collect(params_.autoAddCoins);
+    } else {
+        PlayerManager* player = PlayerManager::manager();
+        UserMoney balance = player->getCoinsAmount() + params_.autoAddCoins;
+        balance.shortFormatAllowed = true;
+        player->setCoinsAmount(balance);
+    }
     params_.autoAddCoins = UserMoney::ZERO;
 }
 

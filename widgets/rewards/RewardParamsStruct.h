@@ -41,10 +41,13 @@ struct RewardParamsStruct {
     int32_t rewardType = -1; // every producer sets it
     UserMoney coins = UserMoney::ZERO;
     UserMoney autoAddCoins = UserMoney::ZERO; // credited by the notification itself when the amount appears
+    // The coins were owed in the save already (CoinKeeper::owe, or a round): the notification collects them.
+    bool autoAddFromOwed = false;
     int32_t times = 0;
     int32_t number = 0;
     bool hasCloseButton = true;
     std::string closeButtonTitle;
+    std::string message; // a line of text under the amount (empty: none)
     RewardCallback closeCallback;
     bool hasActionButton = false;
     std::string actionButtonTitle;
