@@ -10,6 +10,7 @@
 #include "app/sounds/EngineSoundsAudio.h"
 #include "app/sounds/SoundsManager.h"
 #include "app/startup/Dim.h"
+#include "app/startup/StoreAlerts.h"
 #include "core/Helper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -61,6 +62,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Dim::init();
 
     installPlatform();
+    StoreAlerts::start();
     audio_ = std::make_unique<EngineSoundsAudio>();
     SoundsManager::setAudio(audio_.get());
 
@@ -123,6 +125,7 @@ void AppDelegate::applicationWillEnterForeground() { eng::Director::instance().s
 
 void AppDelegate::applicationWillTerminate() {
     saveForExit();
+    StoreAlerts::stop();
     // The overlay's labels hold textures of the frame's renderer: let go of them
     // before the engine shuts the renderer down.
     if (platform::DesktopPlatform* desktop = platform::desktopPlatform()) {

@@ -8,6 +8,8 @@
 #include <unistd.h>   // close()
 #include <utility>
 
+#include "engine/base/SettingsStorePaths.h" // makePrivateFolders()
+
 namespace eng {
 
 std::string SaveLock::lockFilePath(std::string const& folder) { return folder + "/settings.sqlite.lock"; }
@@ -15,15 +17,14 @@ std::string SaveLock::lockFilePath(std::string const& folder) { return folder + 
 SaveLock SaveLock::acquire(std::string const& folder) {
     SaveLock lock;
     lock.path_ = lockFilePath(folder);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        lock.reason_ = error.message();
+    std::string problem;
+    if (!makePrivateFolders(folder, &problem)) {
+        lock.reason_ = problem;
         return lock;
     }
     int fd = -1;
     do {
-        fd = ::open(lock.path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        fd = ::open(lock.path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         lock.reason_ = std::strerror(errno);

@@ -1,6 +1,11 @@
 #include "engine/base/SettingsStorePaths.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace eng {
 namespace {
@@ -37,5 +42,26 @@ std::string dataDirectory() {
 }
 
 std::string settingsFilePath() { return dataDirectory() + "/settings.sqlite"; }
+
+bool makePrivateFolders(std::string const& folder, std::string* problem) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec)) {
+        return true;
+    }
+    fs::path partial;
+    for (fs::path const& part : fs::path(folder)) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            *problem = "its folder " + partial.string() + " cannot be created (" + std::strerror(errno) + ")";
+            return false;
+        }
+    }
+    if (!fs::is_directory(folder, ec)) {
+        *problem = "its folder " + folder + " cannot be created (a file is in the way)";
+        return false;
+    }
+    return true;
+}
 
 } // namespace eng

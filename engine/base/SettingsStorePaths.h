@@ -17,4 +17,8 @@ std::string dataDirectory();
 // The settings file inside dataDirectory().
 std::string settingsFilePath();
 
+// Creates the missing folders of `folder`, each 0700 (the save holds the
+// player's id); false with the reason in plain words when one cannot be made.
+bool makePrivateFolders(std::string const& folder, std::string* problem);
+
 } // namespace eng

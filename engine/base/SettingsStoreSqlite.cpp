@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/SettingsStorePaths.h"
 #include "engine/base/StoreReports.h"
 
 namespace eng {
@@ -175,27 +176,6 @@ void makePrivate(std::string const& path) {
             eng::log("STORE: %s was readable by others; it is private now", file.c_str());
         }
     }
-}
-
-// Creates the missing folders of `folder`, each 0700.
-bool makePrivateFolders(fs::path const& folder, std::string* problem) {
-    std::error_code ec;
-    if (folder.empty() || fs::is_directory(folder, ec)) {
-        return true;
-    }
-    fs::path partial;
-    for (fs::path const& part : folder) {
-        partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            *problem = "its folder " + partial.string() + " cannot be created (" + std::strerror(errno) + ")";
-            return false;
-        }
-    }
-    if (!fs::is_directory(folder, ec)) {
-        *problem = "its folder " + folder.string() + " cannot be created (a file is in the way)";
-        return false;
-    }
-    return true;
 }
 
 // True when the folder and the file could be written now.
@@ -967,7 +947,7 @@ std::unique_ptr<SettingsStore> openSettingsStoreFile(std::string const& path) {
     std::string reason;
     OpenError failure = OpenError::Access;
 
-    if (makePrivateFolders(fs::path(path).parent_path(), &reason)) {
+    if (makePrivateFolders(fs::path(path).parent_path().string(), &reason)) {
         if (auto store = SqliteSettingsStore::open(path, &failure, &reason)) {
             return store;
         }

@@ -1,0 +1,155 @@
+// The store's reports as the game's dialogs and toasts.
+#include "app/startup/StoreAlerts.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/bridges/NativeAlert.h"
+#include "app/bridges/TrevokApplication.h"
+#include "engine/base/Director.h"
+#include "engine/sdl/SpriteFrame.h"
+
+namespace StoreAlerts {
+namespace {
+
+using Kind = eng::StoreReport::Kind;
+
+constexpr char kScheduleKey[] = "StoreAlerts";
+constexpr float kPollSeconds = 0.5f;
+// The dialog is drawn in the game's look once this frame is loaded.
+constexpr char kDialogArt[] = "basic/dialog-panel.png";
+constexpr float kMostWaitForArt = 4.0f;
+
+// The file on a line of its own; a long path (it has no spaces to wrap at)
+// as its folder and its name on two.
+std::string fileLines(std::string const& path) {
+    constexpr size_t kLine = 40;
+    std::string shown = shownPath(path);
+    if (shown.size() <= kLine) {
+        return shown;
+    }
+    std::filesystem::path p(path);
+    return shownPath(p.parent_path().string()) + "/\n" + p.filename().string();
+}
+
+// Titles fit the dialog's band and messages its panel: two lines of words,
+// then the file.
+Alert damaged(eng::StoreReport const& report) {
+    if (report.movedTo.empty()) {
+        return {"Save damaged", "Your save is damaged and cannot be moved aside. This game is not saved.\n" +
+                                    fileLines(report.path)};
+    }
+    return {"Save damaged", "Your save could not be read: a new game begins. The old file is kept as\n" +
+                                fileLines(report.movedTo)};
+}
+
+Alert cannotSave(eng::StoreReport const& report) {
+    if (!report.valuesKept) {
+        return {"Save not opened",
+                "Your save cannot be opened: " + report.reason + ". This game is not saved.\n" + fileLines(report.path)};
+    }
+    return {"Progress not saved", "Progress cannot be saved: " + report.reason + ". The game keeps trying.\n" +
+                                      fileLines(report.path)};
+}
+
+Alert saveFailed(eng::StoreReport const& report) {
+    return {"Saving failed", "Saving failed: " + report.reason + ". Your progress is kept; the game tries again.\n" +
+                                 fileLines(report.path)};
+}
+
+Alert unreadable(std::vector<eng::StoreReport const*> const& reports) {
+    std::string list;
+    for (size_t i = 0; i < reports.size() && i < 2; ++i) {
+        list += (i > 0 ? ", " : "") + reports[i]->key + " (" + reports[i]->reason + ")";
+    }
+    if (reports.size() > 2) {
+        list += " and " + std::to_string(reports.size() - 2) + " more";
+    }
+    return {"Saved values reset",
+            "Saved values could not be read and start afresh: " + list + ".\n" +
+                fileLines(reports.front()->path)};
+}
+
+void show(Alert const& alert) {
+    if (alert.toast) {
+        trevok::Application::shared()->showMessage(alert.message.c_str());
+    } else {
+        trevok::NativeAlert::show(alert.title, alert.message, "OK");
+    }
+}
+
+float waitedForArt = 0;
+
+void poll(float dt) {
+    if (!eng::hasStoreReports()) {
+        return;
+    }
+    waitedForArt += dt;
+    if (!eng::SpriteFrameCache::instance().hasSpriteFrame(kDialogArt) && waitedForArt < kMostWaitForArt) {
+        return;
+    }
+    for (Alert const& alert : alertsFor(eng::takeStoreReports())) {
+        show(alert);
+    }
+}
+
+} // namespace
+
+std::string shownPath(std::string const& path) {
+    const char* home = std::getenv("HOME");
+    std::string prefix = home ? home : "";
+    while (prefix.size() > 1 && prefix.back() == '/') {
+        prefix.pop_back();
+    }
+    if (prefix.size() > 1 && path.compare(0, prefix.size(), prefix) == 0 &&
+        (path.size() == prefix.size() || path[prefix.size()] == '/')) {
+        return "~" + path.substr(prefix.size());
+    }
+    return path;
+}
+
+std::vector<Alert> alertsFor(std::vector<eng::StoreReport> const& reports) {
+    std::vector<Alert> alerts;
+    std::vector<eng::StoreReport const*> values;
+    bool failedShown = false;
+    bool savingAgain = false;
+    for (eng::StoreReport const& report : reports) {
+        switch (report.kind) {
+        case Kind::Damaged:
+            alerts.push_back(damaged(report));
+            break;
+        case Kind::CannotSave:
+            alerts.push_back(cannotSave(report));
+            break;
+        case Kind::SaveFailed:
+            if (!failedShown) {
+                alerts.push_back(saveFailed(report));
+                failedShown = true;
+            }
+            savingAgain = false;
+            break;
+        case Kind::SavingAgain:
+            savingAgain = true;
+            break;
+        case Kind::UnreadableValue:
+            values.push_back(&report);
+            break;
+        }
+    }
+    if (!values.empty()) {
+        alerts.push_back(unreadable(values));
+    }
+    if (savingAgain) {
+        alerts.push_back({"", "Your progress is saved again", true});
+    }
+    return alerts;
+}
+
+void start() {
+    waitedForArt = 0;
+    eng::Director::instance().scheduler().schedule([](float dt) { poll(dt); }, nullptr, kScheduleKey, kPollSeconds);
+}
+
+void stop() { eng::Director::instance().scheduler().unschedule(nullptr, kScheduleKey); }
+
+} // namespace StoreAlerts

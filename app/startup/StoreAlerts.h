@@ -1,0 +1,36 @@
+// The settings store's problems, told in the game.
+//
+// The store posts eng::StoreReports (engine/base/StoreReports.h); start-up
+// takes them twice a second and shows them: a dialog of the game for a damaged
+// save, a save that cannot be written or a failed write, and for saved values
+// that could not be read; a toast when saving works again. Reports that arrive
+// together share one dialog per kind. Dialogs wait until the game's art is
+// loaded (the loader's sheets) so they are drawn in the game's look, for at
+// most a few seconds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/StoreReports.h"
+
+namespace StoreAlerts {
+
+struct Alert {
+    std::string title;
+    std::string message;
+    bool toast = false; // a short notice instead of a dialog
+};
+
+// What the game shows for these reports, in order.
+std::vector<Alert> alertsFor(std::vector<eng::StoreReport> const& reports);
+
+// A path as the player reads it: the home folder as "~".
+std::string shownPath(std::string const& path);
+
+// Starts showing the store's reports (start-up calls it once the platform's
+// screens are installed); stop() ends it.
+void start();
+void stop();
+
+} // namespace StoreAlerts

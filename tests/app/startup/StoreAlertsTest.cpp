@@ -1,0 +1,104 @@
+// What the game tells the player of each settings-store report.
+#include "app/startup/StoreAlerts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = eng::StoreReport::Kind;
+
+eng::StoreReport report(Kind kind, std::string reason = "", std::string movedTo = "", bool valuesKept = false,
+                        std::string key = "") {
+    eng::StoreReport r;
+    r.kind = kind;
+    r.path = "/home/player/.local/share/slotgame/settings.sqlite";
+    r.reason = std::move(reason);
+    r.movedTo = std::move(movedTo);
+    r.valuesKept = valuesKept;
+    r.key = std::move(key);
+    return r;
+}
+
+bool has(std::string const& text, std::string const& part) { return text.find(part) != std::string::npos; }
+
+class StoreAlertsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* home = std::getenv("HOME");
+        savedHome_ = home ? home : "";
+        setenv("HOME", "/home/player", 1);
+    }
+    void TearDown() override { setenv("HOME", savedHome_.c_str(), 1); }
+    std::string savedHome_;
+};
+
+TEST_F(StoreAlertsTest, EachReportSaysWhatHappenedAndWhere) {
+    struct Case {
+        eng::StoreReport report;
+        const char* title;
+        std::vector<std::string> parts; // each in the message
+    };
+    const Case cases[] = {
+        {report(Kind::Damaged, "it is damaged", "/home/player/.local/share/slotgame/settings.sqlite.broken-20261225-2210"),
+         "Save damaged",
+         {"new game", "kept as", "~/.local/share/slotgame/\nsettings.sqlite.broken-20261225-2210"}},
+        {report(Kind::Damaged, "it is damaged"), "Save damaged", {"cannot be moved aside", "not saved"}},
+        {report(Kind::CannotSave, "it belongs to root", "", false),
+         "Save not opened",
+         {"it belongs to root", "not saved", "~/.local/share/slotgame/settings.sqlite"}},
+        {report(Kind::CannotSave, "its folder is read-only", "", true),
+         "Progress not saved",
+         {"its folder is read-only", "keeps trying", "~/.local/share/slotgame/settings.sqlite"}},
+        {report(Kind::SaveFailed, "the disk is full"), "Saving failed", {"the disk is full", "tries again"}},
+        {report(Kind::UnreadableValue, "the text 'abc'", "", false, "Player:c1"),
+         "Saved values reset",
+         {"Player:c1 (the text 'abc')"}},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto alerts = StoreAlerts::alertsFor({c.report});
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_FALSE(alerts[0].toast);
+        EXPECT_EQ(alerts[0].title, c.title);
+        for (auto const& part : c.parts) {
+            EXPECT_TRUE(has(alerts[0].message, part)) << alerts[0].message << "\nlacks: " << part;
+        }
+    }
+}
+
+TEST_F(StoreAlertsTest, ABatchIsToldOncePerKind) {
+    auto alerts = StoreAlerts::alertsFor({
+        report(Kind::SaveFailed, "the disk is full"),
+        report(Kind::UnreadableValue, "the text 'abc'", "", false, "Player:c1"),
+        report(Kind::SaveFailed, "the disk is full"),
+        report(Kind::UnreadableValue, "binary data (4 bytes)", "", false, "Player:lvl"),
+        report(Kind::UnreadableValue, "the number 2.5", "", false, "rwrdD:goal"),
+        report(Kind::SavingAgain),
+    });
+    ASSERT_EQ(alerts.size(), 3u);
+    EXPECT_EQ(alerts[0].title, "Saving failed");
+    EXPECT_EQ(alerts[1].title, "Saved values reset");
+    EXPECT_TRUE(has(alerts[1].message, "Player:c1")) << alerts[1].message;
+    EXPECT_TRUE(has(alerts[1].message, "Player:lvl")) << alerts[1].message;
+    EXPECT_TRUE(has(alerts[1].message, "and 1 more")) << alerts[1].message;
+    EXPECT_TRUE(alerts[2].toast);
+    EXPECT_TRUE(has(alerts[2].message, "saved again"));
+
+    // Saving that works again and then fails once more ends failing: no toast.
+    auto later = StoreAlerts::alertsFor({report(Kind::SavingAgain), report(Kind::SaveFailed, "the disk is full")});
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].title, "Saving failed");
+}
+
+TEST_F(StoreAlertsTest, PathsInTheHomeFolderAreShortened) {
+    EXPECT_EQ(StoreAlerts::shownPath("/home/player/.local/share/slotgame"), "~/.local/share/slotgame");
+    EXPECT_EQ(StoreAlerts::shownPath("/home/player"), "~");
+    EXPECT_EQ(StoreAlerts::shownPath("/home/player2/x"), "/home/player2/x");
+    EXPECT_EQ(StoreAlerts::shownPath("/srv/save"), "/srv/save");
+}
+
+} // namespace
