@@ -92,7 +92,11 @@ void DesktopPlatform::registerMethods() {
 void DesktopPlatform::registerApplication() {
     using eng::JavaBridge;
     JavaBridge::registerStaticMethod(kApplicationClass, "openURL", kStringToVoid, [this](auto const& args) {
-        links_.open(arg(args, 0));
+        // The phone would show the page; here the player is told when there is none to show.
+        std::string const address = arg(args, 0);
+        if (!address.empty() && !links_.open(address) && screens_) {
+            screens_->showToast(kLinkFailedToast);
+        }
         return std::string();
     });
     JavaBridge::registerStaticMethod(kApplicationClass, "showMessage", kStringToVoid, [this](auto const& args) {

@@ -26,6 +26,8 @@ inline constexpr char kGatewayClass[] = "com/trevok/BellwickNative/Gateway";
 
 // The ads setting ("sim" or "off") in the settings store.
 inline constexpr char kAdsModeKey[] = "Platform:ads";
+// What the player is told when a link cannot be opened (no browser, or not a web address).
+inline constexpr char kLinkFailedToast[] = "The web page could not be opened";
 // Seconds of play from one house interstitial to the next (an integer; default 180, at least 60).
 inline constexpr char kAdsInterstitialEveryKey[] = "Platform:adsInterstitialEvery";
 

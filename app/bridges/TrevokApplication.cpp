@@ -61,6 +61,17 @@ void Application::openMarketApplicationPage(const char* id) {
     openStorePage(id, kAppPagePrefixKey, kDefaultAppPagePrefix);
 }
 
+bool Application::hasMarketDeveloperPage(const char* id) {
+    if (id == nullptr || *id == '\0') {
+        return false;
+    }
+    if (isCompleteAddress(id)) {
+        return true;
+    }
+    std::string const prefix = eng::settingsStore().getStringForKey(kDeveloperPagePrefixKey, "");
+    return isCompleteAddress(prefix.c_str());
+}
+
 void Application::openMarketDeveloperPage(const char* id) {
     openStorePage(id, kDeveloperPagePrefixKey, kDefaultDeveloperPagePrefix);
 }

@@ -27,6 +27,11 @@ public:
     // A complete http(s) address is opened as it is; anything else is a store id.
     void openMarketApplicationPage(const char* id);
     void openMarketDeveloperPage(const char* id);
+    // Whether the developer page of `id` leads somewhere real: `id` is a complete
+    // web address, or the store's developer-page prefix is set in the settings
+    // (kDeveloperPagePrefixKey, an http or https address). The built-in prefix
+    // is only a placeholder, so without either there is no page to show.
+    bool hasMarketDeveloperPage(const char* id);
 
     // Setting keys and defaults of the store-page prefixes.
     static constexpr const char* kAppPagePrefixKey = "Platform:storeAppPagePrefix";

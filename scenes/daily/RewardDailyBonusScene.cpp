@@ -4,11 +4,13 @@
 #include <string>
 
 #include "app/bridges/BellwickGateway.h"
+#include "app/graphics/HelperLabel.h"
 #include "app/graphics/HelperUI.h"
 #include "app/sounds/SoundsManager.h"
 #include "app/startup/Dim.h"
 #include "core/ModelBuilder.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/sdl/Label.h"
 #include "scenes/SceneManager.h"
 #include "state/CoinKeeper.h"
 #include "state/RewardsManager.h"
@@ -20,6 +22,11 @@ namespace {
 
 constexpr char kMagicKey[] = "dailyMagic";
 constexpr int kStarsKind = 1;
+constexpr float kTitleScale = 0.85f;
+constexpr float kTitleDrop = 25.0f; // the middle of the top bar's strip
+constexpr float kHintScale = 0.66f;
+constexpr float kHintDrop = 80.0f;
+constexpr eng::Color3B kTitleColour{255, 214, 96};
 
 } // namespace
 
@@ -28,6 +35,10 @@ eng::Scene* RewardDailyBonusScene::createScene() {
     auto* layer = eng::make<RewardDailyBonusScene>();
     layer->onCreate();
     return wrapInScene(layer);
+}
+
+char const* RewardDailyBonusScene::hintText(bool rewardDue) {
+    return rewardDue ? "Tap today's prize to collect it!" : "Come back tomorrow for the next prize!";
 }
 
 char const* RewardDailyBonusScene::titleForDay(int day, int today, bool rewardDue) {
@@ -77,6 +88,16 @@ void RewardDailyBonusScene::onCreate() {
     }
     eng::Vec2 const centre = Dim::getSpriteCenter(this);
     HelperUI::alignShopButtons(tiles_, this, eng::Vec2(centre.x, centre.y - 40), kZOrderTiles, kTilesPerRow);
+
+    // The title in the top bar's strip (above the bar, which has nothing in its middle here), the hint below it.
+    float const top = contentSize().height;
+    titleLabel_ = HelperLabel::create("Daily Bonus", kTitleScale);
+    HelperLabel::setColor(titleLabel_, kTitleColour);
+    titleLabel_->setPosition(centre.x, top - kTitleDrop);
+    addChild(titleLabel_, kZOrderTopBar + 1);
+    hintLabel_ = HelperLabel::create(hintText(due), kHintScale);
+    hintLabel_->setPosition(centre.x, top - kHintDrop);
+    addChild(hintLabel_, kZOrderTiles);
 
     schedule([this](float dt) { showMagicState(dt); }, kMagicInterval, kMagicKey);
     showMagicState(kMagicInterval);

@@ -5,6 +5,8 @@
 // presents the coin notification (which credits the coins) and records the
 // collection; a second tap does nothing. Closing the notification pops the
 // scene. When nothing is due, the top bar offers a close button instead.
+// The title "Daily Bonus" sits in the top bar's strip and a line below it
+// says what to do: tap today's prize, or come back tomorrow.
 #pragma once
 
 #include <vector>
@@ -12,6 +14,10 @@
 #include "scenes/framework/DummyScene.h"
 
 class BigButtonNode;
+
+namespace eng {
+class Label;
+}
 
 class RewardDailyBonusScene : public DummyScene {
 public:
@@ -25,8 +31,12 @@ public:
 
     // The tile title of `day` when today's index is `today` and whether its reward is due.
     static char const* titleForDay(int day, int today, bool rewardDue);
+    // The line under the title.
+    static char const* hintText(bool rewardDue);
 
     BigButtonNode* objRewardTile() const { return rewardTile_; }
+    eng::Label* objTitleLabel() const { return titleLabel_; }
+    eng::Label* objHintLabel() const { return hintLabel_; }
     std::vector<BigButtonNode*> const& objTiles() const { return tiles_; }
 
     static constexpr int kZOrderTopBar = 8000;
@@ -39,5 +49,7 @@ private:
     void listenForTodayTap(BigButtonNode* tile);
 
     BigButtonNode* rewardTile_ = nullptr;
+    eng::Label* titleLabel_ = nullptr;
+    eng::Label* hintLabel_ = nullptr;
     std::vector<BigButtonNode*> tiles_;
 };

@@ -36,6 +36,8 @@ constexpr float kMachineIntroZoom = 0.8f;
 // After the owed wheels (if any) the series waits a moment before its next spin.
 constexpr float kResumeSeriesDelay = 0.5f;
 
+bool leftOutOfCoins = false;
+
 GameplayScene::LeaveRunner& leaveRunner() {
     static GameplayScene::LeaveRunner runner;
     return runner;
@@ -74,6 +76,12 @@ eng::Scene* GameplayScene::createScene() {
 }
 
 void GameplayScene::setLeaveRunner(LeaveRunner runner) { leaveRunner() = std::move(runner); }
+
+bool GameplayScene::takeLeftOutOfCoins() {
+    bool const was = leftOutOfCoins;
+    leftOutOfCoins = false;
+    return was;
+}
 
 void GameplayScene::onCreate() {
     DummyScene::onCreate();
@@ -266,6 +274,7 @@ void GameplayScene::spinActionStart(bool autoSpin) {
         return;
     case SpinCycle::Start::BackToMainMenu:
         updateVisualStatesOfBars();
+        leftOutOfCoins = true;
         leaveGameplay();
         return;
     case SpinCycle::Start::Spun:

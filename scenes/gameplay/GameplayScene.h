@@ -59,6 +59,9 @@ public:
     // Where leaving goes (the main menu once it exists); installed by the start-up code.
     using LeaveRunner = std::function<void()>;
     static void setLeaveRunner(LeaveRunner runner);
+    // Whether the last game screen was left because the smallest stake could not be
+    // paid; reading it clears it (the next main menu tells the player what to do).
+    static bool takeLeftOutOfCoins();
 
     SpinCycle& objSpinCycle() { return *spinCycle; }
     eng::Sprite* objBackground() const { return background; }

@@ -17,6 +17,7 @@
 #include "scenes/gameplay/GameplayScene.h"
 #include "scenes/mainmenu/CompletedRoundNotice.h"
 #include "scenes/mainmenu/MainMenuPages.h"
+#include "scenes/mainmenu/OutOfCoinsNotice.h"
 #include "state/RewardsManager.h"
 #include "widgets/buttons/GameButtonNode.h"
 #include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
@@ -105,8 +106,10 @@ void MainMenuScene::onCreate() {
         objTopBar()->closeButton_show([this] { clickOnExit(); });
     }
 
-    // The first menu comes from the loader; every later one is a return from a game.
-    if (creations > 0) {
+    // The first menu comes from the loader; every later one is a return from a game,
+    // except that a player who just ran out of coins hears about the free coins instead.
+    outOfCoins_ = GameplayScene::takeLeftOutOfCoins();
+    if (creations > 0 && !outOfCoins_) {
         BellwickGateway* ads = BellwickGateway::gateway();
         if (!ads->interstitial_showAd_partnerVerbose()) {
             ads->interstitial_showAd(true);
@@ -123,6 +126,10 @@ void MainMenuScene::onEnter() {
 
 void MainMenuScene::onEnterTransitionDidFinish() {
     DummyScene::onEnterTransitionDidFinish();
+    if (outOfCoins_) {
+        outOfCoins_ = false;
+        OutOfCoinsNotice::start(this, dynamic_cast<BottomBarInMainmenuNode*>(objBottomBar()));
+    }
     runAction(eng::Sequence::create(eng::DelayTime::create(kBonusCheckDelay),
                                     eng::Callback::create([this] { postponeProcessBonusActions(); })));
 }

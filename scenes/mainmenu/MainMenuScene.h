@@ -4,7 +4,8 @@
 // shows the top bar with the jackpot, the main-menu bar, "PLAY" and
 // "PAYTABLE"; 0.1 s after every entering transition it offers the daily
 // bonus when one is due. Each menu but the first of the process shows an
-// interstitial. Leaving goes through a native dialog that offers the wheel
+// interstitial, except the one a player out of coins comes back to: that one
+// says "Out of coins" and what can be collected now or when. Leaving goes through a native dialog that offers the wheel
 // of fortune instead: "YES" plays it, "No" leaves (through the goodbye
 // screen when an exit advertisement may be shown, else at once). The back
 // key closes the rules book or a notification; with nothing open it does
@@ -73,4 +74,5 @@ private:
     eng::MenuItemSprite* playItem_ = nullptr;
     eng::MenuItemSprite* paytableItem_ = nullptr;
     std::vector<eng::MenuItemSprite*> pageItems_;
+    bool outOfCoins_ = false;
 };

@@ -79,6 +79,18 @@ TEST_F(DesktopPlatformTest, OpenUrlStartsTheBrowserOnlyForWebAddresses) {
     JavaBridge::callStaticMethod(kApplicationClass, "openURL", kS2V, {"file:///etc/shadow"});
     ASSERT_EQ(spawned.size(), 1u);
     EXPECT_EQ(spawned[0], (std::vector<std::string>{"xdg-open", "https://example.org/x"}));
+    EXPECT_EQ(screens.toasts, (std::vector<std::string>{kLinkFailedToast})) << "the refused address is told";
+}
+
+TEST_F(DesktopPlatformTest, ALinkWithNoBrowserToOpenItShowsAToast) {
+    install();
+    DesktopPlatformOptions options;
+    options.spawner = [](std::vector<std::string> const&) { return false; }; // no xdg-open, no browser
+    registerDesktopPlatform(options, &screens);
+    JavaBridge::callStaticMethod(kApplicationClass, "openURL", kS2V, {"https://example.org/x"});
+    EXPECT_EQ(screens.toasts, (std::vector<std::string>{kLinkFailedToast}));
+    JavaBridge::callStaticMethod(kApplicationClass, "openURL", kS2V, {""});
+    EXPECT_EQ(screens.toasts.size(), 1u) << "an empty address is no link at all";
 }
 
 TEST_F(DesktopPlatformTest, IdentityComesFromTheBuildAndDeviceFactsFromTheSystem) {

@@ -34,6 +34,26 @@ Image dialogPanel() {
     return withDropShadow(c.image(), 0, 4, 3, 0.5);
 }
 
+// A gold arrow pointing down, for "collect here".
+Image pointerArrow() {
+    Canvas c(72, 88);
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, 22, 6);
+    cairo_line_to(cr, 50, 6);
+    cairo_line_to(cr, 50, 44);
+    cairo_line_to(cr, 66, 44);
+    cairo_line_to(cr, 36, 82);
+    cairo_line_to(cr, 6, 44);
+    cairo_line_to(cr, 22, 44);
+    cairo_close_path(cr);
+    setGold(cr, 6, 82);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, rgb(0x3a0a40));
+    cairo_stroke(cr);
+    return withGlow(c.image(), palette::goldLight, 3, 0.6);
+}
+
 void radialGlow(cairo_t* cr, double cx, double cy, double radius, Rgb color, double alpha) {
     cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 1, cx, cy, radius);
     cairo_pattern_add_color_stop_rgba(glow, 0, color.r, color.g, color.b, alpha);
@@ -183,6 +203,7 @@ Image dailyAd() {
 
 void drawDialogsAndAds(ArtSink& sink) {
     sink.add("basic/dialog-panel.png", dialogPanel());
+    sink.add("basic/pointer-arrow.png", pointerArrow());
     sink.add("house-ad-wheel.jpg", wheelAd());
     sink.add("house-ad-daily.jpg", dailyAd());
 }

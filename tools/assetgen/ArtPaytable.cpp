@@ -145,7 +145,7 @@ Image specialsPage(MachineFacts const& f) {
         bonus.lines.push_back({std::to_string(p.count) + "x", std::to_string(p.value) + (p.value == 1 ? " bonus game" : " bonus games")});
     blocks.push_back(bonus);
     if (!f.videoSprite.empty())
-        blocks.push_back({f.videoSprite, "VIDEO", {}, "Tap it on the last reel to watch a video for coins."});
+        blocks.push_back({f.videoSprite, "VIDEO", {}, videoSymbolText(f)});
     double const colW = double(W - 2 * kSide) / 2, rowH = 190, top = kHeader + 6;
     for (size_t i = 0; i < blocks.size() && i < 4; ++i) {
         Block const& b = blocks[i];

@@ -60,6 +60,11 @@ MachineFacts build() {
 
 } // namespace
 
+std::string videoSymbolText(MachineFacts const& f) {
+    std::string const reels = f.columns == 1 ? "the reel" : "any of the " + std::to_string(f.columns) + " reels";
+    return "Lands on " + reels + " while a video is ready. Tap it to watch a video for coins.";
+}
+
 MachineFacts const& machineFacts() {
     static std::once_flag once;
     static MachineFacts facts;

@@ -35,4 +35,8 @@ struct MachineFacts {
 // Builds the basic machine once and reads it (safe to call from any thread).
 MachineFacts const& machineFacts();
 
+// The paytable's words for the video symbol: the generator places it on any
+// cell of any reel while a video is ready to play (and never in free spins).
+std::string videoSymbolText(MachineFacts const& facts);
+
 } // namespace assetgen

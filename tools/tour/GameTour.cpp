@@ -39,6 +39,8 @@
 #include "widgets/buttons/GameButtonNode.h"
 #include "widgets/buttons/NodedSprite.h"
 #include "widgets/dialog/GameDialogNode.h"
+#include "scenes/mainmenu/OutOfCoinsNotice.h"
+#include "engine/sdl/Sprite.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/gameplaybar/SpinButtonNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
@@ -250,6 +252,7 @@ public:
     void addRulesBook();
     void addPlay();
     void addBackToMenu();
+    void addOutOfCoins();
     void addShortTimeBonus();
     void addRewardedVideo();
     void addExit();
@@ -346,6 +349,56 @@ void GameTour::addBackToMenu() {
     script_.idle(0.3f);
     script_.shot("back-in-menu"); // with the interstitial every menu but the first shows
     waitForMenu("the main menu at rest");
+}
+
+void GameTour::addOutOfCoins() {
+    auto notice = [] {
+        MainMenuScene* scene = menu();
+        if (scene == nullptr) {
+            return static_cast<OutOfCoinsNotice*>(nullptr);
+        }
+        for (eng::Node* child : scene->children()) {
+            if (auto* found = dynamic_cast<OutOfCoinsNotice*>(child)) {
+                return found;
+            }
+        }
+        return static_cast<OutOfCoinsNotice*>(nullptr);
+    };
+    addPlay();
+    script_.waitUntil("the game screen once more", [] { return machine() != nullptr; });
+    script_.idle(1.0f);
+    script_.act("spend every coin", [] {
+        PlayerManager::manager()->setCoinsAmount(UserMoney(0));
+        return true;
+    });
+    tapSpin();
+    script_.waitUntil("the menu of a player out of coins", [notice] {
+        OutOfCoinsNotice* shown = notice();
+        return shown != nullptr && shown->dialog() != nullptr;
+    });
+    script_.idle(1.5f); // the bar cuts the wait of a player without coins short
+    script_.shot("out-of-coins");
+    script_.clockForward("the short wait of a player out of coins", 31);
+    script_.waitUntil("the bonus offered", [notice] {
+        OutOfCoinsNotice* shown = notice();
+        return shown != nullptr && shown->offersCollect();
+    });
+    script_.tapNode("Later", [notice] {
+        OutOfCoinsNotice* shown = notice();
+        GameDialogNode* dialog = shown != nullptr ? shown->dialog() : nullptr;
+        return dialog != nullptr ? static_cast<eng::Node*>(dialog->buttonItems()[0]) : nullptr;
+    });
+    script_.waitUntil("the arrow at COLLECT", [notice] {
+        OutOfCoinsNotice* shown = notice();
+        return shown != nullptr && shown->pointer() != nullptr && shown->pointer()->isVisible();
+    });
+    script_.idle(0.3f);
+    script_.shot("out-of-coins-collect");
+    script_.tapNode("COLLECT", [] {
+        BottomBarInMainmenuNode* bar = menuBar();
+        return bar != nullptr ? static_cast<eng::Node*>(bar->objCoinsItem()) : nullptr;
+    });
+    waitForMenu("the main menu with the free coins");
 }
 
 void GameTour::addShortTimeBonus() {
@@ -546,6 +599,7 @@ int runGameTour(eng::HeadlessDriver& driver, std::string const& folder, platform
     tour.addDoubleUp(true);
     tour.addDoubleUp(false);
     tour.addBackToMenu();
+    tour.addOutOfCoins();
     tour.addShortTimeBonus();
     tour.addRewardedVideo();
     tour.addExit();

@@ -88,8 +88,10 @@ void BottomBarInMainmenuNode::initialize(GameEventsProtocol* eventsProtocol, kBo
     videoImage->addChild(videoLabel_);
 
     moreGamesItem_ = makeItem("basic/bottombar-btn-moregames.png", [this] { clickOnMoreSlots(); }, nullptr);
-    // Without a developer page the store link is hidden but keeps its place in the row.
-    moreGamesItem_->setVisible(!ModelBuilder::MarketDeveloperId().empty());
+    // Without a real developer page (an id and a configured store prefix) the store
+    // link is hidden but keeps its place in the row.
+    moreGamesItem_->setVisible(
+        trevok::Application::shared()->hasMarketDeveloperPage(ModelBuilder::MarketDeveloperId().c_str()));
 
     updateUserCoinsAmount(true);
 

@@ -2,7 +2,8 @@
 //
 // Five buttons in a row: exit, the short-time coin bonus with its countdown,
 // the player's level and balance, more coins for a watched advertisement and
-// the developer's other games in the store. Every 0.9 s it refreshes the
+// the developer's other games in the store (shown only when a real developer
+// page is configured). Every 0.9 s it refreshes the
 // countdown, the level progress, the balance (only when it changed) and the
 // video button's label. A player low on coins gets the bonus within 30 s,
 // but never within 5 s of the last collection. The bonus and the video

@@ -6,6 +6,7 @@
 #include "app/bridges/TrevokApplication.h"
 #include "app/bridges/TrevokDevice.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/base/SettingsStoreMemory.h"
 #include "tests/app/bridges/FakeHost.h"
 
 namespace {
@@ -39,6 +40,35 @@ TEST_F(ApplicationTest, NullOrEmptyUrlOpensNothing) {
     EXPECT_TRUE(host_.calls.empty());
     app_->openURL("https://a.example/");
     EXPECT_EQ(openedUrls(), std::vector<std::string>{"https://a.example/"});
+}
+
+TEST_F(ApplicationTest, ADeveloperPageIsThereOnlyForAnAddressOrAConfiguredWebPrefix) {
+    struct Case {
+        const char* prefix; // nullptr: not set
+        const char* id;
+        bool expected;
+    };
+    const Case cases[] = {
+        {nullptr, "7302418865590127344", false}, // the built-in prefix is a placeholder
+        {nullptr, "https://games.test/all", true},
+        {nullptr, "", false},
+        {nullptr, nullptr, false},
+        {"https://games.test/dev?id=", "7302418865590127344", true},
+        {"http://games.test/dev?id=", "7", true},
+        {"https://games.test/dev?id=", "", false},
+        {"", "7302418865590127344", false},
+        {"file:///games/", "7302418865590127344", false},
+        {"games.test/dev?id=", "7302418865590127344", false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.prefix ? c.prefix : "(unset)") + " " + (c.id ? c.id : "(null)"));
+        eng::setSettingsStore(std::make_unique<eng::MemorySettingsStore>());
+        if (c.prefix != nullptr) {
+            eng::settingsStore().setStringForKey(trevok::Application::kDeveloperPagePrefixKey, c.prefix);
+        }
+        EXPECT_EQ(app_->hasMarketDeveloperPage(c.id), c.expected);
+    }
+    eng::setSettingsStore(nullptr);
 }
 
 TEST_F(ApplicationTest, StorePagesOpenCompleteAddressesUnchangedAndPrefixIds) {

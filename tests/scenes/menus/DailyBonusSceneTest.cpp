@@ -94,6 +94,14 @@ TEST_F(DailyBonusSceneTest, AFreshPlayerHasDayOneDue) {
     RewardDailyBonusScene* scene = openCalendar();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(titles(scene), (std::vector<std::string>{"Today", "Tomorrow", "Next Day", "Next Day", "Next Day"}));
+    ASSERT_NE(scene->objTitleLabel(), nullptr);
+    EXPECT_EQ(scene->objTitleLabel()->getString(), "Daily Bonus");
+    ASSERT_NE(scene->objHintLabel(), nullptr);
+    EXPECT_EQ(scene->objHintLabel()->getString(), "Tap today's prize to collect it!");
+    // Both lie above the tiles, the title over the hint.
+    float const tilesTop = scene->objTiles()[0]->convertToWorldSpace({0, scene->objTiles()[0]->contentSize().height}).y;
+    EXPECT_GT(scene->objHintLabel()->convertToWorldSpace({}).y, tilesTop);
+    EXPECT_GT(scene->objTitleLabel()->convertToWorldSpace({}).y, scene->objHintLabel()->convertToWorldSpace({}).y);
 }
 
 TEST_F(DailyBonusSceneTest, AMissedDayStartsTheCycleAgain) {
@@ -150,6 +158,7 @@ TEST_F(DailyBonusSceneTest, AfterTheLastGoalTheSameDayNothingIsDueAndTheCloseBut
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(titles(scene), (std::vector<std::string>{"Tomorrow", "Next Day", "Next Day", "Next Day", "Next Day"}));
     EXPECT_EQ(scene->objRewardTile(), nullptr);
+    EXPECT_EQ(scene->objHintLabel()->getString(), "Come back tomorrow for the next prize!");
     EXPECT_EQ(topBarCloseButtons(scene), 1);
     for (eng::Node* child : scene->objTopBar()->children()) {
         auto* button = dynamic_cast<NodedSprite*>(child);

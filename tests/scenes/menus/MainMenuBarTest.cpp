@@ -2,6 +2,8 @@
 #include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
 
 #include "app/bridges/BellwickGateway.h"
+#include "app/bridges/TrevokApplication.h"
+#include "engine/base/SettingsStore.h"
 #include "core/GameClock.h"
 #include "core/ModelBuilder.h"
 #include "engine/sdl/Label.h"
@@ -211,7 +213,14 @@ TEST_F(MainMenuBarTest, WithoutAnyAdvertisementTheVideoButtonDoesNothing) {
     EXPECT_EQ(shownNotification(), nullptr);
 }
 
+TEST_F(MainMenuBarTest, WithoutAConfiguredDeveloperPageThereIsNoStoreLink) {
+    BottomBarInMainmenuNode* bar = openMenu();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->objMoreGamesItem()->isVisible());
+}
+
 TEST_F(MainMenuBarTest, TheStoreLinkOpensTheDeveloperPage) {
+    eng::settingsStore().setStringForKey(trevok::Application::kDeveloperPagePrefixKey, "https://games.test/dev?id=");
     BottomBarInMainmenuNode* bar = openMenu();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->objMoreGamesItem()->isVisible());

@@ -1,13 +1,18 @@
 // The main menu: its screen, the interstitial rule, the daily-bonus offer and the exit paths.
 #include "scenes/mainmenu/MainMenuScene.h"
 
+#include "core/GameClock.h"
 #include "engine/sdl/Label.h"
+#include "engine/sdl/Sprite.h"
 #include "minigames/bonusgame/BonusGamePlayScene.h"
 #include "scenes/SceneManager.h"
 #include "scenes/daily/RewardDailyBonusScene.h"
 #include "scenes/exit/AppExitScene.h"
 #include "scenes/gameplay/GameplayScene.h"
 #include "scenes/mainmenu/MainMenuPages.h"
+#include "scenes/mainmenu/OutOfCoinsNotice.h"
+#include "state/PlayerManager.h"
+#include "widgets/dialog/GameDialogNode.h"
 #include "state/RewardsManager.h"
 #include "tests/scenes/menus/MenusTestSupport.h"
 #include "widgets/buttons/GameButtonNode.h"
@@ -115,6 +120,94 @@ TEST_F(MainMenuSceneTest, PlayLeadsToTheGameAndItsCloseButtonBackToANewMenu) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(MainMenuScene::creationCount(), 2);
     EXPECT_EQ(host.partnerInterstitialCalls, 1);
+}
+
+template <class T>
+T* childOf(eng::Node* parent) {
+    for (eng::Node* child : parent->children()) {
+        if (auto* found = dynamic_cast<T*>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> buttonTitles(GameDialogNode* dialog) {
+    std::vector<std::string> titles;
+    for (eng::MenuItemSprite* item : dialog->buttonItems()) {
+        titles.push_back(dynamic_cast<GameButtonNode*>(item->normalImage())->titleLabel()->getString());
+    }
+    return titles;
+}
+
+TEST_F(MainMenuSceneTest, OutOfCoinsTheMenuSaysWhatCanBeCollectedAndWhenAndPointsAtCollect) {
+    takeTodaysDailyReward();
+    ASSERT_NE(openMenu(), nullptr);
+    tapNode(topLayerAs<MainMenuScene>()->objPlayItem());
+    runFor(0.5f);
+    auto* game = topLayerAs<GameplayScene>();
+    ASSERT_NE(game, nullptr);
+    PlayerManager::manager()->setCoinsAmount(UserMoney(0));
+    RewardsManager::manager()->shortTimeReward_setTimeUntilReward(BottomBarInMainmenuNode::kShortTimeRewardSlot, 20);
+    game->spinActionStart(false); // cannot pay even the smallest stake: back to the menu
+    runFor(0.5f);
+    MainMenuScene* menu = topLayerAs<MainMenuScene>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(host.partnerInterstitialCalls, 0) << "no advertisement on the first menu after going broke";
+    EXPECT_EQ(host.interstitialShowCalls, 0);
+
+    auto* notice = childOf<OutOfCoinsNotice>(menu);
+    ASSERT_NE(notice, nullptr);
+    GameDialogNode* dialog = notice->dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->getString(), "Out of coins");
+    EXPECT_NE(dialog->messageLabel()->getString().find("in 0:2"), std::string::npos)
+        << dialog->messageLabel()->getString();
+    EXPECT_EQ(buttonTitles(dialog), (std::vector<std::string>{"OK"}));
+
+    // A video becomes ready: the dialog offers it.
+    host.videoReady = true;
+    runFor(0.6f);
+    ASSERT_NE(notice->dialog(), nullptr);
+    EXPECT_EQ(buttonTitles(notice->dialog()), (std::vector<std::string>{"OK", "WATCH"}));
+    EXPECT_NE(notice->dialog()->messageLabel()->getString().find("watch a video"), std::string::npos);
+
+    // The bonus comes due: COLLECT; the arrow waits while the dialog covers the bar.
+    GameClock::setFixed(kNow + 21);
+    runFor(1.0f);
+    ASSERT_NE(notice->dialog(), nullptr);
+    EXPECT_EQ(buttonTitles(notice->dialog()), (std::vector<std::string>{"Later", "COLLECT"}));
+    EXPECT_TRUE(notice->pointer() == nullptr || !notice->pointer()->isVisible());
+    notice->dialog()->press(0);
+    runFor(0.6f);
+    EXPECT_EQ(notice->dialog(), nullptr) << "a closed dialog stays closed";
+    ASSERT_NE(notice->pointer(), nullptr);
+    EXPECT_TRUE(notice->pointer()->isVisible());
+
+    // Collected through the bar: the notice is over once the coins are in.
+    eng::RefPtr<OutOfCoinsNotice> const kept(notice);
+    auto* bar = dynamic_cast<BottomBarInMainmenuNode*>(menu->objBottomBar());
+    bar->clickOnReward();
+    runFor(0.6f);
+    EXPECT_FALSE(notice->pointer() != nullptr && notice->pointer()->isVisible()) << "hidden under the notification";
+    runFor(2.0f);
+    EXPECT_GT(PlayerManager::manager()->getCoinsAmount().amount, 0);
+    EXPECT_TRUE(notice->isOver());
+    EXPECT_EQ(childOf<OutOfCoinsNotice>(menu), nullptr);
+}
+
+TEST(OutOfCoinsNoticeText, SaysWhatCanBeCollectedNowOrWhen) {
+    struct Case {
+        int seconds;
+        bool video;
+        char const* text;
+    };
+    for (Case c : {Case{0, false, "Your free 5'000 coins are ready: collect them now!"},
+                   Case{0, true, "Your free 5'000 coins are ready: collect them now!\nOr watch a video for 2'500 coins."},
+                   Case{25, false, "Free 5'000 coins in 0:25.\nA video for coins comes along soon too."},
+                   Case{3725, true, "Free 5'000 coins in 1:02:05.\nOr watch a video for 2'500 coins."}}) {
+        EXPECT_EQ(OutOfCoinsNotice::messageFor(c.seconds, c.video, UserMoney(5000), UserMoney(2500)), c.text);
+    }
 }
 
 TEST_F(MainMenuSceneTest, ThePaytableOpensTheRulesBookAboveBothBars) {

@@ -13,6 +13,7 @@
 #include "engine/sdl/TextureArchive.h"
 #include "tools/assetgen/AssetList.h"
 #include "tools/assetgen/Image.h"
+#include "tools/assetgen/MachineFacts.h"
 #include "tools/assetgen/SheetPacker.h"
 #include "tools/assetgen/Synth.h"
 #include "tools/assetgen/TextureArchiveWriter.h"
@@ -214,3 +215,15 @@ TEST(SoundFinish, ReachesTheLoudnessFadesBothEndsAndNeverPassesTheCeiling) {
     EXPECT_NEAR(peak, 0.8f, 0.01f);
     EXPECT_LT(click.loudness(), 0.5);
 }
+TEST(PaytableWords, TheVideoSymbolLandsOnAnyReelOfTheMachine) {
+    assetgen::MachineFacts const& facts = assetgen::machineFacts();
+    ASSERT_FALSE(facts.videoSprite.empty());
+    std::string const text = assetgen::videoSymbolText(facts);
+    EXPECT_NE(text.find("any of the " + std::to_string(facts.columns) + " reels"), std::string::npos) << text;
+    EXPECT_EQ(text.find("last reel"), std::string::npos) << text;
+    assetgen::MachineFacts one = facts;
+    one.columns = 1;
+    EXPECT_NE(assetgen::videoSymbolText(one).find("Lands on the reel"), std::string::npos);
+}
+
+
