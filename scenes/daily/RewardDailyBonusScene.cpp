@@ -60,6 +60,7 @@ void RewardDailyBonusScene::onCreate() {
     // Asked first: after a missed day this sends the cycle back to goal 1.
     bool const due = rewards->dailyReward_isRewardAllowToday();
     int today = rewards->dailyReward_getGoalCompletedIndex();
+    closable_ = !due;
     if (!due) {
         today -= 1; // the goal collected today
         if (objTopBar() != nullptr) {
@@ -120,6 +121,15 @@ void RewardDailyBonusScene::listenForTodayTap(BigButtonNode* tile) {
         }
     };
     tile->addTouchListener(listener);
+}
+
+bool RewardDailyBonusScene::onBackKey() {
+    // Like the top bar's close button, which is there only when nothing is due.
+    if (closable_) {
+        SceneManager::manager()->popOneScene();
+        SoundsManager::fxPlayButtonClick();
+    }
+    return true;
 }
 
 void RewardDailyBonusScene::onEnter() {

@@ -25,6 +25,8 @@ public:
 
     void onCreate() override;
     void onEnter() override;
+    // Escape closes the calendar when nothing is due (as its close button does).
+    bool onBackKey() override;
     void showMagicState(float dt);
     void clickOnRewardButton();
     bool clickOnContinue(RewardNotificationNode* notification, RewardResultStruct const& result);
@@ -51,5 +53,6 @@ private:
     BigButtonNode* rewardTile_ = nullptr;
     eng::Label* titleLabel_ = nullptr;
     eng::Label* hintLabel_ = nullptr;
+    bool closable_ = false;
     std::vector<BigButtonNode*> tiles_;
 };

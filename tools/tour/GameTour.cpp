@@ -105,11 +105,11 @@ public:
                 return;
             }
             platform::AdsSimulator& ads = desktop->ads();
+            if (ads.screen() == platform::AdsSimulator::Screen::Interstitial && !houseAdShot_) {
+                houseAdShot_ = script_.shotNow("house-ad"); // the first one, with its countdown running
+            }
             if (ads.screen() == platform::AdsSimulator::Screen::Interstitial && ads.canCloseInterstitial()) {
                 eng::Vec2 const button = overlay_->adButtonCentre();
-                if (!houseAdShot_) {
-                    houseAdShot_ = script_.shotNow("house-ad"); // the first one, with its close button up
-                }
                 if (button.x >= 0) {
                     script_.tapWorldNow(button);
                 }
@@ -347,7 +347,7 @@ void GameTour::addBackToMenu() {
     });
     script_.waitUntil("the main menu again", [] { return menu() != nullptr; });
     script_.idle(0.3f);
-    script_.shot("back-in-menu"); // with the interstitial every menu but the first shows
+    script_.shot("back-in-menu"); // an interstitial only when the ads' cap lets one through
     waitForMenu("the main menu at rest");
 }
 

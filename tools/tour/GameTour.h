@@ -5,7 +5,8 @@
 // main menu, the three rules-book pages, the game screen at rest, spinning and
 // with a winning line, free spins (the seed's own series and a forced one),
 // the bonus wheel spun to its reward, a double-up won and collected and one
-// lost, the way back to the menu, the two-hour bonus, a rewarded video
+// lost, the leave question and the way back to the menu, running out of
+// coins (the notice, then the arrow at COLLECT), the two-hour bonus, a rewarded video
 // through the ads simulator, the exit dialog, its wheel offer taken, and the
 // goodbye screen. Where the seed alone would take too long the next grid is
 // forced (free spins, the bonus, the wins to double); what pops up on the way

@@ -102,6 +102,10 @@ TEST_F(DailyBonusSceneTest, AFreshPlayerHasDayOneDue) {
     float const tilesTop = scene->objTiles()[0]->convertToWorldSpace({0, scene->objTiles()[0]->contentSize().height}).y;
     EXPECT_GT(scene->objHintLabel()->convertToWorldSpace({}).y, tilesTop);
     EXPECT_GT(scene->objTitleLabel()->convertToWorldSpace({}).y, scene->objHintLabel()->convertToWorldSpace({}).y);
+    // With today's prize due Escape does not walk away from it.
+    driver->pressKey(eng::KeyCode::Back);
+    driver->step();
+    EXPECT_EQ(topLayerAs<RewardDailyBonusScene>(), scene);
 }
 
 TEST_F(DailyBonusSceneTest, AMissedDayStartsTheCycleAgain) {
@@ -160,6 +164,11 @@ TEST_F(DailyBonusSceneTest, AfterTheLastGoalTheSameDayNothingIsDueAndTheCloseBut
     EXPECT_EQ(scene->objRewardTile(), nullptr);
     EXPECT_EQ(scene->objHintLabel()->getString(), "Come back tomorrow for the next prize!");
     EXPECT_EQ(topBarCloseButtons(scene), 1);
+    driver->pressKey(eng::KeyCode::Back);
+    driver->step();
+    ASSERT_EQ(topLayer(), below) << "Escape closes it like the close button";
+    scene = openCalendar();
+    ASSERT_NE(scene, nullptr);
     for (eng::Node* child : scene->objTopBar()->children()) {
         auto* button = dynamic_cast<NodedSprite*>(child);
         if (button != nullptr && button != scene->objTopBar()->soundButton()) {
