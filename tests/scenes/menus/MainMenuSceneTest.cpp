@@ -16,6 +16,7 @@
 #include "state/RewardsManager.h"
 #include "tests/scenes/menus/MenusTestSupport.h"
 #include "widgets/buttons/GameButtonNode.h"
+#include "widgets/buttons/NodedSprite.h"
 #include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
 #include "widgets/rulesbook/RulesbookBarNode.h"
 #include "widgets/topbar/TopBarNode.h"
@@ -254,6 +255,30 @@ TEST_F(MainMenuSceneTest, RegisteredPagesGetAButtonEachInOrderAndOpenWithAClick)
     MainMenuPages::clearForTests();
     menu = openMenu();
     EXPECT_TRUE(menu->objPageItems().empty());
+}
+
+TEST_F(MainMenuSceneTest, AbovePopupsTheTopBarCloseButtonWaitsAndEscapeClosesTheNotificationFirst) {
+    takeTodaysDailyReward();
+    MainMenuScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    NodedSprite* close = nullptr;
+    for (eng::Node* child : menu->objTopBar()->children()) {
+        if (auto* button = dynamic_cast<NodedSprite*>(child); button != nullptr && button != menu->objTopBar()->soundButton()) {
+            close = button;
+        }
+    }
+    ASSERT_NE(close, nullptr);
+    RewardsManager::manager()->shortTimeReward_setTimeUntilReward(BottomBarInMainmenuNode::kShortTimeRewardSlot, 0);
+    dynamic_cast<BottomBarInMainmenuNode*>(menu->objBottomBar())->clickOnReward();
+    runFor(1.5f);
+    ASSERT_NE(shownNotification(), nullptr);
+    tapNode(close);
+    EXPECT_TRUE(host.alerts.empty()) << "no exit dialog over the reward";
+    driver->pressKey(eng::KeyCode::Back);
+    EXPECT_EQ(shownNotification(), nullptr);
+    EXPECT_TRUE(host.alerts.empty());
+    tapNode(close);
+    EXPECT_EQ(host.alerts.size(), 1u) << "with the notification gone the close button works again";
 }
 
 TEST_F(MainMenuSceneTest, TheBackKeyDoesNothing) {
