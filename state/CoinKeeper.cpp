@@ -189,12 +189,14 @@ CoinKeeper::Series CoinKeeper::savedSeries() {
     return series;
 }
 
-void CoinKeeper::payBonusWheel(UserMoney const& win) {
+void CoinKeeper::payBonusWheel(UserMoney const& win, bool wonByARound) {
     if (!enabled_) {
         return;
     }
     eng::SettingsTransaction transaction(eng::settingsStore());
-    UserVarsManager::manager()->setInt(kWheels, std::max(0, bonusWheelsOwed() - 1));
+    if (wonByARound) {
+        UserVarsManager::manager()->setInt(kWheels, std::max(0, bonusWheelsOwed() - 1));
+    }
     writeAmount(kOwedCoins, owedCoins() + win);
     CoinLedger::append(entryOf(CoinLedgerEntry::Kind::BonusWheel, UserMoney::ZERO, win));
 }

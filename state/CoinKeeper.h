@@ -80,8 +80,9 @@ public:
     };
     static Series savedSeries();
 
-    // A wheel came to rest on `win`: one wheel less owed, the win owed (bonus-wheel entry).
-    static void payBonusWheel(UserMoney const& win);
+    // A wheel came to rest on `win`: the win owed (bonus-wheel entry) and, for a wheel a
+    // round won (not a gift such as the exit offer's), one wheel less owed.
+    static void payBonusWheel(UserMoney const& win, bool wonByARound = true);
     // `stake` goes from the balance into the double-up (double-up-in entry).
     static void stakeDoubleUp(UserMoney const& stake);
     // A guess was made: `amount` is in play now (0 when it was wrong: a double-up-out entry of 0).

@@ -46,7 +46,7 @@ void BonusGamePlayScene::showRewardNotificationAndPopScene(UserMoney const& win)
     params.rewardType = kRewardTypeCoins;
     params.coins = win;
     // The wheel is paid for in the save as it comes to rest; the notification credits the win as it shows it.
-    CoinKeeper::payBonusWheel(win);
+    CoinKeeper::payBonusWheel(win, machineModel_ != nullptr);
     params.autoAddCoins = win;
     params.autoAddFromOwed = true;
     params.closeButtonTitle = "Collect";

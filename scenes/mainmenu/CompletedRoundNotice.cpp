@@ -2,7 +2,9 @@
 
 #include "core/HelperConvertor.h"
 #include "scenes/framework/GameEventsProtocol.h"
+#include "engine/sdl/Sprite.h"
 #include "widgets/rewards/RewardParamsStruct.h"
+#include "widgets/topbar/TopBarNode.h"
 
 std::string CompletedRoundNotice::message(CoinKeeper::Settlement const& settled) {
     UserMoney const paid = settled.coins + settled.doubleUpReturned;
@@ -34,7 +36,17 @@ bool CompletedRoundNotice::presentIfAny(GameEventsProtocol* screen, std::functio
     params.message = message(*notice);
     params.closeButtonTitle = "Continue";
     params.showInterstitial = false;
-    params.closeCallback = [then](RewardNotificationNode*, RewardResultStruct const&) {
+    // The jackpot plate hangs over the notification's title: it steps aside until the notification closes.
+    TopBarNode* topBar = screen->objTopBar();
+    eng::Sprite* plate = topBar != nullptr ? topBar->jackpotPlate() : nullptr;
+    if (plate != nullptr) {
+        plate->setVisible(false);
+    }
+    eng::WeakRef<eng::Sprite> hiddenPlate(plate);
+    params.closeCallback = [then, hiddenPlate](RewardNotificationNode*, RewardResultStruct const&) {
+        if (eng::Sprite* shown = hiddenPlate.get()) {
+            shown->setVisible(true);
+        }
         if (then) {
             then();
         }

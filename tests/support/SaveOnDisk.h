@@ -4,7 +4,8 @@
 // does. snapshot() copies the files as they are this moment: every write is
 // committed the moment it is made, so the copy is exactly what a game killed
 // now (SIGKILL, power loss after the sync) leaves behind. restartFrom() is the
-// next start on such a copy: caches forgotten, the save settled.
+// next start on such a copy: caches forgotten, the save settled; the game
+// plays on the copy from then on.
 #pragma once
 
 #include <filesystem>
@@ -19,9 +20,16 @@
 
 class SaveOnDisk {
 public:
-    std::string path() const { return (folder_.path() / "settings.sqlite").string(); }
+    // The file the game plays on now.
+    std::string const& path() const { return current_; }
 
-    void install() { open(path()); }
+    void install() { open((folder_.path() / "settings.sqlite").string()); }
+    // A new player: an empty save of its own.
+    void fresh() {
+        std::filesystem::path file = folder_.path() / ("fresh-" + std::to_string(++snapshots_)) / "settings.sqlite";
+        std::filesystem::create_directories(file.parent_path());
+        open(file.string());
+    }
 
     // The files of the save as a game killed now leaves them; answers the copy's path.
     std::string snapshot() {
@@ -46,7 +54,8 @@ public:
     }
 
 private:
-    static void open(std::string const& file) {
+    void open(std::string const& file) {
+        current_ = file;
         eng::setSettingsStore(eng::openSettingsStoreFile(file));
         UserVarsManager::manager()->resetForNewStore();
         PlayerManager::manager()->resetForNewStore();
@@ -54,5 +63,6 @@ private:
     }
 
     TempDir folder_{"slotgame-save"};
+    std::string current_;
     int snapshots_ = 0;
 };
