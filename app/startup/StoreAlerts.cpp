@@ -70,7 +70,16 @@ Alert unreadable(std::vector<eng::StoreReport const*> const& reports) {
                 fileLines(reports.front()->path)};
 }
 
+std::vector<Alert>& history() {
+    static std::vector<Alert> alerts;
+    return alerts;
+}
+
 void show(Alert const& alert) {
+    if (history().size() >= 16) {
+        history().erase(history().begin());
+    }
+    history().push_back(alert);
     if (alert.toast) {
         trevok::Application::shared()->showMessage(alert.message.c_str());
     } else {
@@ -145,8 +154,11 @@ std::vector<Alert> alertsFor(std::vector<eng::StoreReport> const& reports) {
     return alerts;
 }
 
+std::vector<Alert> const& shown() { return history(); }
+
 void start() {
     waitedForArt = 0;
+    history().clear();
     eng::Director::instance().scheduler().schedule([](float dt) { poll(dt); }, nullptr, kScheduleKey, kPollSeconds);
 }
 

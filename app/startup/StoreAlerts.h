@@ -28,6 +28,9 @@ std::vector<Alert> alertsFor(std::vector<eng::StoreReport> const& reports);
 // A path as the player reads it: the home folder as "~".
 std::string shownPath(std::string const& path);
 
+// What was shown since start(), oldest first (at most the last 16).
+std::vector<Alert> const& shown();
+
 // Starts showing the store's reports (start-up calls it once the platform's
 // screens are installed); stop() ends it.
 void start();

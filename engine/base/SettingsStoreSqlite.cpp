@@ -556,7 +556,7 @@ std::string SqliteSettingsStore::describeReadValue() const {
         return "the text '" + shown + (length > 40 ? "...'" : "'");
     }
     case SQLITE_BLOB:
-        return "binary data (" + std::to_string(sqlite3_column_bytes(row, 0)) + " bytes)";
+        return "binary data of " + std::to_string(sqlite3_column_bytes(row, 0)) + " bytes";
     default:
         return "no value";
     }

@@ -1,12 +1,14 @@
 // The store's problems as the player meets them: the real start-up (the save
 // opened, the loader, the menu) on a damaged save, on a save another user owns
-// (as after one "sudo slotgame") and in a read-only folder. Each shows its
-// dialog in the game's art; the pictures stay in the build folder
+// (as after one "sudo slotgame"), in a read-only folder, with coins stored as
+// binary data, and a disk that fills while playing. Each shows its dialog in
+// the game's art; the pictures stay in the build folder
 // (screenshots/store/). Each case runs in a child process (as "nobody" when the
 // tests run as root, so that permissions bind).
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +22,10 @@
 #include <string>
 
 #include "app/startup/AppDelegate.h"
+#include "app/startup/StoreAlerts.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStoreSqlite.h"
-#include "engine/base/StoreReports.h"
+#include "engine/base/SettingsStore.h"
 #include "engine/sdl/HeadlessDriver.h"
 #include "platform/OverlayScreens.h"
 #include "scenes/SceneManager.h"
@@ -31,7 +34,6 @@
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
-using Kind = eng::StoreReport::Kind;
 
 namespace {
 
@@ -51,9 +53,26 @@ void writeSave(fs::path const& path) {
     store->flush();
 }
 
-// The game from start-up to the first store dialog; false when none shows.
-// The reports start-up posts are checked against `expected` first.
-bool playUntilTheDialog(fs::path const& dataDir, fs::path const& shot, Kind expected, bool valuesKept) {
+// The page count of the file now (a full disk is a file that may not grow).
+int pagesOf(fs::path const& save) {
+    sqlite3* db = nullptr;
+    int pages = 0;
+    if (sqlite3_open(save.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            pages = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return pages;
+}
+
+// The game from start-up to its first store dialog, `duringPlay` run a few
+// seconds in; false when no dialog shows.
+bool playUntilTheDialog(fs::path const& dataDir, fs::path const& shot, std::string const& title,
+                        std::function<void()> const& duringPlay) {
     eng::setLogSink([](std::string const&) {});
     eng::HeadlessDriver driver(1136, 640);
     if (!driver.ok()) {
@@ -61,13 +80,6 @@ bool playUntilTheDialog(fs::path const& dataDir, fs::path const& shot, Kind expe
     }
     openBuiltArt(SLOTGAME_ASSET_ROOT);
     AppDelegate::openSettings(dataDir.string());
-    auto reports = eng::takeStoreReports();
-    bool found = false;
-    for (auto const& report : reports) {
-        found = found || (report.kind == expected && (expected != Kind::CannotSave || report.valuesKept == valuesKept));
-        eng::postStoreReport(report); // for the game to show
-    }
-    EXPECT_TRUE(found) << "start-up did not report the problem";
 
     StartupOptions options;
     options.seed = 1;
@@ -79,6 +91,11 @@ bool playUntilTheDialog(fs::path const& dataDir, fs::path const& shot, Kind expe
         return false;
     }
     platform::OverlayScreens* overlay = app.overlay();
+    if (duringPlay) {
+        driver.step(180, 1.0f / 60.0f);
+        EXPECT_FALSE(overlay->isAlertShown()) << "a good start shows nothing";
+        duringPlay();
+    }
     for (int frame = 0; frame < 900 && !overlay->isAlertShown(); ++frame) {
         driver.step(1, 1.0f / 60.0f);
     }
@@ -86,6 +103,10 @@ bool playUntilTheDialog(fs::path const& dataDir, fs::path const& shot, Kind expe
     driver.step(30, 1.0f / 60.0f);
     EXPECT_TRUE(shown) << "no dialog within 15 s";
     EXPECT_TRUE(driver.saveScreenshot(shot.string()));
+    EXPECT_FALSE(StoreAlerts::shown().empty());
+    if (!StoreAlerts::shown().empty()) {
+        EXPECT_EQ(StoreAlerts::shown().front().title, title) << StoreAlerts::shown().front().message;
+    }
     app.applicationWillTerminate();
     eng::setLogSink({});
     return shown;
@@ -95,8 +116,9 @@ struct Case {
     const char* name;
     bool plainUser; // permissions must bind
     std::function<void(fs::path const& save)> prepare; // run as root when the tests are
-    Kind expected;
-    bool valuesKept;
+    const char* title;                                 // of the dialog the game shows
+    bool leftAsItWas;                                  // the save's bytes after the run
+    std::function<void()> duringPlay;                  // a fault that comes later
 };
 
 void PrintTo(Case const& c, std::ostream* out) { *out << c.name; }
@@ -138,7 +160,7 @@ TEST_P(StoreAlertScreens, TheGameShowsItsDialog) {
         auto const* result = testing::UnitTest::GetInstance()->current_test_info()->result();
         int failuresBefore = result->total_part_count();
         setenv("HOME", folder.path().c_str(), 1);
-        bool shown = playUntilTheDialog(dataDir, shotDir / "shot.png", c.expected, c.valuesKept);
+        bool shown = playUntilTheDialog(dataDir, shotDir / "shot.png", c.title, c.duringPlay);
         std::fflush(nullptr);
         _exit(shown && result->total_part_count() == failuresBefore ? 0 : 1);
     }
@@ -155,16 +177,16 @@ TEST_P(StoreAlertScreens, TheGameShowsItsDialog) {
     EXPECT_GT(fs::file_size(kept, ec), 10000u);
 
     chmod(dataDir.c_str(), 0755);
-    if (c.expected == Kind::Damaged) {
-        EXPECT_FALSE(fs::exists(save) && contents(save) == before) << "the damaged file was moved aside";
-    } else {
+    if (c.leftAsItWas) {
         EXPECT_TRUE(contents(save) == before) << "an access problem leaves the save as it was";
+    } else if (std::string(c.title) == "Save damaged") {
+        EXPECT_FALSE(fs::exists(save) && contents(save) == before) << "the damaged file was moved aside";
     }
 }
 
 const Case kCases[] = {
     {"damaged-save", false, [](fs::path const& save) { std::ofstream(save) << "not a database at all\n"; },
-     Kind::Damaged, false},
+     "Save damaged", false, {}},
     {"save-of-another-user", true,
      [](fs::path const& save) {
          writeSave(save);
@@ -175,7 +197,7 @@ const Case kCases[] = {
              chmod(save.c_str(), 0000);
          }
      },
-     Kind::CannotSave, false},
+     "Save not opened", true, {}},
     {"read-only-folder", true,
      [](fs::path const& save) {
          writeSave(save);
@@ -184,7 +206,23 @@ const Case kCases[] = {
          }
          chmod(save.parent_path().c_str(), 0555);
      },
-     Kind::CannotSave, true},
+     "Progress not saved", true, {}},
+    {"coins-of-another-type", false,
+     [](fs::path const& save) {
+         writeSave(save);
+         sqlite3* db = nullptr;
+         sqlite3_open(save.c_str(), &db);
+         sqlite3_exec(db, "UPDATE settings SET value = X'00010EEC' WHERE key = 'Player:c1'", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+     },
+     "Saved values reset", false, {}},
+    {"full-disk-while-playing", false, [](fs::path const& save) { writeSave(save); }, "Saving failed", false,
+     [] {
+         auto* store = dynamic_cast<eng::SqliteSettingsStore*>(&eng::settingsStore());
+         ASSERT_NE(store, nullptr);
+         store->setPageLimit(pagesOf(store->path()));
+         UserVarsManager::manager()->setString("notes", std::string(6000, 'n')); // more than the file may grow
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Saves, StoreAlertScreens, testing::ValuesIn(kCases), [](auto const& info) {

@@ -75,7 +75,7 @@ TEST_F(StoreAlertsTest, ABatchIsToldOncePerKind) {
         report(Kind::SaveFailed, "the disk is full"),
         report(Kind::UnreadableValue, "the text 'abc'", "", false, "Player:c1"),
         report(Kind::SaveFailed, "the disk is full"),
-        report(Kind::UnreadableValue, "binary data (4 bytes)", "", false, "Player:lvl"),
+        report(Kind::UnreadableValue, "binary data of 4 bytes", "", false, "Player:lvl"),
         report(Kind::UnreadableValue, "the number 2.5", "", false, "rwrdD:goal"),
         report(Kind::SavingAgain),
     });
