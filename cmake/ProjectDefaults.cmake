@@ -1,5 +1,12 @@
 # Shared settings for every target of the project.
 
+# The fuzz build: everything instrumented for libFuzzer, with the address and
+# undefined-behaviour sanitizers; the fuzz programs link libFuzzer itself.
+if(SLOTGAME_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(SLOTGAME_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -9,6 +9,7 @@ packages=(
   libfreetype-dev libcairo2-dev libvorbis-dev libogg-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenmpi-dev openmpi-bin
+  clang libclang-rt-14-dev
   fonts-dejavu-core fonts-lobster fonts-bebas-neue fonts-lato
 )
 

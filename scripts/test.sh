@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, then the sanitizer build.
+# Sets up, builds and runs every test: the normal build, then the sanitizer
+# build, then 20 s of each fuzz target (scripts/fuzz.sh, a clang build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -11,3 +12,5 @@ for flavour in release sanitize; do
   echo "== $flavour tests"
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 300
 done
+echo "== fuzz targets (20 s each, all at once)"
+"$root/scripts/fuzz.sh" 20

@@ -2,6 +2,7 @@
 #include "app/graphics/FrameSpec.h"
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -39,8 +40,9 @@ std::optional<int> number(std::string_view text) {
     return value;
 }
 
-// The frames of one range, once; no value for a range that is skipped.
-std::optional<std::vector<std::string>> rangeFrames(std::string const& pattern, std::string_view range) {
+// The frames of one range, once; no value for a range that is skipped (also
+// one of more than `room` frames).
+std::optional<std::vector<std::string>> rangeFrames(std::string const& pattern, std::string_view range, size_t room) {
     if (range == "*") {
         return std::vector<std::string>{kBlankFrame};
     }
@@ -51,6 +53,10 @@ std::optional<std::vector<std::string>> rangeFrames(std::string const& pattern, 
     std::optional<int> from = number(ends.front());
     std::optional<int> to = number(ends.back());
     if (!from || !to) {
+        return std::nullopt;
+    }
+    int64_t const length = (*to >= *from ? int64_t(*to) - *from : int64_t(*from) - *to) + 1;
+    if (length > int64_t(room)) {
         return std::nullopt;
     }
     std::vector<std::string> frames;
@@ -85,8 +91,9 @@ std::vector<std::string> frameNames(std::string const& pattern, std::string cons
             }
             repeat = *count;
         }
-        std::optional<std::vector<std::string>> frames = rangeFrames(pattern, range);
-        if (!frames) {
+        size_t const room = kMaxFrames - names.size();
+        std::optional<std::vector<std::string>> frames = rangeFrames(pattern, range, room);
+        if (!frames || (repeat > 0 && frames->size() * size_t(repeat) > room)) {
             continue;
         }
         for (int r = 0; r < repeat; ++r) {

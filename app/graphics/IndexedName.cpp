@@ -9,8 +9,15 @@
 namespace IndexedName {
 namespace {
 
+// Whether `c` is one of the characters of `set` (never the terminating zero).
+bool oneOf(const char* set, char c) { return c != '\0' && std::strchr(set, c) != nullptr; }
+
 // Counts the integer conversions; -1 when the pattern holds anything else for printf.
 int countIntegerConversions(std::string const& pattern) {
+    // printf would stop at a zero byte, in the middle of what was checked.
+    if (pattern.find('\0') != std::string::npos) {
+        return -1;
+    }
     int conversions = 0;
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] != '%') {
@@ -20,7 +27,7 @@ int countIntegerConversions(std::string const& pattern) {
         if (i < pattern.size() && pattern[i] == '%') {
             continue;
         }
-        while (i < pattern.size() && std::strchr("-+ #0", pattern[i]) != nullptr) {
+        while (i < pattern.size() && oneOf("-+ #0", pattern[i])) {
             ++i;
         }
         while (i < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[i]))) {
@@ -32,7 +39,7 @@ int countIntegerConversions(std::string const& pattern) {
                 ++i;
             }
         }
-        if (i >= pattern.size() || std::strchr("diuoxX", pattern[i]) == nullptr) {
+        if (i >= pattern.size() || !oneOf("diuoxX", pattern[i])) {
             return -1;
         }
         ++conversions;

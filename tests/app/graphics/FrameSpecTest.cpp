@@ -30,6 +30,16 @@ INSTANTIATE_TEST_SUITE_P(
                     SpecCase{"f%02d.png", "9-10", {"f09.png", "f10.png"}},
                     SpecCase{"p%d.png", "2-2", {"p2.png"}}, SpecCase{"p%d.png", "", {}},
                     SpecCase{"p%d.png", "x;4;1-2-3;7", {"p4.png", "p7.png"}},
-                    SpecCase{"p%d.png", "3:0", {}}, SpecCase{"p%s.png", "1", {"p%s.png"}}));
+                    SpecCase{"p%d.png", "3:0", {}}, SpecCase{"p%s.png", "1", {"p%s.png"}},
+                    // Items that would build more than kMaxFrames names are skipped, the rest stay.
+                    SpecCase{"p%d.png", "1-2000000000;4", {"p4.png"}},
+                    SpecCase{"p%d.png", "-2147483648-2147483647;4", {"p4.png"}},
+                    SpecCase{"p%d.png", "5:2000000000;*", {"null.png"}}));
+
+TEST(FrameSpecLimits, AListStopsGrowingAtTheLimit) {
+    EXPECT_EQ(FrameSpec::frameNames("p%d.png", "1-10000").size(), FrameSpec::kMaxFrames);
+    EXPECT_EQ(FrameSpec::frameNames("p%d.png", "1-5000:2;7").size(), FrameSpec::kMaxFrames);  // 7 does not fit
+    EXPECT_EQ(FrameSpec::frameNames("p%d.png", "1-9999;1-2;8").size(), FrameSpec::kMaxFrames);
+}
 
 } // namespace

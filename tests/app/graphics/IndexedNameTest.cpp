@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "app/graphics/IndexedName.h"
 
@@ -27,6 +28,15 @@ INSTANTIATE_TEST_SUITE_P(Names, IndexedNameTest,
                                          NameCase{"%s-%d", 1, "%s-%d"}, NameCase{"%d-%d", 1, "%d-%d"},
                                          NameCase{"%n", 1, "%n"}, NameCase{"%ld", 1, "%ld"},
                                          NameCase{"tail%", 1, "tail%"}, NameCase{"%*d", 1, "%*d"}));
+
+// Found by the frame-spec fuzzer: a zero byte after "%." passed the check, and printf then read past it.
+TEST(IndexedNameTest, APatternWithAZeroByteIsNoPattern) {
+    using namespace std::string_literals;
+    for (std::string const& pattern : {"%.\0\0"s, "%\0d"s, "a%d\0%s"s, "%\0"s}) {
+        EXPECT_FALSE(IndexedName::isIndexPattern(pattern));
+        EXPECT_EQ(IndexedName::format(pattern, 3), pattern);
+    }
+}
 
 TEST(IndexedNameTest, RecognisesOneIntegerConversion) {
     EXPECT_TRUE(IndexedName::isIndexPattern("a%d"));
