@@ -506,8 +506,13 @@ void OverlayScreens::refreshAdScreen() {
             adButtonLabel_->setString("CLOSE");
             if (auto* flat = dynamic_cast<eng::LayerColor*>(adButton_)) {
                 flat->setColor({kCancel.r, kCancel.g, kCancel.b});
+            } else if (!adButton_->children().empty()) {
+                adButton_->children().front()->setColor({255, 255, 255}); // the art, lit: it can be pressed
             }
         } else {
+            if (dynamic_cast<eng::LayerColor*>(adButton_) == nullptr && !adButton_->children().empty()) {
+                adButton_->children().front()->setColor({120, 110, 140}); // the art, dimmed while counting down
+            }
             int seconds = static_cast<int>(std::ceil(ads.interstitialCloseCountdown()));
             adButtonLabel_->setString("Close in " + std::to_string(seconds));
         }
