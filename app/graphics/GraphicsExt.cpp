@@ -1,6 +1,7 @@
 // Safe sprite creation, frame animations and row layout.
 #include "app/graphics/GraphicsExt.h"
 
+#include <cmath>
 #include <unordered_map>
 
 #include "app/graphics/FrameSpec.h"
@@ -132,4 +133,35 @@ void GraphicsExt::alignNodesList(std::vector<eng::Node*> const& nodes, eng::Node
         node->setPosition(centre.x + x, centre.y - size.height / 2.0f);
         x += size.width;
     }
+}
+
+int GraphicsExt::spanBarAcross(eng::Sprite* background, float width) {
+    eng::SpriteFrame* frame = background != nullptr ? background->spriteFrame() : nullptr;
+    if (frame == nullptr || frame->texture() == nullptr) {
+        return 0;
+    }
+    eng::Rect const rect = frame->rect();
+    eng::Size const original = frame->originalSize();
+    float const slice = kBarEdgeSlice;
+    // Only art trimmed top and bottom at most: its columns are whole, so a slice is exact.
+    if (rect.size.width != original.width || original.width < 2 * slice || width <= original.width) {
+        return 0;
+    }
+    int const perSide = static_cast<int>(std::ceil((width - original.width) * 0.5f / slice));
+    auto sliceFrame = [&](float fromX) {
+        eng::Rect const part(rect.origin.x + fromX, rect.origin.y, slice, rect.size.height);
+        return eng::SpriteFrame::create(frame->texture(), part, eng::Vec2(0, frame->offset().y),
+                                        eng::Size(slice, original.height));
+    };
+    eng::SpriteFrame* leftEnd = sliceFrame(original.width - slice); // continues the pattern leftwards
+    eng::SpriteFrame* rightEnd = sliceFrame(0);                      // and rightwards
+    for (int i = 0; i < perSide; ++i) {
+        eng::Sprite* left = eng::Sprite::createWithSpriteFrame(leftEnd);
+        left->setPosition(-slice * (static_cast<float>(i) + 0.5f), original.height * 0.5f);
+        background->addChild(left);
+        eng::Sprite* right = eng::Sprite::createWithSpriteFrame(rightEnd);
+        right->setPosition(original.width + slice * (static_cast<float>(i) + 0.5f), original.height * 0.5f);
+        background->addChild(right);
+    }
+    return 2 * perSide;
 }

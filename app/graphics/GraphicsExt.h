@@ -42,6 +42,16 @@ public:
     static eng::Sprite* createSpriteWithAnimation(std::string const& pattern, std::string const& spec,
                                                   float frameDelay, bool loop, float startDelay);
 
+    // Bar art is drawn 1280 points wide with a pattern that repeats every
+    // kBarPatternPeriod points and a plain kBarEdgeSlice at each end. On a
+    // work area wider than that, the bar's ends are carried on to `width`
+    // (centred on the art) by repeating those edge slices beside it, so the bar
+    // spans the whole screen. Answers how many slices were added (0 when the
+    // art is as wide as `width`, or is a placeholder).
+    static constexpr float kBarPatternPeriod = 40.0f;
+    static constexpr float kBarEdgeSlice = 3 * kBarPatternPeriod;
+    static int spanBarAcross(eng::Sprite* background, float width);
+
     // Adds the nodes to `parent` in one row centred on `centre`; each node is
     // placed by its lower-left corner and centred vertically on the centre line.
     static void alignNodesList(std::vector<eng::Node*> const& nodes, eng::Node* parent, eng::Vec2 centre,

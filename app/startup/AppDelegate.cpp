@@ -197,5 +197,6 @@ int runGame(AppDelegate& app, StartupOptions const& options) {
     launch.height = options.height;
     launch.frames = options.frames;
     launch.title = kWindowTitle;
+    launch.rememberWindow = !options.headless && !options.sizeGiven;
     return app.run(launch);
 }

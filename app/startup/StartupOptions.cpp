@@ -39,7 +39,7 @@ std::string startupUsage() {
            "  --ads sim|off           simulated advertisements, or none (default: the setting, else sim)\n"
            "  --data-dir DIR          keep the saved game in DIR\n"
            "  --seed N                seed the random numbers with N instead of the time\n"
-           "  --size WxH              window or frame size in pixels (default 1136x640)\n"
+           "  --size WxH              window or frame size in pixels (default: the last window, else 1136x640)\n"
            "  --tour DIR              headless: play every screen from launch, saving a PNG of each in DIR\n"
            "  --help                  show this text\n";
 }
@@ -132,6 +132,7 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
                 result.error = "--size needs WIDTHxHEIGHT between 16 and 8192, e.g. 1136x640, not \"" + text + "\"";
                 break;
             }
+            options.sizeGiven = true;
         } else {
             result.error = "unknown option \"" + arg + "\"";
             break;

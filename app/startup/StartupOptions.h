@@ -31,6 +31,7 @@ struct StartupOptions {
     std::optional<int64_t> seed;
     int width = 1136;
     int height = 640;
+    bool sizeGiven = false;       // --size: this run's window size instead of the last run's
     bool help = false;
     std::string tourDir;          // --tour: also the screenshot folder
     bool freshDataDir = false;    // the tour chose dataDir itself: start it empty

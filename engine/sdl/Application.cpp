@@ -2,8 +2,8 @@
 //
 // One windowed frame:
 //   1. SDL events become engine input: the left mouse button drives the single
-//      touch (began / moved / ended), Escape is the back key, other keys go to
-//      the key listeners; minimising the window sends the game to the
+//      touch (began / moved / ended), Escape is the back key, F11 toggles full
+//      screen, other keys go to the key listeners; minimising the window sends the game to the
 //      background, restoring it brings it back; closing it ends the loop.
 //   2. The director runs one frame with the time since the last one (actions,
 //      scheduled callbacks, transitions, scene changes, drawing).
@@ -24,6 +24,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
+#include "engine/base/SettingsStore.h"
 #include "engine/sdl/AudioEngine.h"
 #include "engine/sdl/GameWindow.h"
 #include "engine/sdl/HeadlessDriver.h"
@@ -117,6 +118,10 @@ void Application::setWindowTitle(std::string const& title) {
     if (window_) window_->setTitle(title);
 }
 
+bool Application::toggleFullScreen() { return window_ != nullptr && window_->setFullScreen(!window_->isFullScreen()); }
+
+bool Application::isFullScreen() const { return window_ != nullptr && window_->isFullScreen(); }
+
 int Application::run(LaunchOptions const& options) {
     headless_ = options.headless;
     quitRequested_ = false;
@@ -137,7 +142,11 @@ int Application::runHeadless(LaunchOptions const& options) {
 int Application::runWindowed(LaunchOptions const& options) {
     GameWindow window;
     ShutdownOnReturn const shutdown{this}; // before the window (and its renderer) goes
-    if (!window.open(options.title, options.width, options.height)) return 1;
+    WindowPlacement placement;
+    placement.width = options.width;
+    placement.height = options.height;
+    if (options.rememberWindow) placement = loadWindowPlacement(settingsStore(), placement);
+    if (!window.open(options.title, placement)) return 1;
     window_ = &window;
     Director& director = Director::instance();
     director.setFrameSize(Size(float(window.frameWidth()), float(window.frameHeight())));
@@ -175,9 +184,15 @@ int Application::runWindowed(LaunchOptions const& options) {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat) director.handleKeyPressed(keyCodeOf(e.key.keysym.sym));
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (!e.key.repeat) toggleFullScreen();
+                } else if (!e.key.repeat) {
+                    director.handleKeyPressed(keyCodeOf(e.key.keysym.sym));
+                }
                 break;
-            case SDL_KEYUP: director.handleKeyReleased(keyCodeOf(e.key.keysym.sym)); break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym != SDLK_F11) director.handleKeyReleased(keyCodeOf(e.key.keysym.sym));
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground) {
                     inBackground = true;
@@ -210,6 +225,7 @@ int Application::runWindowed(LaunchOptions const& options) {
         if (!drawing) SDL_WaitEventTimeout(nullptr, 100);
         else if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
     }
+    if (options.rememberWindow) saveWindowPlacement(settingsStore(), window.placement());
     applicationWillTerminate();
     window_ = nullptr;
     return 0;

@@ -4,7 +4,8 @@
 // run() opens the window (or the headless frame), calls
 // applicationDidFinishLaunching() and then runs frames until the window is
 // closed or quit() is called. The delegate hears when the window is minimised
-// (entering the background), restored (the foreground) and closed.
+// (entering the background), restored (the foreground) and closed. F11
+// toggles desktop full screen.
 #pragma once
 
 #include <string>
@@ -23,6 +24,10 @@ struct LaunchOptions {
     std::string screenshot;   // headless: where to save the last frame (PNG); empty for none
     std::string title = "slotgame";
     bool help = false; // --help or -h
+    // Windowed: open where the last run's window was (size, place, full screen)
+    // and save that at the end, in the settings store (see WindowPlacement.h).
+    // The size above is then only the first run's.
+    bool rememberWindow = false;
 };
 
 // Reads --headless, --frames N, --screenshot FILE, --size WxH and --help (numbers
@@ -57,6 +62,9 @@ public:
     void quit() { quitRequested_ = true; }
 
     bool isHeadless() const { return headless_; }
+    // Desktop full screen on and off (F11 does the same); false headless or when the system refused.
+    bool toggleFullScreen();
+    bool isFullScreen() const;
     void setWindowTitle(std::string const& title);
 
 private:

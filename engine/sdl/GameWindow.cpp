@@ -13,19 +13,31 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::open(std::string const& title, int width, int height) {
+    WindowPlacement placement;
+    placement.width = width;
+    placement.height = height;
+    return open(title, placement);
+}
+
+bool GameWindow::open(std::string const& title, WindowPlacement const& wanted) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("WINDOW: no display (%s)", SDL_GetError());
         return false;
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    WindowPlacement const placement = fitWindowPlacement(wanted, displayAreas());
+    int const x = placement.x == WindowPlacement::kCentred ? int(SDL_WINDOWPOS_CENTERED) : placement.x;
+    int const y = placement.y == WindowPlacement::kCentred ? int(SDL_WINDOWPOS_CENTERED) : placement.y;
+    window_ = SDL_CreateWindow(title.c_str(), x, y, placement.width, placement.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) {
-        log("WINDOW: cannot open a %dx%d window (%s)", width, height, SDL_GetError());
+        log("WINDOW: cannot open a %dx%d window (%s)", placement.width, placement.height, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, kMinimumWindowWidth, kMinimumWindowHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    // Accelerated drawing waits for the display's refresh; software drawing keeps the loop's own pace.
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer_) {
         log("WINDOW: no hardware renderer (%s); drawing in software", SDL_GetError());
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -39,7 +51,62 @@ bool GameWindow::open(std::string const& title, int width, int height) {
     SDL_GetRendererOutputSize(sdlRenderer_, &frameWidth_, &frameHeight_);
     SDL_RenderSetLogicalSize(sdlRenderer_, frameWidth_, frameHeight_);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, frameWidth_, frameHeight_);
+    windowed_ = placement;
+    if (placement.fullScreen) {
+        setFullScreen(true);
+    }
     return true;
+}
+
+bool GameWindow::isFullScreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool GameWindow::setFullScreen(bool on) {
+    if (window_ == nullptr) return false;
+    if (on == isFullScreen()) return true;
+    if (on) {
+        WindowPlacement const now = placement(); // remember the windowed place to come back to
+        windowed_ = now;
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("WINDOW: cannot %s full screen (%s)", on ? "go" : "leave", SDL_GetError());
+        return false;
+    }
+    if (!on) {
+        bool const centred = windowed_.x == WindowPlacement::kCentred;
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, centred ? int(SDL_WINDOWPOS_CENTERED) : windowed_.x,
+                              centred ? int(SDL_WINDOWPOS_CENTERED) : windowed_.y);
+    }
+    log("WINDOW: full screen %s", on ? "on" : "off");
+    return true;
+}
+
+WindowPlacement GameWindow::placement() const {
+    if (window_ == nullptr) return windowed_;
+    if (isFullScreen()) {
+        WindowPlacement kept = windowed_;
+        kept.fullScreen = true;
+        return kept;
+    }
+    WindowPlacement now;
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+    now.fullScreen = false;
+    return now;
+}
+
+std::vector<Rect> GameWindow::displayAreas() {
+    std::vector<Rect> areas;
+    int const count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0) {
+            areas.emplace_back(float(r.x), float(r.y), float(r.w), float(r.h));
+        }
+    }
+    return areas;
 }
 
 void GameWindow::setTitle(std::string const& title) {

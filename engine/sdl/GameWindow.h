@@ -1,15 +1,19 @@
 // The desktop window: an SDL2 window with a hardware renderer when one is
 // available, else SDL's software renderer. The frame keeps the size the
 // window had at start-up; SDL scales it to the window (letterboxed) when the
-// window is resized, and maps mouse positions back into it.
+// window is resized, and maps mouse positions back into it. The window is
+// never smaller than kMinimumWindowWidth x kMinimumWindowHeight, and can go to
+// desktop full screen and back (letterboxed the same way).
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/WindowPlacement.h"
 
 namespace eng {
 
@@ -22,7 +26,16 @@ public:
 
     // Opens the window; false (logged "WINDOW: ...") when there is no display.
     bool open(std::string const& title, int width, int height);
+    // Opens it at `placement` (fitted to the displays first), full screen when it says so.
+    bool open(std::string const& title, WindowPlacement const& placement);
     void setTitle(std::string const& title);
+    // Desktop full screen on or off; false when the system refused.
+    bool setFullScreen(bool on);
+    bool isFullScreen() const;
+    // The windowed size and place (kept from before full screen while in it) and the full-screen state.
+    WindowPlacement placement() const;
+    // The usable area of every display.
+    static std::vector<Rect> displayAreas();
     void present();
 
     SdlRenderer& renderer() { return *renderer_; }
@@ -36,6 +49,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     int frameWidth_ = 0, frameHeight_ = 0;
     bool software_ = false;
+    WindowPlacement windowed_; // the window's place before it went full screen
 };
 
 } // namespace eng

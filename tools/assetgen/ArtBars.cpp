@@ -3,7 +3,10 @@
 // with its toggles and plates, and the main-menu bar with its five buttons.
 //
 // Each bar background is twice the height of the bar: the lower half is the
-// bar itself, the upper half only a soft shadow and the gold trim.
+// bar itself, the upper half only a soft shadow and the gold trim. Its pattern
+// repeats every 40 px from x = 0 and the outer 120 px at each end hold nothing
+// else: the game repeats those end slices to carry a bar across screens wider
+// than the art (GraphicsExt::spanBarAcross).
 #include <cmath>
 
 #include "tools/assetgen/Art.h"

@@ -49,6 +49,7 @@ void BottomBarInGameplayNode::initialize(GameEventsProtocol* eventsProtocol, kBo
 
     background = GraphicsExt::createSpriteSafely("panels/bottombar-back.png");
     background->setPosition(Dim::getSpriteCenter(background));
+    GraphicsExt::spanBarAcross(background, Dim::getWorkareaSize().width);
     addChild(background);
     eng::Size const backSize = background->contentSize();
     // The upper half of the art stands above the bar's own area.

@@ -60,6 +60,7 @@ void BottomBarInMainmenuNode::initialize(GameEventsProtocol* eventsProtocol, kBo
 
     eng::Sprite* background = GraphicsExt::createSpriteSafely("basic/bottombar-back.png");
     background->setPosition(Dim::getSpriteCenter(background));
+    GraphicsExt::spanBarAcross(background, Dim::getWorkareaSize().width);
     addChild(background);
     eng::Size const backSize = background->contentSize();
     // The upper half of the art stands over the scene above the bar.

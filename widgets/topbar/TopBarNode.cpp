@@ -58,6 +58,7 @@ void TopBarNode::initialize(GameEventsProtocol* eventsProtocol) {
     eng::Sprite* background = GraphicsExt::createSpriteSafely("basic/topbar-back.png", false);
     eng::Size const backSize = background->contentSize();
     background->setPosition(backSize.width * 0.5f, 0);
+    GraphicsExt::spanBarAcross(background, screenHalfWidth() * 2.0f);
     addChild(background);
     setContentSize(eng::Size(backSize.width, backSize.height * 0.5f));
 

@@ -1,6 +1,8 @@
 // Safe sprites, frame animations, sheet loading and row layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/graphics/GraphicsExt.h"
 #include "engine/base/Node.h"
 #include "engine/sdl/Sprite.h"
@@ -152,6 +154,63 @@ TEST_F(GraphicsExtTest, RowIsCentredOnThePointAndEachNodeCentredOnTheLine) {
     eng::Node* single = nodeOfSize(60, 30);
     GraphicsExt::alignNodesList({single}, parent, {200, 100}, 0);
     EXPECT_EQ(single->position(), eng::Vec2(170, 85));
+}
+
+// A bar 300 points wide, trimmed to rows 4..15 of its 20, in a sheet of its own at x = 10.
+class BarSpanTest : public GraphicsExtTest {
+protected:
+    void SetUp() override {
+        GraphicsExtTest::SetUp();
+        eng::SheetFrameInfo frame;
+        frame.name = "bar.png";
+        frame.frame = {10, 0, 300, 12};
+        frame.offsetY = 0; // rows 4..15 of 20: the trimmed centre is the source's
+        frame.sourceColorRect = {0, 4, 300, 12};
+        frame.sourceWidth = 300;
+        frame.sourceHeight = 20;
+        writeSheet("bars", solidImage(320, 12, {40, 20, 90, 255}), {frame});
+        ASSERT_TRUE(SpriteBatchesManager::manager()->loadSpriteBatch("bars"));
+    }
+};
+
+TEST_F(BarSpanTest, TheEndSlicesRepeatOutToTheWidthOnBothSides) {
+    float const slice = GraphicsExt::kBarEdgeSlice;
+    struct Case {
+        float width;
+        int perSide;
+    };
+    for (Case c : {Case{200, 0}, Case{300, 0}, Case{301, 1}, Case{300 + 2 * slice, 1}, Case{301 + 2 * slice, 2},
+                   Case{1000, 3}}) {
+        SCOPED_TRACE(c.width);
+        eng::Sprite* bar = GraphicsExt::createSpriteSafely("bar.png");
+        ASSERT_EQ(GraphicsExt::spanBarAcross(bar, c.width), 2 * c.perSide);
+        ASSERT_EQ(bar->children().size(), size_t(2 * c.perSide));
+        float leftmost = 0, rightmost = 300;
+        for (eng::Node* child : bar->children()) {
+            auto* piece = dynamic_cast<eng::Sprite*>(child);
+            ASSERT_NE(piece, nullptr);
+            eng::SpriteFrame const* frame = piece->spriteFrame();
+            EXPECT_EQ(frame->rect().size, eng::Size(slice, 12));
+            EXPECT_EQ(piece->contentSize(), eng::Size(slice, 20));
+            EXPECT_EQ(frame->trimmedOrigin(), bar->spriteFrame()->trimmedOrigin());
+            EXPECT_EQ(piece->position().y, 10);
+            bool const left = piece->position().x < 0;
+            // Left of the art its right end continues; right of it, its left end.
+            EXPECT_EQ(frame->rect().origin.x, left ? 10 + 300 - slice : 10);
+            leftmost = std::min(leftmost, piece->position().x - slice / 2);
+            rightmost = std::max(rightmost, piece->position().x + slice / 2);
+        }
+        // Whole slices, edge to edge, reaching at least the width centred on the art.
+        EXPECT_EQ(leftmost, -slice * c.perSide);
+        EXPECT_EQ(rightmost, 300 + slice * c.perSide);
+        EXPECT_LE(leftmost, 150 - c.width / 2 + 0.01f);
+    }
+}
+
+TEST_F(BarSpanTest, APlaceholderOrArtTooNarrowForTwoSlicesIsLeftAlone) {
+    EXPECT_EQ(GraphicsExt::spanBarAcross(GraphicsExt::createSpriteSafely("missing-bar.png"), 2000), 0);
+    EXPECT_EQ(GraphicsExt::spanBarAcross(GraphicsExt::createSpriteSafely("f1.png"), 2000), 0);
+    EXPECT_EQ(GraphicsExt::spanBarAcross(nullptr, 2000), 0);
 }
 
 } // namespace
