@@ -24,8 +24,10 @@
 #include "core/UserMoney.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Node.h"
+#include "engine/base/Ref.h"
 #include "widgets/rewards/RewardParamsStruct.h"
 
+class CoinShowerNode;
 class GameEventsProtocol;
 class ModelLevel;
 class RewardNotificationNode;
@@ -116,6 +118,8 @@ public:
     unsigned getWinSoundId() const { return winSoundId; }
     kFxAnimationType getPendingFxAnimation() const { return pendingFxAnimation; }
     eng::Vec2 getMachineCentre() const;
+    // The coin shower of the last big win while it plays, or null.
+    CoinShowerNode* objCoinShower() const;
 
     ~SlotMachineNode() override;
 
@@ -124,6 +128,8 @@ public:
     static constexpr float kNextStepDelay = 0.1f;
     static constexpr float kNextCycleDelay = 2.0f;
     static constexpr float kSpecialClosedDelay = 0.25f;
+    // The coin shower plays over the bars, under the notifications.
+    static constexpr int kCoinShowerZOrder = 6000;
 
 private:
     ModelLevel* model() const;
@@ -134,6 +140,10 @@ private:
     void shiftGridRightForPushRight(ModelLevel* model);
     std::vector<SlotMachineIconNode*> visibleCells() const;
     bool othersAreRestyled() const;
+    // A big win's coin shower, when the credited win is large enough.
+    void celebrateCreditedWin(ModelLevel* model);
+    // The light that beats behind a winning symbol, in the backs layer.
+    void addWinGlow(eng::Vec2 position, float beatSeconds);
 
     GameEventsProtocol* protocol = nullptr;
     std::vector<SlotMachineLineNode*> reels; // each retained for the node's life
@@ -151,4 +161,5 @@ private:
     SpinCycle* spinCycle = nullptr;
     eng::ClippingNode* reelWindow = nullptr;
     int decorationsCount = 0;
+    eng::WeakRef<eng::Node> coinShower; // a CoinShowerNode
 };

@@ -5,13 +5,18 @@
 
 #include <algorithm>
 
+#include "app/graphics/GraphicsExt.h"
 #include "app/sounds/SoundsManager.h"
+#include "app/startup/Dim.h"
 #include "core/ConsoleReports.h"
 #include "core/GameplayUI.h"
 #include "core/ModelLevel.h"
 #include "engine/base/Actions.h"
+#include "engine/base/Ease.h"
 #include "engine/base/Scene.h"
+#include "engine/sdl/Sprite.h"
 #include "scenes/framework/GameEventsProtocol.h"
+#include "slotmachine/CoinShowerNode.h"
 #include "slotmachine/SMWinLineNodes.h"
 #include "slotmachine/SlotMachineHooks.h"
 #include "slotmachine/SlotMachineIconNode.h"
@@ -35,6 +40,12 @@ constexpr float kCascadeFallDelay = 0.3f;
 constexpr float kCascadeFallSeconds = 0.25f;
 constexpr float kCascadeContinueDelay = 0.55f;
 constexpr float kPushRightBounceDelay = 0.25f;
+constexpr int kCoinShowerInMachineZ = 500; // above the decorations
+// The glow behind a winning symbol beats between these.
+constexpr float kWinGlowLargest = 1.0f;
+constexpr float kWinGlowSmallest = 0.75f;
+constexpr uint8_t kWinGlowDimmest = 80;
+constexpr float kWinGlowShortestBeat = 0.3f;
 
 bool continuesSpins(ModelLevel const* model) { return model->logic_gameplayType == 2 || model->logic_gameplayType == 3; }
 
@@ -64,6 +75,7 @@ void SlotMachineNode::autoExecuteOnShowLastWinState_startToShow() {
                         "No spin cycle is set; the win is not credited.");
             }
             winCredited = true;
+            celebrateCreditedWin(machine);
         }
     }
     protocol->updateVisualStatesOfBars();
@@ -93,6 +105,40 @@ void SlotMachineNode::autoExecuteOnShowLastWinState_startToShow() {
     ++showCycle;
     runAfter(kNextCycleDelay, [this]() { autoExecuteOnShowLastWinState_startToShow(); });
 }
+
+// --- Big-win celebration ---
+
+void SlotMachineNode::celebrateCreditedWin(ModelLevel* machine) {
+    UserMoney const win = machine->logic_lastSpin.totalWin;
+    if (!CoinShowerNode::isShowerWin(win, machine->getTotalBet())) {
+        return;
+    }
+    if (CoinShowerNode* playing = objCoinShower()) {
+        playing->skip();
+    }
+    // Over the whole screen when the machine sits in a scene, else over the machine.
+    eng::Node* host = parent() != nullptr ? parent() : this;
+    eng::Rect const screen = host == this ? eng::Rect(eng::Vec2(), contentSize())
+                                          : eng::Rect(eng::Vec2(), Dim::getWorkareaSize());
+    GameplayUI const& ui = GameplayUI::I();
+    eng::Vec2 const centre = getMachineCentre();
+    eng::Vec2 const half(ui.reelWindowSize.width * 0.5f, ui.reelWindowSize.height * 0.5f);
+    eng::Vec2 low = centre - half;
+    eng::Vec2 high = centre + half;
+    if (host != this) {
+        low = host->convertToNodeSpace(convertToWorldSpace(low));
+        high = host->convertToNodeSpace(convertToWorldSpace(high));
+    }
+    eng::Rect const window(low, eng::Size(high.x - low.x, high.y - low.y));
+    // Seeded by the spin itself: the same spin plays the same shower, and the game's generator is not touched.
+    uint64_t const seed = static_cast<uint64_t>(win.amount) * 0x9E3779B97F4A7C15ULL ^
+                          static_cast<uint64_t>(static_cast<uint32_t>(machine->logic_spinsCount));
+    CoinShowerNode* shower = CoinShowerNode::create(screen, window, seed);
+    host->addChild(shower, host == this ? kCoinShowerInMachineZ : kCoinShowerZOrder);
+    coinShower = shower;
+}
+
+CoinShowerNode* SlotMachineNode::objCoinShower() const { return static_cast<CoinShowerNode*>(coinShower.get()); }
 
 // --- Special wins ---
 
@@ -354,11 +400,29 @@ float SlotMachineNode::winIconStartWinAnimation(ModelLevel* machine, UserMoney c
     back->initialize(machine, lineNumber);
     back->setPosition(pos);
     winBacksLayer->addChild(back);
+    addWinGlow(pos, animation.duration);
 
     if (showCycle == 1 && winSoundId == 0) {
         winSoundId = SoundsManager::fxPlaySlotWinLine(animation.winSoundName, animation.winSoundVolume);
     }
     return length;
+}
+
+void SlotMachineNode::addWinGlow(eng::Vec2 position, float beatSeconds) {
+    // A light behind the symbol beating with its pulse: brightest while the symbol is at full size.
+    eng::Sprite* glow = GraphicsExt::createSpriteSafely("gameplay/slot-winglow.png", true);
+    if (glow == nullptr) {
+        return;
+    }
+    float const half = std::max(beatSeconds, kWinGlowShortestBeat) * 0.5f;
+    glow->setPosition(position);
+    glow->setScale(kWinGlowLargest);
+    glow->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        eng::Spawn::create(eng::EaseInOut::create(eng::ScaleTo::create(half, kWinGlowSmallest), 2.0f),
+                           eng::FadeTo::create(half, kWinGlowDimmest)),
+        eng::Spawn::create(eng::EaseInOut::create(eng::ScaleTo::create(half, kWinGlowLargest), 2.0f),
+                           eng::FadeTo::create(half, 255)))));
+    winBacksLayer->addChild(glow);
 }
 
 void SlotMachineNode::winIconStopWinAnimation(ModelLevel*, SlotMachineIconNode* cell) {

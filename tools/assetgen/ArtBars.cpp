@@ -283,6 +283,31 @@ Image hangingPlate(int w, int h, std::string const& title, double windowTop, dou
     return c.image();
 }
 
+// A plate that sits inside the top bar's box: a gold title on the left and a
+// dark window on the right for the figure the bar writes into it.
+Image barPlate(int w, int h, std::string const& title, double windowW) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    PanelStyle p;
+    p.top = rgb(0x6a2fb0);
+    p.bottom = rgb(0x250a4a);
+    p.rim = 3;
+    p.radius = h / 2.0 - 2;
+    p.gloss = 0.3;
+    glossyPanel(cr, 2, 2, w - 4, h - 4, p);
+    double const windowX = w - windowW - 8;
+    valueWindow(cr, windowX, 7, windowW, h - 14);
+    TextStyle t;
+    t.font = FontId::Title;
+    t.size = 30;
+    t.goldFill = true;
+    t.outline = 2;
+    t.outlineColor = rgb(0x2a0838);
+    t.size = fitTextSize(cr, title, t, windowX - 22);
+    drawText(cr, title, (windowX + 6) / 2.0, h / 2.0 + 1, t);
+    return c.image();
+}
+
 // Buttons of the main-menu bar: a glossy panel, an icon on the left and a
 // dark window on the right for the label the bar writes into it.
 Image menuButton(int w, void (*icon)(cairo_t*, double, double), bool window, Rgb top, Rgb bottom) {
@@ -384,6 +409,34 @@ Image gameplayBarBackground() {
     return c.image();
 }
 
+// The bar's short hint: a dark bubble with a gold rim whose tail points down at the button.
+Image hintBubble(int w, int h) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    double const tail = 12, body = h - tail;
+    // The tail first, so the body's rim covers its root.
+    cairo_move_to(cr, w / 2.0 - 13, body - 6);
+    cairo_line_to(cr, w / 2.0, h - 1);
+    cairo_line_to(cr, w / 2.0 + 13, body - 6);
+    cairo_close_path(cr);
+    setGold(cr, body - 6, h);
+    cairo_fill(cr);
+    cairo_move_to(cr, w / 2.0 - 8, body - 6);
+    cairo_line_to(cr, w / 2.0, h - 6);
+    cairo_line_to(cr, w / 2.0 + 8, body - 6);
+    cairo_close_path(cr);
+    setColor(cr, rgb(0x1c0b36));
+    cairo_fill(cr);
+    PanelStyle p;
+    p.top = rgb(0x3b1670);
+    p.bottom = rgb(0x12062a);
+    p.rim = 3;
+    p.radius = body / 2.0 - 1;
+    p.gloss = 0.22;
+    glossyPanel(cr, 1, 1, w - 2, body - 2, p);
+    return c.image();
+}
+
 void drawGameplayPanels(ArtSink& sink) {
     sink.add("panels/bottombar-back.png", gameplayBarBackground());
     for (auto [title, dec, inc] : {std::tuple{"BET", "bet-dec", "bet-inc"}, std::tuple{"LINES", "lines-dec", "lines-inc"}}) {
@@ -402,6 +455,7 @@ void drawGameplayPanels(ArtSink& sink) {
     sink.add("panels/bottombar-button-win-double-off.png", dimmed(doubleUp));
     sink.add("panels/bottombar-button-spin.png", spinButton(false));
     sink.add("panels/bottombar-button-auto.png", spinButton(true));
+    sink.add("panels/bottombar-hint.png", hintBubble(300, 60));
 }
 
 void drawTopAndMenuBars(ArtSink& sink) {
@@ -410,7 +464,7 @@ void drawTopAndMenuBars(ArtSink& sink) {
     sink.add("basic/topbar-button-sounds-off.png", topButton(1));
     sink.add("basic/topbar-button-close.png", topButton(2));
     sink.add("basic/topbar-bnt-jackpot.png", hangingPlate(300, 150, "Jackpot", 108, 38));
-    sink.add("basic/topbar-bnt-freespins.png", hangingPlate(240, 136, "Free Spins", 101, 33));
+    sink.add("basic/topbar-bnt-freespins.png", barPlate(250, 44, "Free Spins", 84));
     sink.add("basic/bottombar-back.png", barBackground(1280, 176, false));
     sink.add("basic/bottombar-btn-exit.png", menuButton(110, iconPower, false, rgb(0xff5b5b), rgb(0x8f0a1c)));
     sink.add("basic/bottombar-btn-coins.png", menuButton(210, iconCoins, true, rgb(0xffc94a), rgb(0xa5560a)));

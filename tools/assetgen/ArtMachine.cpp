@@ -112,6 +112,21 @@ Image winBack() {
     return c.image();
 }
 
+// The light that beats behind a winning symbol: warm white in the middle, gone at the cell's edge.
+Image winGlow() {
+    Canvas c(160, 160);
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* p = cairo_pattern_create_radial(80, 80, 0, 80, 80, 78);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1.0, 1.0, 0.9, 1.0);
+    cairo_pattern_add_color_stop_rgba(p, 0.3, 1.0, 0.92, 0.5, 0.92);
+    cairo_pattern_add_color_stop_rgba(p, 0.68, 1.0, 0.72, 0.22, 0.5);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.95, 0.5, 0.1, 0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    return c.image();
+}
+
 Image winFrame() {
     Canvas c(168, 168);
     cairo_t* cr = c.cr();
@@ -178,6 +193,7 @@ Image rewardBadge() {
 void drawMachine(ArtSink& sink) {
     sink.add("gameplay/slot-back.png", machineBack());
     sink.add("gameplay/slot-winback.png", winBack());
+    sink.add("gameplay/slot-winglow.png", winGlow());
     sink.add("gameplay/winline-frame.png", winFrame());
     for (int rows = 0; rows <= 2; ++rows) sink.add("gameplay/winline-edge" + std::to_string(rows) + ".png", lineSegment(rows));
     sink.add("gameplay/win-reward-back.png", rewardBadge());

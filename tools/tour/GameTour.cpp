@@ -50,6 +50,8 @@ namespace {
 
 // Row 0 (bottom) first: three bonus symbols, nothing else pays.
 constexpr char kThreeBonusGrid[] = "B3B8B1469225713";
+// Three "9" from the left along the bottom row: ten times the total bet and more.
+constexpr char kBigWinGrid[] = "999124564578934";
 // How long a notification's buttons take to slide in.
 constexpr float kNotificationSettle = 2.2f;
 
@@ -500,6 +502,36 @@ void GameTour::addGameplayStretch() {
     script_.idle(0.5f);
     script_.shot("gameplay-winning-line");
     waitForRest("the small win to be paid");
+
+    // The stake is at the level's limit: Bet + says which level unlocks more.
+    script_.tapNode("Bet + at the level's limit", [] {
+        BottomBarInGameplayNode* bar = gameplayBar();
+        return bar != nullptr ? static_cast<eng::Node*>(bar->objBetIncButton()) : nullptr;
+    });
+    script_.idle(0.4f);
+    script_.shot("bet-limit-hint");
+
+    // A win of ten times the bet at a small stake (no big-win announcement): the coin
+    // shower plays over the winning line while the win counts up; Max Bet restores the stake.
+    for (int step = 1; step <= 5; ++step) {
+        script_.tapNode("Bet - (" + std::to_string(step) + " of 5)", [] {
+            BottomBarInGameplayNode* bar = gameplayBar();
+            return bar != nullptr ? static_cast<eng::Node*>(bar->objBetDecButton()) : nullptr;
+        });
+    }
+    forceGrid("a win of ten times the bet", kBigWinGrid);
+    tapSpin();
+    script_.waitUntil("the coin shower", [] {
+        SlotMachineNode* slot = machine();
+        return slot != nullptr && slot->objCoinShower() != nullptr;
+    });
+    script_.idle(0.9f);
+    script_.shot("coin-shower");
+    waitForRest("the big win to be paid");
+    script_.tapNode("Max Bet", [] {
+        BottomBarInGameplayNode* bar = gameplayBar();
+        return bar != nullptr ? static_cast<eng::Node*>(bar->objMaxBetButton()) : nullptr;
+    });
 }
 
 void GameTour::addFreeSpins() {

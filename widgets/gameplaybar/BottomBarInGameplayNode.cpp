@@ -1,6 +1,8 @@
 // Gameplay bar: layout, refresh and the bet, lines, maximum and double-up buttons.
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/graphics/GraphicsExt.h"
@@ -11,6 +13,9 @@
 #include "core/GameplayUI.h"
 #include "core/HelperLogic.h"
 #include "core/ModelLevel.h"
+#include "engine/base/Actions.h"
+#include "engine/base/Ease.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/sdl/Label.h"
 #include "engine/sdl/Sprite.h"
 #include "scenes/framework/GameEventsProtocol.h"
@@ -22,8 +27,23 @@
 namespace {
 
 constexpr char kRefreshKey[] = "bottomBarRefresh";
+constexpr char kWinCountKey[] = "bottomBarWinCount";
 // Labels sit over the button row, so they stay readable on the art.
 constexpr int kLabelsZOrder = 10;
+// The limit hint stands above the buttons, over the machine's lower edge.
+constexpr int kHintZOrder = 20;
+constexpr float kHintGap = 6.0f;
+constexpr float kHintPopSeconds = 0.18f;
+constexpr float kHintFadeSeconds = 0.3f;
+constexpr float kHintTextWidth = 262.0f;
+constexpr float kHintTextScale = 0.55f;
+// The highest level the unlock search looks at (every limit is reached by then).
+constexpr int kHighestUnlockLevel = 100;
+// A count-up lasts from this long for a small win ...
+constexpr float kWinCountMinSeconds = 0.6f;
+// ... growing with the win over the stake, up to this long.
+constexpr float kWinCountMaxSeconds = 2.4f;
+constexpr float kWinCountSecondsPerBet = 0.12f;
 
 BottomBarInGameplayNode::DoubleGameRunner& doubleGameRunner() {
     static BottomBarInGameplayNode::DoubleGameRunner runner;
@@ -86,6 +106,14 @@ void BottomBarInGameplayNode::initialize(GameEventsProtocol* eventsProtocol, kBo
     spinButton->setPosition(basePoint + eng::Vec2(416 - SpinButtonNode::kWidth * 0.5f, -SpinButtonNode::kHeight * 0.5f));
 
     shownWin = UserMoney::ZERO;
+    // A tap anywhere finishes a running count-up; the tap goes on to whatever it was meant for.
+    auto* skip = eng::TouchListener::create();
+    skip->swallowTouches = false;
+    skip->onBegan = [this](eng::Touch const&) {
+        finishWinCountUp();
+        return false;
+    };
+    addTouchListener(skip);
     schedule([this](float dt) { updateVisualStatesByInterval(dt); }, kRefreshInterval, kRefreshKey);
     updateVisualStates();
     totalBetRect = eng::Rect(0, -50, 160, 100);
@@ -117,13 +145,17 @@ void BottomBarInGameplayNode::updateVisualStates() {
     PlayerManager* player = PlayerManager::manager();
     bool const interactive = protocol->isAllowUserInteractWithSlotMachineUI();
 
-    if (model != nullptr && model->logic_lastWin != shownWin) {
-        winLabel->setString(model->logic_lastWin.toString(true));
-        if (model->logic_lastWin > UserMoney::ZERO) {
+    UserMoney const win = winToShow();
+    if (model != nullptr && win != shownWin) {
+        if (win > shownWin) {
             float const scale = GameplayUI::I().barLabelScale;
             HelperLabel::scaleAnimated(winLabel, 0.5f, scale * 1.5f, scale);
+            startWinCountUp(shownWin, win);
+        } else {
+            finishWinCountUp();
+            showWin(win);
         }
-        shownWin = model->logic_lastWin;
+        shownWin = win;
     }
     spinButton->updateVisualStates();
     doubleWinButton->setVisualEnabledState(interactive && model != nullptr && model->logic_lastWinCredited);
@@ -138,9 +170,141 @@ void BottomBarInGameplayNode::updateVisualStates() {
     }
 
     bool const stakeButtons = interactive && player->getFreeSpinsCount() < 1;
-    for (NodedSprite* button : {betDecButton, betIncButton, maxBetButton, linesDecButton, linesIncButton}) {
-        button->setVisualEnabledState(stakeButtons);
+    maxBetButton->setVisualEnabledState(stakeButtons);
+    // A step button that cannot go further in its direction looks disabled too.
+    bool const betDown = model != nullptr && model->betValue_getPrev(model->logic_betValue) != UserMoney::ZERO;
+    bool const betUp = model != nullptr && model->betValue_getNext(model->logic_betValue) != UserMoney::ZERO;
+    bool const linesDown = model != nullptr && model->linesCount_getPrev(0) != 0;
+    bool const linesUp = model != nullptr && model->linesCount_getNext(0) != 0;
+    betDecButton->setVisualEnabledState(stakeButtons && betDown);
+    betIncButton->setVisualEnabledState(stakeButtons && betUp);
+    linesDecButton->setVisualEnabledState(stakeButtons && linesDown);
+    linesIncButton->setVisualEnabledState(stakeButtons && linesUp);
+}
+
+UserMoney BottomBarInGameplayNode::winToShow() const {
+    ModelLevel* model = protocol != nullptr ? protocol->objModel() : nullptr;
+    if (model == nullptr) {
+        return UserMoney::ZERO;
     }
+    SlotMachineNode* machine = protocol->objSlotMachine();
+    if (machine != nullptr && (machine->getState() == SlotMachineNode::Spinning || !machine->isWinCredited())) {
+        return UserMoney::ZERO; // the last spin's win has left the box; this spin's is not paid yet
+    }
+    return model->logic_lastWin;
+}
+
+float BottomBarInGameplayNode::winCountUpSeconds(UserMoney const& win, UserMoney const& totalBet) {
+    double const bets = totalBet.amount > 0 ? static_cast<double>(win.amount) / static_cast<double>(totalBet.amount) : 0.0;
+    double const seconds = kWinCountMinSeconds + kWinCountSecondsPerBet * bets;
+    return static_cast<float>(std::clamp(seconds, static_cast<double>(kWinCountMinSeconds),
+                                         static_cast<double>(kWinCountMaxSeconds)));
+}
+
+void BottomBarInGameplayNode::showWin(UserMoney const& win) { winLabel->setString(win.toString(true)); }
+
+void BottomBarInGameplayNode::startWinCountUp(UserMoney const& from, UserMoney const& to) {
+    ModelLevel* model = protocol->objModel();
+    winCount_.from = from;
+    winCount_.to = to;
+    winCount_.elapsed = 0;
+    winCount_.seconds = winCountUpSeconds(to - from, model != nullptr ? model->getTotalBet() : UserMoney::ZERO);
+    winCount_.active = true;
+    showWin(from);
+    schedule([this](float dt) { stepWinCountUp(dt); }, 0, kWinCountKey);
+}
+
+void BottomBarInGameplayNode::stepWinCountUp(float dt) {
+    if (!winCount_.active) {
+        return;
+    }
+    winCount_.elapsed += dt;
+    if (winCount_.elapsed >= winCount_.seconds) {
+        finishWinCountUp();
+        return;
+    }
+    // Fast at first, settling on the amount: the last digits are the ones the player reads.
+    double const t = static_cast<double>(winCount_.elapsed / winCount_.seconds);
+    double const eased = 1.0 - std::pow(1.0 - t, 3.0);
+    UserMoney shown = winCount_.to;
+    shown.amount = winCount_.from.amount +
+                   static_cast<int64_t>(static_cast<double>(winCount_.to.amount - winCount_.from.amount) * eased);
+    showWin(shown);
+}
+
+void BottomBarInGameplayNode::finishWinCountUp() {
+    if (!winCount_.active) {
+        return;
+    }
+    winCount_.active = false;
+    unschedule(kWinCountKey);
+    showWin(winCount_.to);
+}
+
+std::string BottomBarInGameplayNode::betLimitHint(ModelLevel* model, int level) {
+    std::vector<UserMoney> const& bets = model->logic_betsList;
+    auto const current = std::find(bets.begin(), bets.end(), model->logic_betValue);
+    if (current == bets.end() || current + 1 == bets.end()) {
+        return "Highest bet";
+    }
+    UserMoney const next = *(current + 1);
+    for (int unlock = level + 1; unlock <= kHighestUnlockLevel; ++unlock) {
+        UserMoney const limit = model->betValue_getMaxAtLevel(unlock);
+        if (limit >= next) {
+            return "Bet " + limit.toString(true) + " at level " + std::to_string(unlock);
+        }
+    }
+    return "Highest bet";
+}
+
+std::string BottomBarInGameplayNode::linesLimitHint(ModelLevel* model, int level) {
+    std::vector<int> const& counts = model->logic_linesCountsList;
+    auto const current = std::find(counts.begin(), counts.end(), model->logic_linesCount);
+    if (current == counts.end() || current + 1 == counts.end()) {
+        return "All lines in play";
+    }
+    int const next = *(current + 1);
+    for (int unlock = level + 1; unlock <= kHighestUnlockLevel; ++unlock) {
+        int const limit = model->linesCount_getMaxAtLevel(unlock);
+        if (limit >= next) {
+            return std::to_string(limit) + " lines at level " + std::to_string(unlock);
+        }
+    }
+    return "All lines in play";
+}
+
+void BottomBarInGameplayNode::showLimitHint(eng::Node* button, std::string const& text) {
+    if (limitHint_ != nullptr) {
+        limitHint_->removeFromParent();
+    }
+    limitHintText_ = text;
+    eng::Node* hint = eng::make<eng::Node>();
+    eng::Sprite* bubble = GraphicsExt::createSpriteSafely("panels/bottombar-hint.png");
+    eng::Size const size = bubble->contentSize();
+    hint->setContentSize(size);
+    hint->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
+    bubble->setPosition(size.width * 0.5f, size.height * 0.5f);
+    hint->addChild(bubble);
+    eng::Label* label = HelperLabel::create(text, GameplayUI::I().fontName, 1.0f);
+    float const width = label->contentSize().width;
+    label->setScale(width > 0 ? std::min(kHintTextScale, kHintTextWidth / width) : kHintTextScale);
+    // The text sits in the bubble's body, above its tail.
+    label->setPosition(size.width * 0.5f, size.height * 0.58f);
+    hint->addChild(label);
+
+    eng::Rect const box = button->boundingBox();
+    hint->setPosition(box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height + kHintGap);
+    hint->setScale(0.2f);
+    hint->runAction(eng::Sequence::create(
+        eng::EaseOut::create(eng::ScaleTo::create(kHintPopSeconds, 1.0f), 2.0f), eng::DelayTime::create(kLimitHintSeconds),
+        eng::FadeOut::create(kHintFadeSeconds), eng::Callback::create([this](eng::Node* shown) {
+            if (limitHint_ == shown) {
+                limitHint_ = nullptr;
+            }
+            shown->removeFromParent();
+        })));
+    addChild(hint, kHintZOrder);
+    limitHint_ = hint;
 }
 
 bool BottomBarInGameplayNode::applyBet(UserMoney const& bet) {
@@ -173,7 +337,9 @@ void BottomBarInGameplayNode::clickOnBetDec() {
 
 void BottomBarInGameplayNode::clickOnBetInc() {
     if (ModelLevel* model = doLogicUserClickOnButtonAndGetModelIfAllow()) {
-        applyBet(model->betValue_getNext(model->logic_betValue));
+        if (!applyBet(model->betValue_getNext(model->logic_betValue))) {
+            showLimitHint(betIncButton, betLimitHint(model, PlayerManager::manager()->getLevel()));
+        }
     }
 }
 
@@ -185,7 +351,9 @@ void BottomBarInGameplayNode::clickOnLinesDec() {
 
 void BottomBarInGameplayNode::clickOnLinesInc() {
     if (ModelLevel* model = doLogicUserClickOnButtonAndGetModelIfAllow()) {
-        applyLines(model->linesCount_getNext(0));
+        if (!applyLines(model->linesCount_getNext(0))) {
+            showLimitHint(linesIncButton, linesLimitHint(model, PlayerManager::manager()->getLevel()));
+        }
     }
 }
 

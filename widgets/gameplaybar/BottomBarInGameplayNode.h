@@ -44,6 +44,22 @@ public:
     // The level label's text: "Level 3:  (41%)".
     static std::string levelText(int level, int levelExperience, int limitExperience);
 
+    // The win the DOUBLE box stands for: none while the reels run or until the spin's win is credited.
+    UserMoney winToShow() const;
+    // How long the box counts a win up: longer for a larger win against the stake.
+    static float winCountUpSeconds(UserMoney const& win, UserMoney const& totalBet);
+    bool isWinCountingUp() const { return winCount_.active; }
+    // Ends a running count-up on the win at once.
+    void finishWinCountUp();
+
+    // What a tap on Bet + or Lines + at the end says: the level that unlocks
+    // more ("Bet $ 500 at level 5", "15 lines at level 10"), or that there is no more.
+    static std::string betLimitHint(ModelLevel* model, int level);
+    static std::string linesLimitHint(ModelLevel* model, int level);
+    // The hint shown over the bar, or null.
+    eng::Node* objLimitHint() const { return limitHint_; }
+    std::string const& limitHintText() const { return limitHintText_; }
+
     // Opens the double-up game for the model (installed by the gameplay scene).
     using DoubleGameRunner = std::function<void(ModelLevel* model)>;
     static void setDoubleGameRunner(DoubleGameRunner runner);
@@ -64,6 +80,7 @@ public:
     eng::Vec2 getBasePoint() const { return basePoint; }
 
     static constexpr float kRefreshInterval = 1.0f;
+    static constexpr float kLimitHintSeconds = 1.8f;
 
 private:
     eng::Label* addLabel(eng::Vec2 offset, float scale, std::string const& text);
@@ -71,6 +88,10 @@ private:
     // Stores a new bet when the navigation found one (not zero); true on a change.
     bool applyBet(UserMoney const& bet);
     bool applyLines(int lines);
+    void startWinCountUp(UserMoney const& from, UserMoney const& to);
+    void stepWinCountUp(float dt);
+    void showWin(UserMoney const& win);
+    void showLimitHint(eng::Node* button, std::string const& text);
 
     eng::Sprite* background = nullptr;
     eng::Vec2 basePoint;
@@ -90,4 +111,15 @@ private:
     eng::Rect totalBetRect;
     eng::Rect winRect;
     UserMoney shownWin = UserMoney::ZERO;
+
+    struct WinCountUp {
+        UserMoney from;
+        UserMoney to;
+        float elapsed = 0;
+        float seconds = 0;
+        bool active = false;
+    };
+    WinCountUp winCount_;
+    eng::Node* limitHint_ = nullptr;
+    std::string limitHintText_;
 };

@@ -21,7 +21,10 @@ int32_t jackpotValue = 0; // the process's running jackpot, shared by every top 
 constexpr float kPlateOffsetY = -45.0f;
 constexpr float kJackpotFigureOffsetY = -55.0f;
 constexpr float kJackpotFigureScale = 0.16f;
-constexpr float kFreeSpinsFigureOffsetY = -52.0f;
+// The free-spins plate sits inside the bar's own box, so it never covers the
+// machine's top row or a notification's title; its figure fills the plate's
+// window on the right.
+const eng::Vec2 kFreeSpinsFigureOffset(75.0f, 0.0f);
 constexpr float kFreeSpinsFigureScale = 0.18f;
 
 } // namespace
@@ -104,7 +107,7 @@ void TopBarNode::showJackpotBar() {
 
 void TopBarNode::showFreeSpinsBar() {
     freeSpinsPlate_ = GraphicsExt::createSpriteSafely("basic/topbar-bnt-freespins.png", false);
-    freeSpinsPlate_->setPosition(Dim::getSpriteCenter(this) + eng::Vec2(0, kPlateOffsetY));
+    freeSpinsPlate_->setPosition(Dim::getSpriteCenter(this));
     addChild(freeSpinsPlate_);
     schedule([this](float dt) { updateVisualStatesFreeSpinsBarValue(dt); }, kFiguresRedrawInterval,
              "freespins-redraw");
@@ -175,7 +178,7 @@ void TopBarNode::updateVisualStatesFreeSpinsBarValue(float) {
     }
     freeSpinsAmount_ = RewardAmountNode::create(UserMoney::ZERO, 0, count, 0, RewardAmountNode::kTypeAuto);
     freeSpinsAmount_->setScale(kFreeSpinsFigureScale);
-    freeSpinsAmount_->setPosition(Dim::getSpriteCenter(freeSpinsPlate_) + eng::Vec2(0, kFreeSpinsFigureOffsetY));
+    freeSpinsAmount_->setPosition(Dim::getSpriteCenter(freeSpinsPlate_) + kFreeSpinsFigureOffset);
     freeSpinsPlate_->addChild(freeSpinsAmount_);
     freeSpinsPlate_->setVisible(true);
 }

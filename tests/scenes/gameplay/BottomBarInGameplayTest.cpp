@@ -123,9 +123,12 @@ TEST_F(BottomBarInGameplayTest, ButtonsEndAutoSpinAndActOnlyWhileTheMachineTakes
 
     ASSERT_TRUE(runUntilCredited());
     bar->updateVisualStates();
-    for (NodedSprite* button : stakeButtons()) {
+    // The stake is at the level's limit: the two that cannot go up look disabled (see GameplayFeedbackTest).
+    for (NodedSprite* button : {bar->objBetDecButton(), bar->objMaxBetButton(), bar->objLinesDecButton()}) {
         EXPECT_TRUE(button->isVisualEnabled());
     }
+    EXPECT_FALSE(bar->objBetIncButton()->isVisualEnabled());
+    EXPECT_FALSE(bar->objLinesIncButton()->isVisualEnabled());
     // During free spins they look disabled, yet a tap still reaches the handler.
     player()->incFreeSpinsCount(3);
     bar->updateVisualStates();
@@ -142,6 +145,8 @@ TEST_F(BottomBarInGameplayTest, TheWinLabelFollowsTheLastWin) {
     tapSpinButton();
     ASSERT_TRUE(runUntilCredited());
     ASSERT_GT(model->logic_lastWin, UserMoney::ZERO);
+    // The credited win counts up into the label (see GameplayFeedbackTest) and ends on it.
+    runFor(BottomBarInGameplayNode::winCountUpSeconds(model->logic_lastWin, model->getTotalBet()) + 0.1f);
     EXPECT_EQ(bar->objWinLabel()->getString(), model->logic_lastWin.toString(true));
 }
 
