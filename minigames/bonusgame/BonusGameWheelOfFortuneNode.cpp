@@ -41,6 +41,15 @@ constexpr float kStarSeconds = 0.5f;
 constexpr float kSmallStarSeconds = 0.45f;
 constexpr float kVanishedScale = 0.0001f;
 
+// At rest: the winning sector lights up and the wheel holds before the win is announced.
+constexpr float kResultHoldSeconds = 1.0f;
+constexpr float kSectorGlowFadeSeconds = 0.15f;
+constexpr float kSectorGlowBeatSeconds = 0.25f;
+constexpr uint8_t kSectorGlowDimmest = 170;
+constexpr float kWinningAmountGrowth = 1.25f;
+constexpr int kSectorGlowZOrder = 1;
+constexpr int kWinningSpokeZOrder = 2;
+
 char const kSpinKey[] = "wheelSpin";
 char const kStarsKey[] = "wheelStars";
 
@@ -228,8 +237,38 @@ void BonusGameWheelOfFortuneNode::kickPointer() {
 }
 
 void BonusGameWheelOfFortuneNode::doReward() {
-    reward_ = rules_.sectors()[static_cast<size_t>(getSelectedRewardIndex())].reward;
-    showRewardNotificationAndCloseGame();
+    int const index = getSelectedRewardIndex();
+    reward_ = rules_.sectors()[static_cast<size_t>(index)].reward;
+    highlightSector(index);
+    // The player sees where the wheel stopped before the notification covers it.
+    runAction(eng::Sequence::create(eng::DelayTime::create(kResultHoldSeconds),
+                                    eng::Callback::create([this]() { showRewardNotificationAndCloseGame(); })));
+}
+
+void BonusGameWheelOfFortuneNode::highlightSector(int index) {
+    eng::Node* spoke = objSectorSpoke(index);
+    if (wheelSprite_ == nullptr || spoke == nullptr) {
+        return;
+    }
+    sectorGlow_ = GraphicsExt::createSpriteSafely("wof/sector-glow.png", false);
+    sectorGlow_->setAnchorPoint(eng::Vec2(0, 0.5f));
+    sectorGlow_->setPosition(spoke->position());
+    sectorGlow_->setRotation(spoke->rotation());
+    sectorGlow_->setOpacity(0);
+    sectorGlow_->runAction(eng::Sequence::create(
+        eng::FadeIn::create(kSectorGlowFadeSeconds),
+        eng::Callback::create([](eng::Node* glow) {
+            glow->runAction(eng::RepeatForever::create(
+                eng::Sequence::create(eng::FadeTo::create(kSectorGlowBeatSeconds, kSectorGlowDimmest),
+                                      eng::FadeTo::create(kSectorGlowBeatSeconds, 255))));
+        })));
+    wheelSprite_->addChild(sectorGlow_, kSectorGlowZOrder);
+    // The sector's amount comes over the light and grows.
+    wheelSprite_->reorderChild(spoke, kWinningSpokeZOrder);
+    for (eng::Node* amount : spoke->children()) {
+        amount->runAction(eng::EaseElasticOut::create(
+            eng::ScaleTo::create(kResultHoldSeconds * 0.6f, amount->scale() * kWinningAmountGrowth), 0.5f));
+    }
 }
 
 void BonusGameWheelOfFortuneNode::animateNextStar(float) {

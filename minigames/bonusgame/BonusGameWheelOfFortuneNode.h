@@ -5,6 +5,8 @@
 // this node drives them once per frame and draws what they report. The
 // wheel slides up from below, the pointer bobs over the Spin button until it
 // is pressed, then moves to the rim and kicks at every sector that passes it.
+// At rest the winning sector lights up and its amount grows; the win is
+// announced a second later, so the player sees where the wheel stopped.
 #pragma once
 
 #include <array>
@@ -56,11 +58,14 @@ public:
     // The spoke that carries sector `index`'s amount, a child of the wheel sprite.
     eng::Node* objSectorSpoke(int index) const { return spokes_[static_cast<size_t>(index)]; }
     int starTick() const { return starTick_; }
+    // The light over the winning sector once the wheel is at rest, or null.
+    eng::Sprite* objSectorGlow() const { return sectorGlow_; }
 
 private:
     void buildSectorSpokes();
     void startPointerBobbing();
     void kickPointer();
+    void highlightSector(int index);
 
     WheelOfFortuneRules rules_;
     int starTick_ = 0;
@@ -71,4 +76,5 @@ private:
     eng::MenuItem* stopItem_ = nullptr;
     eng::Node* starAnchor_ = nullptr;
     std::array<eng::Node*, kSectorsCount> spokes_{};
+    eng::Sprite* sectorGlow_ = nullptr;
 };

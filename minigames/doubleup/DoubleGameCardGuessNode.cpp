@@ -26,6 +26,14 @@ constexpr float kSlideEaseRate = 1.5f;
 constexpr float kRowTiltDegrees = 2.0f;
 constexpr float kNextCardDelay = 0.01f;
 constexpr float kLostGameDelay = 1.0f;
+// A lost guess: the card that lost comes forward and the message pops over the table.
+constexpr float kLostCardLift = 1.12f;
+constexpr float kLostCardLiftSeconds = 0.18f;
+constexpr float kLostMessageScale = 0.55f;
+constexpr float kLostMessageRise = 26.0f;
+constexpr float kLostMessagePopSeconds = 0.22f;
+constexpr int kLostMessageZOrder = 400;
+constexpr uint8_t kLostTileOpacity = 120;
 
 eng::MenuItem* imageItem(char const* frame, std::function<void()> const& action) {
     eng::MenuItem::Callback callback;
@@ -172,8 +180,30 @@ void DoubleGameCardGuessNode::onCardFrontSideAppear() {
     }
     updateRewardValue(UserMoney::ZERO);
     SoundsManager::fxPlayRiskCaseBad();
+    showLoss();
     runAction(eng::Sequence::create(eng::DelayTime::create(kLostGameDelay),
                                     eng::Callback::create([this]() { doLogicOnCardMismatch(); })));
+}
+
+void DoubleGameCardGuessNode::showLoss() {
+    // The card stays face up and comes forward, so the player sees what lost.
+    if (activeCard_ != nullptr) {
+        activeCard_->runAction(
+            eng::EaseOut::create(eng::ScaleTo::create(kLostCardLiftSeconds, kCardScale * kLostCardLift), 2.0f));
+    }
+    // The stake is gone: the tile steps back behind the message.
+    if (rewardTile_ != nullptr) {
+        rewardTile_->setOpacity(kLostTileOpacity);
+    }
+    lossMessage_ = GraphicsExt::createSpriteSafely("reward/txt-youlose.png", false);
+    eng::Vec2 const centre = Dim::getSpriteCenter(this);
+    float const cardHeight = activeCard_ != nullptr ? activeCard_->contentSize().height * kCardScale : 0.0f;
+    // Across the card's lower edge: its index and face stay in sight, the guess buttons clear.
+    lossMessage_->setPosition(centre.x, deckPosition_.y - cardHeight * 0.5f * kLostCardLift + kLostMessageRise);
+    lossMessage_->setScale(kLostMessageScale * 0.3f);
+    lossMessage_->runAction(eng::EaseElasticOut::create(
+        eng::ScaleTo::create(kLostMessagePopSeconds * 3.0f, kLostMessageScale), 0.6f));
+    addChild(lossMessage_, kLostMessageZOrder);
 }
 
 void DoubleGameCardGuessNode::doLogicOnCardMatch(int multiplier) {

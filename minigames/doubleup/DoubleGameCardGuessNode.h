@@ -5,6 +5,8 @@
 // reward tile with its "Take Reward" button on the left, and the colour and
 // suit buttons below. Input is closed while a card is dealt, turned or slides
 // into the row; the player may collect only after at least one right guess.
+// A wrong guess leaves the card face up, brings it forward and says "YOU
+// LOSE" over the table for the second before the game ends.
 #pragma once
 
 #include <array>
@@ -21,6 +23,7 @@ class PokerCardNode;
 namespace eng {
 class Menu;
 class MenuItem;
+class Sprite;
 } // namespace eng
 
 class DoubleGameCardGuessNode : public DoubleGameDummyNode {
@@ -62,9 +65,12 @@ public:
     eng::MenuItem* takeRewardItem() const { return takeRewardItem_; }
     eng::Vec2 deckPosition() const { return deckPosition_; }
     eng::Vec2 rowStartPosition() const { return rowStartPosition_; }
+    // The "YOU LOSE" message once a guess has lost, or null.
+    eng::Sprite* lossMessage() const { return lossMessage_; }
 
 private:
     void clickOnGuess(int guess);
+    void showLoss();
     void buildGuessRows();
     void buildRewardMenu();
     // A face-down card at the deck position.
@@ -85,4 +91,5 @@ private:
     PokerCardNode* decorationCard_ = nullptr;
     std::array<eng::MenuItem*, 6> guessItems_{};
     int guess_ = kGuessRed;
+    eng::Sprite* lossMessage_ = nullptr;
 };

@@ -203,7 +203,34 @@ TEST_F(BonusGameTest, StopAtOnceBringsTheWheelToRestWellBeforeAFreeSpinCould) {
         ++frames;
     }
     EXPECT_LE(frames, 330);
-    EXPECT_NE(shownNotification(), nullptr);
+    EXPECT_NE(node->objSectorGlow(), nullptr) << "at rest";
+}
+
+TEST_F(BonusGameTest, AtRestTheWinningSectorLightsUpAndItsWinIsAnnouncedASecondLater) {
+    Wheel* node = openWheel(1);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->objSectorGlow(), nullptr);
+    tapNode(node->objSpinItem());
+    ASSERT_TRUE(runUntil([node] { return node->rules().isTurning(); }, 1.0f));
+    tapNode(node->objStopItem());
+    ASSERT_TRUE(runUntil([node] { return !node->rules().isTurning(); }, 10.0f));
+    driver->step();
+    eng::Sprite* glow = node->objSectorGlow();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(shownNotification(), nullptr) << "the wheel is seen at rest first";
+    // The light lies on the winning sector's spoke, under the pointer, and its amount grows.
+    int const index = node->getSelectedRewardIndex();
+    eng::Node* spoke = node->objSectorSpoke(index);
+    EXPECT_EQ(glow->parent(), node->objWheelSprite());
+    EXPECT_FLOAT_EQ(glow->rotation(), spoke->rotation());
+    EXPECT_GT(spoke->localZOrder(), glow->localZOrder()) << "the amount over the light";
+    float const amountScale = spoke->children().front()->scale();
+    runFor(0.5f);
+    EXPECT_GT(spoke->children().front()->scale(), amountScale);
+    EXPECT_EQ(shownNotification(), nullptr);
+    runFor(0.6f);
+    ASSERT_NE(shownNotification(), nullptr);
+    EXPECT_EQ(shownNotification()->params().coins, node->sectors()[static_cast<size_t>(index)].reward);
 }
 
 struct RoundsCase {

@@ -6,6 +6,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/sdl/Menu.h"
+#include "engine/sdl/Sprite.h"
 #include "minigames/doubleup/CardsDeckManager.h"
 #include "minigames/doubleup/DoubleGameCardGuessNode.h"
 #include "minigames/doubleup/PokerCardNode.h"
@@ -209,6 +210,27 @@ TEST_F(DoubleGameTest, ALostGameShowsNothingToCollectThenClosesAfterASecond) {
     EXPECT_EQ(balance(), start - 1000);
     EXPECT_EQ(machine.logic_lastWin, UserMoney::ZERO);
     EXPECT_FALSE(machine.logic_lastWinCredited);
+}
+
+TEST_F(DoubleGameTest, ALostGuessLeavesTheCardUpFrontAndSaysYouLose) {
+    Game* game = open(1000);
+    EXPECT_EQ(game->lossMessage(), nullptr);
+    PokerCardNode* card = game->activeCard();
+    ASSERT_NE(card, nullptr);
+    float const scale = card->scale();
+    guess(false, false);
+    ASSERT_NE(game->lossMessage(), nullptr);
+    EXPECT_TRUE(game->lossMessage()->isVisible());
+    EXPECT_EQ(game->activeCard(), card) << "the card that lost stays where it was turned";
+    EXPECT_TRUE(card->isFrontSideNow());
+    EXPECT_GT(card->scale(), scale) << "and comes forward";
+    EXPECT_LT(game->rewardTile()->opacity(), 255) << "the emptied tile steps back";
+    // The message stands over the card's lower edge, above the guess buttons.
+    eng::Vec2 const message = game->lossMessage()->position();
+    EXPECT_NEAR(message.x, card->position().x, 1.0f);
+    EXPECT_LT(message.y, card->position().y);
+    EXPECT_GT(message.y, game->guessButton(Game::kGuessRed)->convertToWorldSpace(eng::Vec2(0, 0)).y -
+                             game->convertToWorldSpace(eng::Vec2(0, 0)).y);
 }
 
 TEST_F(DoubleGameTest, AnotherDoubleGameTypeClosesAfterASecondWithTheStakeUntouched) {

@@ -184,6 +184,7 @@ void drawRewardTitles(ArtSink& sink) {
     std::vector<Rgb> const blue = {rgb(0xe3fbff), rgb(0x58d4ff), rgb(0x1452c8)};
     std::vector<Rgb> const red = {rgb(0xfff0d0), rgb(0xff7a3a), rgb(0xc4101c)};
     std::vector<Rgb> const orange = {rgb(0xfff4d6), rgb(0xffb13b), rgb(0xc2530a)};
+    std::vector<Rgb> const crimson = {rgb(0xffe4e8), rgb(0xff4a5e), rgb(0x86061a)};
     struct Entry {
         char const* name;
         TitleLook look;
@@ -199,6 +200,7 @@ void drawRewardTitles(ArtSink& sink) {
         {"levelup", {"LEVEL UP!", blue, rgb(0x04204e), ""}},
         {"new-maxbet", {"NEW MAX BET", orange, rgb(0x4a1a00), ""}},
         {"new-maxline", {"NEW MAX LINES", orange, rgb(0x4a1a00), ""}},
+        {"youlose", {"YOU LOSE", crimson, rgb(0x3a0010), ""}},
     };
     for (Entry const& e : entries) sink.add(std::string("reward/txt-") + e.name + ".png", title(e.look));
     sink.add("reward/back-sun.png", sun(16, 0.55, 0.85));

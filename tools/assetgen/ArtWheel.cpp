@@ -135,6 +135,33 @@ Image pointer() {
     return withDropShadow(c.image(), 1, 3, 2, 0.5);
 }
 
+// The light over the winning sector: a 15-degree wedge from the hub to the rim,
+// brightest at the rim. Its left edge is the wheel's centre, so the game
+// places it like a spoke.
+Image sectorGlow() {
+    double const r = 200, inner = 58, half = 7.5 * M_PI / 180;
+    int const w = 204, h = 60;
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    double const cy = h / 2.0;
+    cairo_move_to(cr, inner * std::cos(half), cy - inner * std::sin(half));
+    cairo_arc(cr, 0, cy, r, -half, half);
+    cairo_arc_negative(cr, 0, cy, inner, half, -half);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, cy, inner, 0, cy, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.7, 0.4);
+    cairo_pattern_add_color_stop_rgba(p, 0.55, 1, 0.88, 0.45, 0.62);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.98, 0.8, 0.92);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setGold(cr, 0, h);
+    cairo_stroke(cr);
+    return c.image();
+}
+
 Image sparkle(int size, Rgb color) {
     Canvas c(size, size);
     drawSparkle(c.cr(), size / 2.0, size / 2.0, size / 2.0 - 1, color);
@@ -150,6 +177,7 @@ void drawWheel(ArtSink& sink) {
     sink.add("wof/button.png", hubButton(false));
     sink.add("wof/button-stop.png", hubButton(true));
     sink.add("wof/pointer.png", pointer());
+    sink.add("wof/sector-glow.png", sectorGlow());
     sink.add("wof/star1.png", sparkle(48, palette::goldLight));
     sink.add("wof/star2.png", sparkle(40, rgb(0xffb8f0)));
 }

@@ -560,6 +560,13 @@ void GameTour::addBonusWheel() {
     });
     script_.idle(1.5f);
     script_.shot("bonus-wheel-spinning");
+    // At rest the winning sector lights up for a moment before its notification.
+    script_.waitUntil("the wheel at rest", [] {
+        BonusGameWheelOfFortuneNode* node = wheel();
+        return node != nullptr && node->objSectorGlow() != nullptr;
+    }, 40.0f);
+    script_.idle(0.5f);
+    script_.shot("bonus-wheel-stopped");
     shootAndCloseNotification("the wheel's reward", "bonus-wheel-reward", 40.0f);
     waitForRest("the way back from the wheel");
 }

@@ -1,6 +1,8 @@
 // Main-menu bar: layout, the 0.9 s refresh and the bonus, video and store buttons.
 #include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
 
+#include <cmath>
+
 #include "app/bridges/BellwickGateway.h"
 #include "app/bridges/TrevokApplication.h"
 #include "app/graphics/GraphicsExt.h"
@@ -14,16 +16,21 @@
 #include "engine/sdl/Label.h"
 #include "engine/sdl/Menu.h"
 #include "engine/sdl/Sprite.h"
+#include "scenes/framework/DummyScene.h"
 #include "scenes/framework/GameEventsProtocol.h"
 #include "state/CoinKeeper.h"
 #include "state/PlayerManager.h"
 #include "state/RewardsManager.h"
 #include "widgets/amount/RewardAmountNode.h"
+#include "widgets/notification/RewardNotificationNode.h"
 #include "widgets/topbar/TopBarNode.h"
 
 namespace {
 
 constexpr char kRefreshKey[] = "mainmenuBarRefresh";
+constexpr char kBalanceCountKey[] = "mainmenuBalanceCount";
+constexpr char kAfterRewardKey[] = "mainmenuAfterReward";
+constexpr float kAfterRewardDelay = 0.1f;
 constexpr float kBalanceScale = 0.18f;
 const eng::Vec2 kButtonLabelOffset(26, 0);
 const eng::Vec2 kLevelLabelOffset(0, -10);
@@ -137,14 +144,69 @@ void BottomBarInMainmenuNode::updateUserCoinsAmount(bool force) {
     if (balance.amount == shownBalance_.amount && !force) {
         return;
     }
+    if (!force && balanceNode_ != nullptr && balance > shownBalance_) {
+        // The player should see a reward arrive: not under the notification that pays it.
+        if (isCoveredByNotification()) {
+            return;
+        }
+        UserMoney const from = balanceCount_.active ? balanceCount_.to : shownBalance_;
+        shownBalance_ = balance;
+        drawBalanceNode(balance);
+        balanceCount_ = BalanceCount{from, balance, 0.0f, true};
+        UserMoney start = balance;
+        start.amount = from.amount;
+        balanceNode_->drawAmount(RewardAmountNode::coinsText(start), true);
+        schedule([this](float dt) { stepBalanceCount(dt); }, 0, kBalanceCountKey);
+        return;
+    }
+    balanceCount_.active = false;
+    unschedule(kBalanceCountKey);
+    shownBalance_ = balance;
+    drawBalanceNode(balance);
+}
+
+void BottomBarInMainmenuNode::drawBalanceNode(UserMoney const& balance) {
     if (balanceNode_ != nullptr) {
         balanceNode_->removeFromParent();
     }
-    shownBalance_ = balance;
-    balanceNode_ = RewardAmountNode::createWithCoins(shownBalance_);
+    balanceNode_ = RewardAmountNode::createWithCoins(balance);
     balanceNode_->setScale(kBalanceScale);
     balanceNode_->setPosition(Dim::getSpriteCenter(profileImage_) + kBalanceOffset);
     profileImage_->addChild(balanceNode_);
+}
+
+void BottomBarInMainmenuNode::stepBalanceCount(float dt) {
+    if (!balanceCount_.active || balanceNode_ == nullptr) {
+        unschedule(kBalanceCountKey);
+        return;
+    }
+    balanceCount_.elapsed += dt;
+    UserMoney shown = balanceCount_.to;
+    if (balanceCount_.elapsed >= kBalanceCountSeconds) {
+        balanceCount_.active = false;
+        unschedule(kBalanceCountKey);
+    } else {
+        // Fast at first, settling on the new balance.
+        double const t = static_cast<double>(balanceCount_.elapsed / kBalanceCountSeconds);
+        double const eased = 1.0 - std::pow(1.0 - t, 3.0);
+        shown.amount = balanceCount_.from.amount +
+                       static_cast<int64_t>(static_cast<double>(balanceCount_.to.amount - balanceCount_.from.amount) *
+                                            eased);
+    }
+    balanceNode_->drawAmount(RewardAmountNode::coinsText(shown), true);
+}
+
+bool BottomBarInMainmenuNode::isCoveredByNotification() const {
+    eng::Node* scene = protocol != nullptr ? protocol->objScene() : nullptr;
+    if (scene == nullptr) {
+        return false;
+    }
+    for (eng::Node* child : scene->children()) {
+        if (dynamic_cast<RewardNotificationNode*>(child) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void BottomBarInMainmenuNode::clickOnExit() {
@@ -172,9 +234,14 @@ void BottomBarInMainmenuNode::presentCoinsReward(UserMoney const& coins, bool sh
         plate->setVisible(false);
     }
     eng::WeakRef<eng::Sprite> hiddenPlate(plate);
-    params.closeCallback = [hiddenPlate](RewardNotificationNode*, RewardResultStruct const&) {
+    eng::WeakRef<BottomBarInMainmenuNode> self(this);
+    params.closeCallback = [hiddenPlate, self](RewardNotificationNode*, RewardResultStruct const&) {
         if (eng::Sprite* shown = hiddenPlate.get()) {
             shown->setVisible(true);
+        }
+        // The balance counts up as soon as the notification has gone, not at the next refresh.
+        if (BottomBarInMainmenuNode* bar = self.get()) {
+            bar->scheduleOnce([bar](float) { bar->updateUserCoinsAmount(false); }, kAfterRewardDelay, kAfterRewardKey);
         }
         return true;
     };

@@ -44,7 +44,10 @@ public:
     void setLinks(Links links) { links_ = std::move(links); }
 
     void updateTimers(float dt);
+    // Redraws the balance when it changed (or when forced): a balance that grew
+    // counts up, once no notification covers the bar; one that fell is drawn at once.
     void updateUserCoinsAmount(bool force);
+    bool isCountingBalanceUp() const { return balanceCount_.active; }
     void clickOnExit();
     void clickOnReward();
     void clickOnMoreCoins();
@@ -72,11 +75,16 @@ public:
     // The low-coins shortcut never applies this soon after a collection.
     static constexpr int kLowCoinsGraceSeconds = 5;
     static constexpr float kInterstitialRewardDelay = 1.0f;
+    static constexpr float kBalanceCountSeconds = 1.0f;
 
 private:
     eng::MenuItemSprite* makeItem(std::string const& frame, std::function<void()> action, eng::Sprite** image);
     // A coin notification the notification itself credits; closing does nothing more.
     void presentCoinsReward(UserMoney const& coins, bool showInterstitial);
+    // A reward notification lies over the scene (and so over the bar).
+    bool isCoveredByNotification() const;
+    void drawBalanceNode(UserMoney const& balance);
+    void stepBalanceCount(float dt);
 
     Links links_;
     eng::Label* videoLabel_ = nullptr;
@@ -85,6 +93,13 @@ private:
     UserMoney shownBalance_;
     eng::Sprite* profileImage_ = nullptr;
     RewardAmountNode* balanceNode_ = nullptr;
+    struct BalanceCount {
+        UserMoney from;
+        UserMoney to;
+        float elapsed = 0;
+        bool active = false;
+    };
+    BalanceCount balanceCount_;
     eng::MenuItemSprite* exitItem_ = nullptr;
     eng::MenuItemSprite* coinsItem_ = nullptr;
     eng::MenuItemSprite* videoItem_ = nullptr;

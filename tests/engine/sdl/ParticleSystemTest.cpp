@@ -264,7 +264,7 @@ TEST_F(ParticleSystemTest, SteppingAndDrawingAllocateNothing) {
     EXPECT_GT(renderer.quads, 1000);
 
     long const probe = allocations.load();
-    delete new int(1);
+    ::operator delete(::operator new(16)); // a call the compiler may not leave out, as it may a new-expression
     EXPECT_EQ(allocations.load() - probe, 1) << "the count sees an allocation";
 }
 

@@ -95,7 +95,18 @@ TEST_F(MainMenuBarTest, TheLevelLabelFollowsThePlayer) {
     EXPECT_EQ(bar->objLevelLabel()->getString(), BottomBarInMainmenuNode::levelText(3, limit / 2, limit));
 }
 
-TEST_F(MainMenuBarTest, RedrawsTheBalanceOnlyWhenItChanged) {
+// The balance a bar's node shows ("c123'456" -> 123456).
+long long shownBalance(BottomBarInMainmenuNode* bar) {
+    std::string digits;
+    for (char c : bar->objBalanceNode()->drawnText()) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
+    return digits.empty() ? -1 : std::stoll(digits);
+}
+
+TEST_F(MainMenuBarTest, RedrawsTheBalanceOnlyWhenItChangedCountingAGainUp) {
     BottomBarInMainmenuNode* bar = openMenu();
     ASSERT_NE(bar, nullptr);
     RewardAmountNode* first = bar->objBalanceNode();
@@ -103,13 +114,43 @@ TEST_F(MainMenuBarTest, RedrawsTheBalanceOnlyWhenItChanged) {
     EXPECT_FLOAT_EQ(first->scale(), 0.18f);
     bar->updateUserCoinsAmount(false);
     EXPECT_EQ(bar->objBalanceNode(), first);
+
+    // A gain counts up from the old balance to the new one.
     PlayerManager::manager()->setCoinsAmount(UserMoney(123456));
     runFor(BottomBarInMainmenuNode::kRefreshInterval + 0.05f);
     ASSERT_NE(bar->objBalanceNode(), nullptr);
     EXPECT_FLOAT_EQ(bar->objBalanceNode()->scale(), 0.18f);
-    EXPECT_FALSE(bar->objBalanceNode()->isCountingUp());
+    EXPECT_TRUE(bar->isCountingBalanceUp());
+    runFor(BottomBarInMainmenuNode::kBalanceCountSeconds * 0.3f);
+    EXPECT_GT(shownBalance(bar), 100000);
+    EXPECT_LT(shownBalance(bar), 123456);
+    runFor(BottomBarInMainmenuNode::kBalanceCountSeconds * 0.8f);
+    EXPECT_FALSE(bar->isCountingBalanceUp());
     EXPECT_EQ(bar->objBalanceNode()->drawnText(), RewardAmountNode::buildText(UserMoney(123456), 0, 0, 0,
                                                                               RewardAmountNode::kTypeCoins));
+    // A loss is drawn at once.
+    PlayerManager::manager()->setCoinsAmount(UserMoney(5000));
+    bar->updateUserCoinsAmount(false);
+    EXPECT_FALSE(bar->isCountingBalanceUp());
+    EXPECT_EQ(shownBalance(bar), 5000);
+}
+
+TEST_F(MainMenuBarTest, ARewardCountsUpOnceItsNotificationHasGone) {
+    BottomBarInMainmenuNode* bar = openMenu();
+    ASSERT_NE(bar, nullptr);
+    secondsLeft(0);
+    long long const start = balance();
+    tapNode(bar->objCoinsItem());
+    ASSERT_NE(shownNotification(), nullptr);
+    runFor(2.0f);
+    ASSERT_EQ(balance(), start + ModelBuilder::ShortTimeRewardCoins().amount) << "the notification has paid";
+    EXPECT_EQ(shownBalance(bar), start) << "the bar waits under the notification";
+    EXPECT_FALSE(bar->isCountingBalanceUp());
+    closeShownNotification();
+    runFor(0.2f);
+    EXPECT_TRUE(bar->isCountingBalanceUp()) << "right after the close, not at the next refresh";
+    runFor(BottomBarInMainmenuNode::kBalanceCountSeconds);
+    EXPECT_EQ(shownBalance(bar), balance());
 }
 
 TEST_F(MainMenuBarTest, TheCoinsButtonDoesNothingBeforeTheBonusIsDue) {
