@@ -2,8 +2,10 @@
 // emptying and counting up, the stake buttons at their ends and their hint,
 // the free-spins plate's place, and the big win's coin shower (which draws
 // nothing from the game's generator).
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/startup/Dim.h"
 #include "core/GameplayUI.h"
@@ -279,6 +281,33 @@ TEST_F(GameplayFeedbackArtTest, TheFreeSpinsPlateSitsInTheTopBarClearOfTheReelWi
     EXPECT_GT(centre.x, (low.x + high.x) * 0.5f);
     EXPECT_LT(centre.x, high.x);
     EXPECT_NEAR(centre.y, (low.y + high.y) * 0.5f, 2.0f);
+}
+
+TEST_F(GameplayFeedbackArtTest, AWinningSymbolPulsesOverABeatingGlow) {
+    if (!builtArtLoaded) {
+        GTEST_SKIP() << "the asset build is missing: " << SLOTGAME_ASSET_ROOT;
+    }
+    openGameplay();
+    forceNextGrid(TestGrids::kSmallWin);
+    tapSpinButton();
+    ASSERT_TRUE(runUntil([this] { return machine->getState() == SlotMachineNode::ShowWinRule; }, 30.0f));
+    std::vector<eng::Sprite*> glows;
+    for (eng::Node* child : machine->objWinBacksLayer()->children()) {
+        if (auto* sprite = dynamic_cast<eng::Sprite*>(child)) {
+            glows.push_back(sprite);
+        }
+    }
+    ASSERT_EQ(glows.size(), 3u) << "one glow behind each of the three winning cells";
+    uint8_t dimmest = 255;
+    float smallest = 1.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+        driver->step();
+        dimmest = std::min(dimmest, glows.front()->opacity());
+        smallest = std::min(smallest, glows.front()->scale());
+    }
+    EXPECT_LT(dimmest, 150) << "it beats";
+    EXPECT_LT(smallest, 0.9f);
+    EXPECT_GT(glows.front()->numberOfRunningActions(), 0u);
 }
 
 } // namespace
