@@ -189,6 +189,15 @@ public:
                 script_.tapWorldNow(worldCentre(closeItemOf(shown)));
             }
             closingInterstitials()();
+            // A wheel the seed brought (a bonus during free spins) is spun once it has slid up.
+            BonusGameWheelOfFortuneNode* spinning = wheel();
+            bool const waitingWheel = spinning != nullptr && spinning->objSpinItem() != nullptr &&
+                                      spinning->rules().isSpinAllowed() && shownNotification() == nullptr;
+            wheelFrames_ = waitingWheel ? wheelFrames_ + 1 : 0;
+            if (wheelFrames_ == 150) {
+                eng::log("TOUR: a bonus wheel waits; its Spin button is tapped");
+                script_.tapWorldNow(worldCentre(spinning->objSpinItem()));
+            }
             // Free spins left and the machine idle for four seconds: a level-up switched auto-spin
             // off during the series, and the player plays on by hand.
             bool const stalled = PlayerManager::manager()->getFreeSpinsCount() > 0 && machineAtRest();
@@ -237,7 +246,9 @@ public:
     }
     // The menu waits for the player: nothing over it, no ad, no dialog.
     bool menuAtRest() const {
+        BottomBarInMainmenuNode* bar = menuBar();
         return menu() != nullptr && shownNotification() == nullptr && !adShown() &&
+               (bar == nullptr || !bar->isCountingBalanceUp()) &&
                (overlay_ == nullptr || !overlay_->isAlertShown());
     }
     void waitForMenu(std::string const& what) {
@@ -270,6 +281,7 @@ private:
     RewardNotificationNode* lastSeen_ = nullptr;
     int seenFrames_ = 0;
     int stalledFrames_ = 0;
+    int wheelFrames_ = 0;
     bool houseAdShot_ = false;
 };
 
@@ -538,12 +550,15 @@ void GameTour::addFreeSpins() {
     forceGrid("three scatters", GameplayScreenshots::kThreeScattersGrid);
     tapSpin();
     shootAndCloseNotification("the free-spins announcement", "free-spins-won");
+    // The first free spin wins a bonus game: its title and the free-spins plate in the top bar both in sight.
+    forceGrid("three bonus symbols in the first free spin", kThreeBonusGrid);
     script_.waitUntil("the first free spin", [] {
         SlotMachineNode* slot = machine();
         return slot != nullptr && slot->getState() == SlotMachineNode::Spinning;
     });
     script_.idle(1.0f);
     script_.shot("free-spins-playing");
+    shootAndCloseNotification("the bonus won in a free spin", "bonus-during-free-spins");
     waitForRest("the last free spin");
 }
 

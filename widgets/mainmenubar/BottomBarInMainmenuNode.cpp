@@ -112,6 +112,13 @@ void BottomBarInMainmenuNode::initialize(GameEventsProtocol* eventsProtocol, kBo
     updateTimers(0);
 }
 
+void BottomBarInMainmenuNode::onEnter() {
+    BottomBarNode::onEnter();
+    if (balanceNode_ != nullptr) {
+        updateUserCoinsAmount(false);
+    }
+}
+
 void BottomBarInMainmenuNode::updateTimers(float) {
     RewardsManager* rewards = RewardsManager::manager();
     PlayerManager* player = PlayerManager::manager();

@@ -42,6 +42,8 @@ public:
     using BottomBarNode::initialize;
     void initialize(GameEventsProtocol* protocol, kBottomBarType type) override;
     void setLinks(Links links) { links_ = std::move(links); }
+    // Back on the stage (a screen over the menu has closed): a reward paid there counts up at once.
+    void onEnter() override;
 
     void updateTimers(float dt);
     // Redraws the balance when it changed (or when forced): a balance that grew

@@ -47,7 +47,7 @@ std::vector<std::string> const kScreens = {
     "loader", "daily-bonus", "daily-bonus-collected", "main-menu", "rules-book-page-1", "rules-book-page-2",
     "rules-book-page-3", "gameplay", "gameplay-spinning", "gameplay-winning-line", "bet-limit-hint", "coin-shower",
     "free-spins-won",
-    "free-spins-playing", "bonus-won", "bonus-wheel", "bonus-wheel-spinning", "bonus-wheel-stopped",
+    "free-spins-playing", "bonus-during-free-spins", "bonus-won", "bonus-wheel", "bonus-wheel-spinning", "bonus-wheel-stopped",
     "bonus-wheel-reward", "double-up", "double-up-won", "double-up-collected", "double-up-lost", "leave-dialog",
     "back-in-menu", "out-of-coins", "out-of-coins-collect", "short-time-bonus-due",
     "short-time-bonus", "short-time-bonus-countdown", "rewarded-video", "rewarded-video-reward", "exit-dialog",
