@@ -235,10 +235,11 @@ TEST_F(GameplayFeedbackTest, TheShowerDrawsNothingFromTheGamesGenerator) {
     srand48(777);
     auto* shower = CoinShowerNode::create(eng::Rect(0, 0, 1136, 640), eng::Rect(126, 80, 884, 480), 12345);
     topLayer()->addChild(shower, SlotMachineNode::kCoinShowerZOrder);
+    eng::WeakRef<CoinShowerNode> alive(shower);
     runFor(1.0f);
     driver->tap(eng::Vec2(500, 300));
     runFor(1.0f);
-    EXPECT_EQ(shower->parent(), nullptr) << "skipped and gone";
+    EXPECT_EQ(alive.get(), nullptr) << "skipped and gone";
     for (long value : expected) {
         EXPECT_EQ(lrand48(), value);
     }
