@@ -41,6 +41,9 @@ std::string startupUsage() {
            "  --seed N                seed the random numbers with N instead of the time\n"
            "  --size WxH              window or frame size in pixels (default: the last window, else 1136x640)\n"
            "  --tour DIR              headless: play every screen from launch, saving a PNG of each in DIR\n"
+           "  --monkey DIR            headless: random taps, swipes, holds and keys over every screen,\n"
+           "                          checking the coin ledger; report and save in DIR\n"
+           "  --events N              with --monkey: how many random inputs (default 10000)\n"
            "  --help                  show this text\n";
 }
 
@@ -82,6 +85,19 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
             }
         } else if (arg == "--tour") {
             if (!folder(options.tourDir)) {
+                break;
+            }
+        } else if (arg == "--monkey") {
+            if (!folder(options.monkeyDir)) {
+                break;
+            }
+        } else if (arg == "--events") {
+            if (!value(text)) {
+                break;
+            }
+            if (!parseNumber(text, options.monkeyEvents) || options.monkeyEvents < 1 ||
+                options.monkeyEvents > 100000000) {
+                result.error = "--events needs a whole number from 1 to 100000000, not \"" + text + "\"";
                 break;
             }
         } else if (arg == "--ads") {
@@ -137,6 +153,22 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
             result.error = "unknown option \"" + arg + "\"";
             break;
         }
+    }
+    if (result.error.empty() && !options.monkeyDir.empty()) {
+        if (!options.tourDir.empty() || !options.screenshotDir.empty()) {
+            result.error = "--monkey plays on its own: leave out --tour and --screenshot-dir";
+            return result;
+        }
+        options.headless = true;
+        options.screenshotDir = options.monkeyDir;
+        if (!options.seed) {
+            options.seed = 1;
+        }
+        if (options.dataDir.empty()) {
+            options.dataDir = options.monkeyDir + "/save";
+            options.freshDataDir = true;
+        }
+        return result;
     }
     if (result.error.empty() && !options.tourDir.empty()) {
         if (options.framesGiven || options.shotEveryGiven) {

@@ -2,6 +2,7 @@
 //
 //   slotgame [--headless] [--screenshot-dir DIR] [--frames N] [--shot-every SECONDS]
 //            [--ads sim|off] [--data-dir DIR] [--seed N] [--size WxH] [--tour DIR]
+//            [--monkey DIR [--events N]]
 //
 // --headless runs without a window on a stepped clock; with --screenshot-dir it
 // plays the scripted round into DIR as PNG files, or, when --frames or
@@ -10,6 +11,8 @@
 // --tour DIR is headless too: it plays the whole game from launch with taps
 // on a stepped clock and saves a named PNG of every screen into DIR; unless
 // given, the saved game is a fresh one in DIR/save and the seed is 1.
+// --monkey DIR plays the game headless with --events random inputs, the
+// same way (a fresh DIR/save, seed 1 unless given), and checks the coins.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,8 @@ struct StartupOptions {
     bool help = false;
     std::string tourDir;          // --tour: also the screenshot folder
     bool freshDataDir = false;    // the tour chose dataDir itself: start it empty
+    std::string monkeyDir;        // --monkey: its report and its save
+    int monkeyEvents = 10000;     // --events
 };
 
 struct StartupOptionsResult {

@@ -15,6 +15,7 @@
 #include "scenes/SceneManager.h"
 #include "scenes/mainmenu/MainMenuScene.h"
 #include "tools/screenshots/MenuScreenshots.h"
+#include "tools/monkey/GameMonkey.h"
 #include "tools/tour/GameTour.h"
 #include "tools/tour/TourSave.h"
 #include "widgets/topbar/TopBarNode.h"
@@ -85,6 +86,26 @@ int runTour(StartupOptions const& options) {
     return playTheGame(options, tour::runGameTour);
 }
 
+// --monkey DIR: random input over the whole game on the tour's clock; exits 1 when a check failed.
+int runMonkey(StartupOptions const& options) {
+    std::string why;
+    if (options.freshDataDir && !tour::prepareFreshSave(options.dataDir, why)) {
+        std::fprintf(stderr, "slotgame: %s\n", why.c_str());
+        return 1;
+    }
+    tour::prepareClock();
+    monkey::MonkeyOptions monkeyOptions;
+    monkeyOptions.seed = static_cast<uint64_t>(options.seed.value_or(1));
+    monkeyOptions.events = options.monkeyEvents;
+    int checks = 0;
+    int const status = playTheGame(options, [&](eng::HeadlessDriver& driver, std::string const& folder,
+                                                 platform::OverlayScreens* overlay) {
+        checks = monkey::runGameMonkey(driver, folder, overlay, monkeyOptions);
+        return checks == 0 ? 1 : -1;
+    });
+    return checks != 0 ? 1 : status;
+}
+
 struct Mode {
     char const* name;
     bool (*chosen)(StartupOptions const&);
@@ -93,6 +114,7 @@ struct Mode {
 
 // The first mode the command line chooses runs; the last one always matches.
 constexpr Mode kModes[] = {
+    {"monkey", [](StartupOptions const& o) { return !o.monkeyDir.empty(); }, runMonkey},
     {"tour", [](StartupOptions const& o) { return !o.tourDir.empty(); }, runTour},
     {"screenshots", [](StartupOptions const& o) { return o.headless && !o.screenshotDir.empty(); }, runScreenshots},
     {"game", [](StartupOptions const&) { return true; }, runWindow},

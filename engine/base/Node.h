@@ -158,6 +158,8 @@ public:
     void addKeyListener(KeyListener* listener);
     // Drops every listener attached to this node.
     void removeAllListeners();
+    // Some listener was attached to this node (tools that look for what takes input).
+    bool hasListeners() const { return hasListeners_; }
 
     // --- Drawing ---
     // Draws the node and its subtree: skips invisible nodes, composes the
