@@ -95,8 +95,7 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
             if (!value(text)) {
                 break;
             }
-            if (!parseNumber(text, options.monkeyEvents) || options.monkeyEvents < 1 ||
-                options.monkeyEvents > 100000000) {
+            if (!parseNumber(text, options.monkeyEvents, 1, 100000000)) {
                 result.error = "--events needs a whole number from 1 to 100000000, not \"" + text + "\"";
                 break;
             }

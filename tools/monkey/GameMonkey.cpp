@@ -312,10 +312,10 @@ void Monkey::oneEvent() {
         GameClock::advance(86400 + below(7200));
     } else {
         ++eventsByKind_["let the game run"];
-        frames(120 + below(600));
+        frames(60 + below(300));
     }
     // Mostly quick play, now and then a pause that lets animations and ads finish.
-    frames(below(10) == 0 ? 30 + below(240) : 1 + below(20));
+    frames(below(10) == 0 ? 30 + below(120) : 1 + below(12));
 }
 
 int Monkey::run(std::string const& folder) {

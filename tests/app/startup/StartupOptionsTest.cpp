@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--size", "+800x480"}, "--size needs"}, BadCase{{"--size", "800x 480"}, "--size needs"},
                     BadCase{{"--headless", "--shot-every", "0.5"}, "needs --headless --screenshot-dir"},
                     BadCase{{"--tour", "/tmp/a", "--frames", "60"}, "leave out --frames"},
-                    BadCase{{"--tour", "/tmp/a", "--shot-every", "1"}, "leave out --frames and --shot-every"}));
+                    BadCase{{"--tour", "/tmp/a", "--shot-every", "1"}, "leave out --frames and --shot-every"},
+                    BadCase{{"--monkey", ""}, "--monkey needs a folder"},
+                    BadCase{{"--monkey", "/tmp/m", "--events", "0"}, "--events needs a whole number"},
+                    BadCase{{"--monkey", "/tmp/m", "--events", "10k"}, "--events needs a whole number"},
+                    BadCase{{"--monkey", "/tmp/m", "--tour", "/tmp/t"}, "--monkey plays on its own"}));
 
 TEST(StartupOptionsTest, FramesWithAScreenshotFolderAreHonoured) {
     StartupOptions plain = parseStartupOptions({"--headless", "--screenshot-dir", "/tmp/s"}).options;
@@ -107,9 +111,19 @@ TEST(StartupOptionsTest, TourKeepsAGivenSaveAndSeed) {
     EXPECT_EQ(*options.seed, 9);
 }
 
+TEST(StartupOptionsTest, MonkeyIsHeadlessIntoItsFolderWithAFreshSave) {
+    StartupOptions options = parseStartupOptions({"--monkey", "/tmp/m", "--events", "250"}).options;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.screenshotDir, "/tmp/m");
+    EXPECT_EQ(options.dataDir, "/tmp/m/save");
+    EXPECT_TRUE(options.freshDataDir);
+    EXPECT_EQ(options.monkeyEvents, 250);
+    EXPECT_EQ(options.seed.value_or(0), 1);
+}
+
 TEST(StartupOptionsTest, UsageNamesEveryOption) {
     std::string usage = startupUsage();
-    for (const char* option : {"--headless", "--screenshot-dir", "--ads", "--data-dir", "--seed", "--tour"}) {
+    for (const char* option : {"--headless", "--screenshot-dir", "--ads", "--data-dir", "--seed", "--tour", "--monkey", "--events"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
