@@ -11,6 +11,7 @@ packages=(
   libopenmpi-dev openmpi-bin
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-lobster fonts-bebas-neue fonts-lato
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, then the sanitizer
-# build, then 20 s of each fuzz target (scripts/fuzz.sh, a clang build).
+# build, then the .deb's build and file list (scripts/deb.sh), then 20 s of
+# each fuzz target (scripts/fuzz.sh, a clang build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -12,5 +13,7 @@ for flavour in release sanitize; do
   echo "== $flavour tests"
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 300
 done
+echo "== Debian package (cpack -G DEB) and its file list"
+"$root/scripts/deb.sh" "$root/build"
 echo "== fuzz targets (20 s each, all at once)"
 "$root/scripts/fuzz.sh" 20

@@ -17,6 +17,7 @@
 #include "engine/base/SettingsStore.h"
 #include "engine/base/SettingsStorePaths.h"
 #include "engine/base/SettingsStoreSqlite.h"
+#include "engine/sdl/FileUtils.h"
 #include "engine/sdl/HeadlessDriver.h"
 #include "engine/sdl/TextureArchive.h"
 #include "platform/DesktopPlatform.h"
@@ -111,6 +112,7 @@ void AppDelegate::installPlatform() {
     options.exitApplication = [this] { quit(); };
     platform::DesktopPlatform& desktop = platform::registerDesktopPlatform(options, overlay_.get());
     overlay_->attach(&desktop);
+    eng::log("START: assets in %s", eng::FileUtils::instance().assetRoot().c_str());
     eng::log("START: ads %s", options.ads == platform::AdsMode::Simulated ? "simulated" : "off");
 }
 

@@ -30,6 +30,8 @@ std::string FileUtils::findAssetRoot() {
     if (!ec) {
         candidates.push_back(exe.parent_path() / "assets");
         candidates.push_back(exe.parent_path().parent_path() / "assets");
+        // Installed: <prefix>/bin/slotgame beside <prefix>/share/slotgame/assets, wherever the prefix is.
+        candidates.push_back(exe.parent_path().parent_path() / "share" / "slotgame" / "assets");
     }
     candidates.push_back(fs::path(SLOTGAME_INSTALL_PREFIX) / "share" / "slotgame" / "assets");
     for (fs::path const& candidate : candidates)

@@ -18,8 +18,8 @@ class FileUtils {
 public:
     static FileUtils& instance();
 
-    // "<exe dir>/assets", "<exe dir>/../assets" or "<prefix>/share/slotgame/assets",
-    // the first that exists; the current folder when none does (logged).
+    // "<exe dir>/assets", "<exe dir>/../assets", "<exe dir>/../share/slotgame/assets"
+    // (an installed game) or "<build prefix>/share/slotgame/assets", the first that exists; the current folder when none does (logged).
     static std::string findAssetRoot();
 
     // Makes `root` the asset root and the only search path.

@@ -30,6 +30,12 @@ void drawWheel(ArtSink& sink);            // wof/*
 void drawPaytable(ArtSink& sink);         // paytable/*
 void drawDialogsAndAds(ArtSink& sink);    // basic/dialog-*, house-ad-*.jpg
 
+// The program's icon, size x size, and the hicolor theme's sizes of it written as
+// <folder>/<N>x<N>/apps/<name>.png (false when a file cannot be written).
+inline constexpr int kAppIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+Image drawAppIcon(int size);
+bool writeAppIcons(std::string const& folder, std::string const& name);
+
 // A card suit (1 hearts, 2 diamonds, 3 clubs, 4 spades) of height 2r in a colour.
 void drawSuit(cairo_t* cr, int suit, double cx, double cy, double r, Rgb color);
 

@@ -2,6 +2,7 @@
 // the game from code and writes them under the output folder.
 //
 //   slotgame-assetgen --list frames.txt --out <build>/assets/main --key k0,k1,k2,k3 [--contact sheet.png]
+//   slotgame-assetgen --icons DIR --icon-name NAME     the program's icon in the hicolor sizes
 //
 // The list names every asset the game asks for; the run fails when something
 // drawn is not listed, something listed is not drawn, or a size differs.
@@ -30,7 +31,7 @@ using namespace assetgen;
 namespace {
 
 struct Options {
-    std::string list, out, key, contact;
+    std::string list, out, key, contact, icons, iconName = "slotgame";
 };
 
 bool parseOptions(int argc, char** argv, Options& o) {
@@ -41,8 +42,11 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else if (flag == "--out") o.out = value;
         else if (flag == "--key") o.key = value;
         else if (flag == "--contact") o.contact = value;
+        else if (flag == "--icons") o.icons = value;
+        else if (flag == "--icon-name") o.iconName = value;
         else return false;
     }
+    if (!o.icons.empty()) return o.list.empty() && o.out.empty() && !o.iconName.empty();
     return !o.list.empty() && !o.out.empty() && !o.key.empty();
 }
 
@@ -61,8 +65,17 @@ bool endsWith(std::string const& s, char const* tail) {
 int main(int argc, char** argv) {
     Options opt;
     if (!parseOptions(argc, argv, opt)) {
-        std::fprintf(stderr, "usage: slotgame-assetgen --list frames.txt --out DIR --key k0,k1,k2,k3 [--contact PNG]\n");
+        std::fprintf(stderr, "usage: slotgame-assetgen --list frames.txt --out DIR --key k0,k1,k2,k3 [--contact PNG]\n"
+                             "       slotgame-assetgen --icons DIR [--icon-name NAME]\n");
         return 2;
+    }
+    if (!opt.icons.empty()) {
+        if (!openFonts()) return 1;
+        if (!writeAppIcons(opt.icons, opt.iconName)) {
+            std::fprintf(stderr, "assetgen: cannot write the icons into %s\n", opt.icons.c_str());
+            return 1;
+        }
+        return 0;
     }
     std::optional<ArchiveKey> const key = parseArchiveKey(opt.key);
     if (!key) {
