@@ -84,13 +84,14 @@ UserMoney CoinKeeper::collect(UserMoney const& amount) {
     if (amount <= UserMoney::ZERO) {
         return UserMoney::ZERO;
     }
-    eng::SettingsTransaction transaction(eng::settingsStore());
-    UserMoney moved = amount;
-    if (enabled_) {
-        UserMoney owed = owedCoins();
-        moved = std::min(amount, owed);
-        writeAmount(kOwedCoins, owed - moved);
+    if (!enabled_) {
+        setBalance(balance() + amount);
+        return amount;
     }
+    eng::SettingsTransaction transaction(eng::settingsStore());
+    UserMoney owed = owedCoins();
+    UserMoney moved = std::min(amount, owed);
+    writeAmount(kOwedCoins, owed - moved);
     setBalance(balance() + moved);
     return moved;
 }

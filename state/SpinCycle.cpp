@@ -278,7 +278,7 @@ void SpinCycle::creditTotalWin() {
         return;
     }
     UserMoney totalWin = model->logic_lastSpin.totalWin;
-    {
+    if (CoinKeeper::isEnabled()) {
         // The game moves what the round owes (all of it, unless it was settled meanwhile) and closes the round.
         eng::SettingsTransaction transaction(eng::settingsStore());
         if (totalWin > UserMoney::ZERO) {
@@ -286,6 +286,10 @@ void SpinCycle::creditTotalWin() {
             model->logic_lastWinCredited = true;
         }
         CoinKeeper::closeRound();
+    } else if (totalWin > UserMoney::ZERO) {
+        PlayerManager* player = PlayerManager::manager();
+        player->setCoinsAmount(player->getCoinsAmount() + totalWin);
+        model->logic_lastWinCredited = true;
     }
     engine_.fixUserDidWinCoins(totalWin);
     winCredited_ = true;
