@@ -5,7 +5,6 @@
 #include "app/startup/Dim.h"
 #include "minigames/MiniGameScenes.h"
 #include "minigames/bonusgame/BonusGameWheelOfFortuneNode.h"
-#include "state/CoinKeeper.h"
 #include "widgets/notification/RewardNotificationNode.h"
 #include "widgets/rewards/RewardParamsStruct.h"
 
@@ -45,8 +44,7 @@ void BonusGamePlayScene::showRewardNotificationAndPopScene(UserMoney const& win)
     RewardParamsStruct params;
     params.rewardType = kRewardTypeCoins;
     params.coins = win;
-    // The wheel is paid for in the save as it comes to rest; the notification credits the win as it shows it.
-    CoinKeeper::payBonusWheel(win, machineModel_ != nullptr);
+    // The wheel's win was owed in the save as it came to rest; the notification credits it as it shows it.
     params.autoAddCoins = win;
     params.autoAddFromOwed = true;
     params.closeButtonTitle = "Collect";

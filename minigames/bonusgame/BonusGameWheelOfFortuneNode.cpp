@@ -8,6 +8,7 @@
 #include "engine/base/Ease.h"
 #include "engine/sdl/Menu.h"
 #include "engine/sdl/Sprite.h"
+#include "state/CoinKeeper.h"
 #include "widgets/amount/RewardAmountNode.h"
 
 namespace {
@@ -239,6 +240,8 @@ void BonusGameWheelOfFortuneNode::kickPointer() {
 void BonusGameWheelOfFortuneNode::doReward() {
     int const index = getSelectedRewardIndex();
     reward_ = rules_.sectors()[static_cast<size_t>(index)].reward;
+    // The wheel has come to rest: its win is owed in the save from now on (and a round's wheel no longer is).
+    CoinKeeper::payBonusWheel(reward_, hasModel_);
     highlightSector(index);
     // The player sees where the wheel stopped before the notification covers it.
     runAction(eng::Sequence::create(eng::DelayTime::create(kResultHoldSeconds),
