@@ -44,6 +44,9 @@ std::string startupUsage() {
            "  --monkey DIR            headless: random taps, swipes, holds and keys over every screen,\n"
            "                          checking the coin ledger; report and save in DIR\n"
            "  --events N              with --monkey: how many random inputs (default 10000)\n"
+           "  --history               print the save's coin ledger, newest first, and exit\n"
+           "  --json                  with --history: one JSON object per line\n"
+           "  --autoplay ROUNDS       headless: play ROUNDS rounds on the --data-dir save and exit\n"
            "  --help                  show this text\n";
 }
 
@@ -97,6 +100,18 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
             }
             if (!parseNumber(text, options.monkeyEvents, 1, 100000000)) {
                 result.error = "--events needs a whole number from 1 to 100000000, not \"" + text + "\"";
+                break;
+            }
+        } else if (arg == "--history") {
+            options.history = true;
+        } else if (arg == "--json") {
+            options.historyJson = true;
+        } else if (arg == "--autoplay") {
+            if (!value(text)) {
+                break;
+            }
+            if (!parseNumber(text, options.autoplayRounds, 1, 1000000)) {
+                result.error = "--autoplay needs a number of rounds from 1 to 1000000, not \"" + text + "\"";
                 break;
             }
         } else if (arg == "--ads") {
@@ -186,6 +201,26 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
         if (options.dataDir.empty()) {
             options.dataDir = options.tourDir + "/save";
             options.freshDataDir = true;
+        }
+    }
+    if (result.error.empty() && options.historyJson && !options.history) {
+        result.error = "--json works with --history only";
+    }
+    if (result.error.empty() && options.autoplayRounds > 0) {
+        if (options.dataDir.empty()) {
+            result.error = "--autoplay plays on a save of its own: give --data-dir";
+            return result;
+        }
+        if (!options.tourDir.empty() || options.history) {
+            result.error = "--autoplay goes with neither --tour nor --history";
+            return result;
+        }
+        options.headless = true;
+        if (!options.seed) {
+            options.seed = 1; // the same save and seed play the same rounds
+        }
+        if (options.screenshotDir.empty()) {
+            options.screenshotDir = options.dataDir + "/autoplay"; // where a stuck run leaves its picture
         }
     }
     if (result.error.empty() && !options.screenshotDir.empty() && !options.headless) {

@@ -3,6 +3,8 @@
 //   slotgame [--headless] [--screenshot-dir DIR] [--frames N] [--shot-every SECONDS]
 //            [--ads sim|off] [--data-dir DIR] [--seed N] [--size WxH] [--tour DIR]
 //            [--monkey DIR [--events N]]
+//   slotgame --history [--json] [--data-dir DIR]
+//   slotgame --autoplay ROUNDS --data-dir DIR [--seed N]
 //
 // --headless runs without a window on a stepped clock; with --screenshot-dir it
 // plays the scripted round into DIR as PNG files, or, when --frames or
@@ -13,6 +15,9 @@
 // given, the saved game is a fresh one in DIR/save and the seed is 1.
 // --monkey DIR plays the game headless with --events random inputs, the
 // same way (a fresh DIR/save, seed 1 unless given), and checks the coins.
+// --history prints the save's coin ledger, newest first, and exits.
+// --autoplay (the crash harness's) plays ROUNDS rounds headless on the save in
+// DIR (never the player's own: --data-dir is required) and exits.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +45,9 @@ struct StartupOptions {
     bool freshDataDir = false;    // the tour chose dataDir itself: start it empty
     std::string monkeyDir;        // --monkey: its report and its save
     int monkeyEvents = 10000;     // --events
+    bool history = false;         // --history: print the coin ledger and exit
+    bool historyJson = false;     // --json: one JSON object per entry
+    int autoplayRounds = 0;       // --autoplay: rounds to play headless (0: none)
 };
 
 struct StartupOptionsResult {

@@ -16,6 +16,7 @@
 #include "scenes/mainmenu/MainMenuScene.h"
 #include "tools/screenshots/MenuScreenshots.h"
 #include "tools/monkey/GameMonkey.h"
+#include "tools/tour/Autoplay.h"
 #include "tools/tour/GameTour.h"
 #include "tools/tour/TourSave.h"
 #include "widgets/topbar/TopBarNode.h"
@@ -106,6 +107,17 @@ int runMonkey(StartupOptions const& options) {
     return checks != 0 ? 1 : status;
 }
 
+// --autoplay ROUNDS: the crash harness's rounds on a save of its own, on the seed's clock.
+int runAutoplay(StartupOptions const& options) {
+    int64_t const seed = *options.seed;
+    int const rounds = options.autoplayRounds;
+    tour::prepareAutoplayClock(seed);
+    return playTheGame(options, [seed, rounds](eng::HeadlessDriver& driver, std::string const& folder,
+                                               platform::OverlayScreens* overlay) {
+        return tour::runAutoplay(driver, folder, overlay, seed, rounds);
+    });
+}
+
 struct Mode {
     char const* name;
     bool (*chosen)(StartupOptions const&);
@@ -116,6 +128,7 @@ struct Mode {
 constexpr Mode kModes[] = {
     {"monkey", [](StartupOptions const& o) { return !o.monkeyDir.empty(); }, runMonkey},
     {"tour", [](StartupOptions const& o) { return !o.tourDir.empty(); }, runTour},
+    {"autoplay", [](StartupOptions const& o) { return o.autoplayRounds > 0; }, runAutoplay},
     {"screenshots", [](StartupOptions const& o) { return o.headless && !o.screenshotDir.empty(); }, runScreenshots},
     {"game", [](StartupOptions const&) { return true; }, runWindow},
 };

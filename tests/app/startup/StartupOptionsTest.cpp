@@ -77,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--monkey", ""}, "--monkey needs a folder"},
                     BadCase{{"--monkey", "/tmp/m", "--events", "0"}, "--events needs a whole number"},
                     BadCase{{"--monkey", "/tmp/m", "--events", "10k"}, "--events needs a whole number"},
-                    BadCase{{"--monkey", "/tmp/m", "--tour", "/tmp/t"}, "--monkey plays on its own"}));
+                    BadCase{{"--monkey", "/tmp/m", "--tour", "/tmp/t"}, "--monkey plays on its own"},
+                    BadCase{{"--json"}, "--json works with --history only"},
+                    BadCase{{"--autoplay", "0", "--data-dir", "/tmp/d"}, "--autoplay needs a number of rounds"},
+                    BadCase{{"--autoplay", "5"}, "give --data-dir"},
+                    BadCase{{"--autoplay", "5", "--data-dir", "/tmp/d", "--history"}, "neither --tour nor --history"}));
 
 TEST(StartupOptionsTest, FramesWithAScreenshotFolderAreHonoured) {
     StartupOptions plain = parseStartupOptions({"--headless", "--screenshot-dir", "/tmp/s"}).options;
@@ -121,9 +125,26 @@ TEST(StartupOptionsTest, MonkeyIsHeadlessIntoItsFolderWithAFreshSave) {
     EXPECT_EQ(options.seed.value_or(0), 1);
 }
 
+TEST(StartupOptionsTest, HistoryAndItsJson) {
+    StartupOptions options = parseStartupOptions({"--history", "--json", "--data-dir", "/tmp/d"}).options;
+    EXPECT_TRUE(options.history);
+    EXPECT_TRUE(options.historyJson);
+    EXPECT_EQ(options.dataDir, "/tmp/d");
+    EXPECT_FALSE(options.headless);
+}
+
+TEST(StartupOptionsTest, AutoplayIsHeadlessWithItsPictureInTheSave) {
+    StartupOptions options = parseStartupOptions({"--autoplay", "12", "--data-dir", "/tmp/d", "--seed", "4"}).options;
+    EXPECT_EQ(options.autoplayRounds, 12);
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.screenshotDir, "/tmp/d/autoplay");
+    EXPECT_EQ(*options.seed, 4);
+}
+
 TEST(StartupOptionsTest, UsageNamesEveryOption) {
     std::string usage = startupUsage();
-    for (const char* option : {"--headless", "--screenshot-dir", "--ads", "--data-dir", "--seed", "--tour", "--monkey", "--events"}) {
+    for (const char* option : {"--headless", "--screenshot-dir", "--ads", "--data-dir", "--seed", "--tour", "--monkey",
+                               "--events", "--history", "--json", "--autoplay"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

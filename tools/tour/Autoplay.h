@@ -1,0 +1,39 @@
+// An autoplay of the real game for the crash harness (slotgame --autoplay ROUNDS).
+//
+// Headless on the stepped clock of the tour (the game clock starts at a moment
+// fixed by the seed and moves one second per 60 frames), it plays from launch
+// whatever the save is at: it collects a daily bonus when the calendar comes,
+// closes every notification and house ad, and plays ROUNDS rounds of these
+// kinds in turn, starting at the seed's place in the cycle: a plain spin, a
+// double-up (a forced small win doubled once), free spins (three scatters
+// forced), a plain spin, the bonus wheel (three bonus symbols forced), the
+// daily bonus (the clock moves on a day and the menu offers it) and the
+// two-hour bonus (the clock moves on two hours, the menu's coins button).
+// Level-ups come as the experience grows. The same save and seed play the same
+// frames, so a run killed part-way agrees with the uninterrupted one up to the
+// kill. After each round it prints one line on stdout:
+//   AUTOPLAY round=N kind=KIND balance=COINS freespins=LEFT level=LEVEL
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace eng {
+class HeadlessDriver;
+}
+
+namespace platform {
+class OverlayScreens;
+}
+
+namespace tour {
+
+// Before launch: the game clock is fixed at the seed's moment.
+void prepareAutoplayClock(int64_t seed);
+
+// Plays `rounds` rounds; answers 0 when they were played, -1 when the game got
+// stuck (the screen is saved as failed-step.png in `folder`).
+int runAutoplay(eng::HeadlessDriver& driver, std::string const& folder, platform::OverlayScreens* overlay,
+                int64_t seed, int rounds);
+
+} // namespace tour
