@@ -180,10 +180,31 @@ private:
                gameplay()->isAllowUserInteractWithSlotMachineUI() && shownNotification() == nullptr && !adShown();
     }
 
+    // A balance the game rests at (the machine still with its win paid, or the menu), once per change.
+    void reportRest() {
+        SlotMachineNode* slot = machine();
+        bool const resting = (slot != nullptr && slot->getState() != SlotMachineNode::Spinning &&
+                              (slot->isWinCredited() || slot->getState() == SlotMachineNode::Idle)) ||
+                             top<MainMenuScene>() != nullptr;
+        if (!resting) {
+            return;
+        }
+        PlayerManager* player = PlayerManager::manager();
+        int64_t const balance = player->getCoinsAmount().getAmount();
+        int const freeSpins = player->getFreeSpinsCount();
+        if (balance != restBalance_ || freeSpins != restFreeSpins_) {
+            restBalance_ = balance;
+            restFreeSpins_ = freeSpins;
+            std::printf("AUTOPLAY rest balance=%lld freespins=%d\n", static_cast<long long>(balance), freeSpins);
+            std::fflush(stdout);
+        }
+    }
+
     void decide() {
         if (SlotMachineNode* slot = machine(); slot != nullptr && slot->getState() == SlotMachineNode::Spinning) {
             spinSeen_ = true;
         }
+        reportRest();
         if (adShown()) {
             platform::DesktopPlatform* desktop = platform::desktopPlatform();
             if (desktop != nullptr && desktop->ads().canCloseInterstitial() && settled(&desktop->ads(), kSettleFrames)) {
@@ -353,6 +374,8 @@ private:
     void const* seen_ = nullptr;
     int seenFrames_ = 0;
     int framesSinceRound_ = 0;
+    int64_t restBalance_ = -1;
+    int restFreeSpins_ = -1;
 };
 
 } // namespace
