@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/startup/AppDelegate.h"
+#include "app/startup/HistoryCommand.h"
 #include "app/startup/SaveInUse.h"
 #include "app/startup/StartupOptions.h"
 #include "engine/base/Log.h"
@@ -126,6 +127,7 @@ struct Mode {
 
 // The first mode the command line chooses runs; the last one always matches.
 constexpr Mode kModes[] = {
+    {"history", [](StartupOptions const& o) { return o.history; }, HistoryCommand::run},
     {"monkey", [](StartupOptions const& o) { return !o.monkeyDir.empty(); }, runMonkey},
     {"tour", [](StartupOptions const& o) { return !o.tourDir.empty(); }, runTour},
     {"autoplay", [](StartupOptions const& o) { return o.autoplayRounds > 0; }, runAutoplay},

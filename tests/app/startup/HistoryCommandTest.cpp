@@ -1,0 +1,197 @@
+// slotgame --history with the real program on a real save: the ledger newest
+// first (table and JSON), what the last game left owed settled first, and a
+// save held by a running game only read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+#include "app/startup/HistoryCommand.h"
+#include "core/GameClock.h"
+#include "engine/base/SaveLock.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/base/SettingsStoreMemory.h"
+#include "engine/base/SettingsStoreSqlite.h"
+#include "state/CoinKeeper.h"
+#include "state/CoinLedger.h"
+#include "state/PlayerManager.h"
+#include "state/UserVarsManager.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string contents(fs::path const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+GameRun runGame(std::string const& args, fs::path const& scratch) {
+    fs::path const err = scratch / "stderr.txt";
+    std::string const command = std::string(SLOTGAME_PROGRAM) + " " + args + " 2>" + err.string();
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.out.append(buffer, read);
+    }
+    int const status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = contents(err);
+    return run;
+}
+
+std::vector<std::string> lines(std::string const& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        out.push_back(text.substr(start, end - start));
+    }
+    return out;
+}
+
+// The value of `"name":` in a JSON line (numbers and strings, without quotes).
+std::string json(std::string const& line, std::string const& name) {
+    size_t at = line.find("\"" + name + "\":");
+    if (at == std::string::npos) {
+        return "";
+    }
+    at += name.size() + 3;
+    size_t end = line.find_first_of(",}", at);
+    std::string value = line.substr(at, end - at);
+    if (!value.empty() && value.front() == '"') {
+        value = value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+class HistoryCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir_.path().empty());
+        save_ = dir_.path() / "save";
+        GameClock::setFixed(1798538400);
+        // A game that paid a daily bonus and a spin, then owed a two-hour bonus when it was killed.
+        eng::setSettingsStore(eng::openSettingsStoreFile((save_ / "settings.sqlite").string()));
+        UserVarsManager::manager()->resetForNewStore();
+        CoinKeeper::setEnabled(true);
+        PlayerManager::manager()->setCoinsAmount(UserMoney(25000));
+        CoinKeeper::owe(CoinLedgerEntry::Kind::DailyBonus, UserMoney(5000));
+        CoinKeeper::collect(UserMoney(5000));
+        GameClock::advance(60);
+        CoinLedgerEntry round;
+        round.kind = CoinLedgerEntry::Kind::Round;
+        round.time = GameClock::nowSeconds();
+        round.stake = 2500;
+        round.win = 750;
+        round.balance = 28250;
+        round.betPerLine = 50;
+        round.lines = 50;
+        round.columns = 5;
+        round.rows = 3;
+        round.grid = "111234564578934";
+        round.payingLines.push_back({1, 750, {0, 0, 0, 0, 0}});
+        CoinLedger::append(round);
+        PlayerManager::manager()->setCoinsAmount(UserMoney(28250));
+        GameClock::advance(60);
+        CoinKeeper::owe(CoinLedgerEntry::Kind::TwoHourBonus, UserMoney(6000)); // not collected
+        UserVarsManager::manager()->saveLowLevelDataNow();
+        eng::settingsStore().flush();
+        CoinKeeper::setEnabled(false);
+        eng::setSettingsStore(std::make_unique<eng::MemorySettingsStore>()); // closes the file
+        UserVarsManager::manager()->resetForNewStore();
+    }
+
+    std::string history(std::string const& flags = "--json") {
+        GameRun run = runGame("--history " + flags + " --data-dir " + save_.string(), dir_.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        err_ = run.err;
+        return run.out;
+    }
+
+    TempDir dir_;
+    fs::path save_;
+    std::string err_;
+};
+
+TEST_F(HistoryCommandTest, SettlesWhatTheLastGameOwedThenPrintsTheLedgerNewestFirst) {
+    std::vector<std::string> const entries = lines(history());
+    ASSERT_EQ(entries.size(), 3u);
+    struct Expected {
+        char const* kind;
+        char const* stake;
+        char const* win;
+        char const* balance;
+    };
+    Expected const expected[] = {{"two-hour-bonus", "0", "6000", "34250"},
+                                 {"round", "2500", "750", "28250"},
+                                 {"daily-bonus", "0", "5000", "30000"}};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i]);
+        EXPECT_EQ(json(entries[i], "kind"), expected[i].kind);
+        EXPECT_EQ(json(entries[i], "stake"), expected[i].stake);
+        EXPECT_EQ(json(entries[i], "win"), expected[i].win);
+        EXPECT_EQ(json(entries[i], "balance"), expected[i].balance);
+        EXPECT_FALSE(json(entries[i], "time").empty());
+    }
+    EXPECT_EQ(json(entries[1], "grid"), "111234564578934");
+    EXPECT_NE(err_.find("completed"), std::string::npos) << err_;
+
+    // Settled in the save: the balance is the newest entry's, nothing owed, and a second look settles nothing.
+    std::vector<std::string> const again = lines(history());
+    EXPECT_EQ(again, entries);
+    EXPECT_EQ(err_.find("completed"), std::string::npos) << err_;
+    eng::setSettingsStore(eng::openSettingsStoreFile((save_ / "settings.sqlite").string()));
+    UserVarsManager::manager()->resetForNewStore();
+    EXPECT_EQ(PlayerManager::manager()->getCoinsAmount().getAmount(), 34250);
+    EXPECT_EQ(CoinKeeper::owedCoins(), UserMoney::ZERO);
+    eng::setSettingsStore(std::make_unique<eng::MemorySettingsStore>());
+    UserVarsManager::manager()->resetForNewStore();
+}
+
+TEST_F(HistoryCommandTest, TheTableHasAHeaderAndOneRowPerEntry) {
+    std::vector<std::string> const rows = lines(history(""));
+    ASSERT_EQ(rows.size(), 4u);
+    for (char const* column : {"time", "kind", "stake", "win", "balance"}) {
+        EXPECT_NE(rows[0].find(column), std::string::npos) << column;
+    }
+    EXPECT_NE(rows[1].find("two-hour-bonus"), std::string::npos);
+    EXPECT_NE(rows[1].find("34,250"), std::string::npos);
+    EXPECT_NE(rows[2].find("bet 50 x 50 lines, 1 paying line"), std::string::npos) << rows[2];
+    EXPECT_NE(rows[3].find("daily-bonus"), std::string::npos);
+}
+
+TEST_F(HistoryCommandTest, ASaveInUseIsOnlyRead) {
+    std::string const before = contents(save_ / "settings.sqlite") + contents(save_ / "settings.sqlite-wal");
+    eng::SaveLock game = eng::SaveLock::acquire(save_.string()); // a running game
+    ASSERT_TRUE(game.held());
+    std::vector<std::string> const entries = lines(history());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(json(entries[0], "balance"), "34250"); // what the player has once the bonus is paid
+    EXPECT_NE(err_.find("in use by a running game: read only, nothing settled"), std::string::npos) << err_;
+    EXPECT_EQ(contents(save_ / "settings.sqlite") + contents(save_ / "settings.sqlite-wal"), before);
+}
+
+TEST_F(HistoryCommandTest, AFolderWithoutASavePrintsNoEntriesAndMakesNone) {
+    fs::path const empty = dir_.path() / "none";
+    GameRun run = runGame("--history --data-dir " + empty.string(), dir_.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("(no entries yet)"), std::string::npos);
+    EXPECT_FALSE(fs::exists(empty));
+}
+
+} // namespace
