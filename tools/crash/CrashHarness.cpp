@@ -328,7 +328,15 @@ public:
         fs::remove_all(save_, ignored);
         fs::create_directories(options_.work, ignored);
         uint64_t seed = options_.seed * 1000;
-        while (figures_.kills < options_.kills) {
+        // A first round played whole: the save then holds a balance of its own.
+        Run const first = runGame(options_.game, {"--autoplay", "1", "--data-dir", save_.string(), "--seed",
+                                                  std::to_string(seed)},
+                                  options_.work / "first.out");
+        if (first.status != 0) {
+            std::fprintf(stderr, "slotgame-crash: the first run failed (status %d)\n", first.status);
+            ++figures_.restartFailures;
+        }
+        while (first.status == 0 && figures_.kills < options_.kills) {
             if (!cycle(++seed)) {
                 break;
             }

@@ -63,8 +63,11 @@ constexpr int kSettleFrames = 30;
 constexpr int kRetryFrames = 120;
 // No round finished in this many frames: the game is stuck.
 constexpr int kStuckFrames = 60 * 60 * 5;
-// Where the seeds' clocks start: the tour's moment, three days further per seed.
-constexpr int64_t kDaysPerSeed = 3;
+// Where the seeds' clocks start: the tour's moment, two days further per seed (a run
+// moves its clock on a day and two hours at most), over 2000 seeds: the game keeps its
+// reward times as 32-bit seconds, so the clock stays well before 2038.
+constexpr int64_t kDaysPerSeed = 2;
+constexpr int64_t kSeedsOfClock = 2000;
 
 template <class T>
 T* top() {
@@ -115,6 +118,7 @@ public:
             ++framesSinceRound_;
             if (framesSinceRound_ > kStuckFrames) {
                 eng::log("AUTOPLAY: stuck in round %d (%s)", round_ + 1, kindName(kind()));
+                script_.drawnFrame();
                 driver_.saveScreenshot((std::filesystem::path(folder_) / "failed-step.png").string());
                 return -1;
             }
@@ -381,7 +385,7 @@ private:
 } // namespace
 
 void prepareAutoplayClock(int64_t seed) {
-    GameClock::setFixed(kTourClockStart + (seed < 0 ? -seed : seed) * kDaysPerSeed * 24 * 60 * 60);
+    GameClock::setFixed(kTourClockStart + ((seed < 0 ? -seed : seed) % kSeedsOfClock) * kDaysPerSeed * 24 * 60 * 60);
 }
 
 int runAutoplay(eng::HeadlessDriver& driver, std::string const& folder, platform::OverlayScreens* overlay,

@@ -28,7 +28,8 @@ class OverlayScreens;
 
 namespace tour {
 
-// Before launch: the game clock is fixed at the seed's moment.
+// Before launch: the game clock is fixed at the seed's moment (later for a larger
+// seed, up to seed 1999; seed 2000 starts where seed 0 does).
 void prepareAutoplayClock(int64_t seed);
 
 // Plays `rounds` rounds; answers 0 when they were played, -1 when the game got
