@@ -8,6 +8,7 @@
 #include "scenes/exit/AppExitScene.h"
 #include "scenes/framework/SceneHooks.h"
 #include "scenes/gameplay/GameplayScene.h"
+#include "scenes/history/HistoryScene.h"
 #include "scenes/loader/LoaderScene.h"
 #include "scenes/mainmenu/MainMenuScene.h"
 #include "scenes/reward/RewardLevelUpScene.h"
@@ -43,6 +44,8 @@ void SceneManager::runSceneLoader() { runScene(LoaderScene::createScene(), false
 void SceneManager::runSceneMainMenu() { runScene(MainMenuScene::createScene(), false, kFadeSeconds); }
 
 void SceneManager::runSceneAppExit() { runScene(AppExitScene::createScene(), false); }
+
+void SceneManager::runSceneHistory() { runScene(HistoryScene::createScene(), true); }
 
 void SceneManager::runSceneRewardDailyBonus() { runScene(RewardDailyBonusScene::createScene(), true); }
 

@@ -31,6 +31,8 @@ public:
     void runSceneAppExit();
     // Pushed over the main menu when a daily reward is due.
     void runSceneRewardDailyBonus();
+    // Pushed over the main menu: the last rounds (game recall).
+    void runSceneHistory();
     // Pushed; a gain that raised the level opens it.
     void runSceneRewardLevelUp(ModelLevel* model);
     // Pushed with a fade: `rounds` wheels of fortune for the machine of `model` (may be null).

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/sdl/Sprite.h"
 #include "scenes/SceneManager.h"
+#include "scenes/history/HistoryScene.h"
 #include "scenes/loader/LoaderNode.h"
 #include "state/SpinCycle.h"
 
@@ -153,6 +154,7 @@ void LoaderScene::Loader_processManualLogicOnLoad(std::string const& task) {
         BellwickGateway::gateway()->startSession();
         // Daily goals, the short-time timeout of the menu bar's slot and the experience curve.
         SpinCycle::initCoreManagers();
+        HistoryScene::installMainMenuEntry(); // the menu's HISTORY page
     } else if (task == "LastAction") {
         BellwickGateway::gateway()->banner_startRequestsAndShowIt();
     } else {
