@@ -33,6 +33,8 @@
 #include "platform/OverlayScreens.h"
 #include "scenes/gameplay/GameplayScene.h"
 #include "tools/screenshots/GameplayScreenshots.h"
+#include "scenes/history/HistoryScene.h"
+#include "engine/sdl/Label.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "state/PlayerManager.h"
 #include "tools/tour/TourScript.h"
@@ -266,6 +268,7 @@ public:
     void addPlay();
     void addBackToMenu();
     void addOutOfCoins();
+    void addHistory();
     void addShortTimeBonus();
     void addRewardedVideo();
     void addExit();
@@ -413,6 +416,25 @@ void GameTour::addOutOfCoins() {
         return bar != nullptr ? static_cast<eng::Node*>(bar->objCoinsItem()) : nullptr;
     });
     waitForMenu("the main menu with the free coins");
+void GameTour::addHistory() {
+    script_.tapNode("HISTORY", [] {
+        MainMenuScene* scene = menu();
+        if (scene == nullptr) {
+            return static_cast<eng::Node*>(nullptr);
+        }
+        for (eng::MenuItemSprite* item : scene->objPageItems()) {
+            auto* button = dynamic_cast<GameButtonNode*>(item->normalImage());
+            if (button != nullptr && button->titleLabel() != nullptr && button->titleLabel()->getString() == "HISTORY") {
+                return static_cast<eng::Node*>(item);
+            }
+        }
+        return static_cast<eng::Node*>(nullptr);
+    });
+    script_.waitUntil("the history page", [] { return top<HistoryScene>() != nullptr; });
+    script_.idle(0.5f);
+    script_.shot("history");
+    script_.pressKey("the back key on the history page", eng::KeyCode::Back);
+    waitForMenu("the main menu after the history page");
 }
 
 void GameTour::addShortTimeBonus() {
@@ -654,6 +676,7 @@ int runGameTour(eng::HeadlessDriver& driver, std::string const& folder, platform
     tour.addDoubleUp(false);
     tour.addBackToMenu();
     tour.addOutOfCoins();
+    tour.addHistory();
     tour.addShortTimeBonus();
     tour.addRewardedVideo();
     tour.addExit();

@@ -6,7 +6,8 @@
 // with a winning line, free spins (the seed's own series and a forced one),
 // the bonus wheel spun to its reward, a double-up won and collected and one
 // lost, the leave question and the way back to the menu, running out of
-// coins (the notice, then the arrow at COLLECT), the two-hour bonus, a rewarded video
+// coins (the notice, then the arrow at COLLECT), the history page, the two-hour
+// bonus, a rewarded video
 // through the ads simulator, the exit dialog, its wheel offer taken, and the
 // goodbye screen. Where the seed alone would take too long the next grid is
 // forced (free spins, the bonus, the wins to double); what pops up on the way
