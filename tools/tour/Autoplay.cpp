@@ -30,6 +30,7 @@
 #include "widgets/buttons/BigButtonNode.h"
 #include "widgets/buttons/GameButtonNode.h"
 #include "widgets/buttons/NodedSprite.h"
+#include "widgets/dialog/GameDialogNode.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/gameplaybar/SpinButtonNode.h"
 #include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
@@ -86,6 +87,20 @@ RewardNotificationNode* shownNotification() {
         for (eng::Node* child : layer->children()) {
             if (auto* shown = dynamic_cast<RewardNotificationNode*>(child)) {
                 found = shown;
+            }
+        }
+    }
+    return found;
+}
+
+// A dialog in the game's art on the top layer.
+GameDialogNode* shownDialog() {
+    eng::Node* layer = top<eng::Node>();
+    GameDialogNode* found = nullptr;
+    if (layer != nullptr) {
+        for (eng::Node* child : layer->children()) {
+            if (auto* dialog = dynamic_cast<GameDialogNode*>(child); dialog != nullptr && dialog->isVisible()) {
+                found = dialog;
             }
         }
     }
@@ -222,6 +237,16 @@ private:
         if (alertShown()) {
             if (settled(overlay_, kSettleFrames * 2)) {
                 script_.tapWorldNow(overlay_->alertButtonCentre(0));
+            }
+            return;
+        }
+        if (GameDialogNode* dialog = shownDialog()) {
+            // The game's own questions: "Leave" when the round means to leave, else the first answer.
+            GameplayScene* scene = gameplay();
+            bool const leave = phase_ == Phase::Leaving && scene != nullptr && scene->objLeaveDialog() == dialog;
+            size_t const button = leave && dialog->buttonItems().size() > 1 ? 1 : 0;
+            if (settled(dialog, kSettleFrames) && button < dialog->buttonItems().size()) {
+                tap(dialog->buttonItems()[button]);
             }
             return;
         }
