@@ -45,7 +45,7 @@ std::unique_ptr<MemorySettingsStore> readSettingsSnapshot(std::string const& pat
             continue;
         }
         switch (sqlite3_column_int(statement.get(), 0)) {
-        case kKindInteger: store->setIntegerForKey(key, sqlite3_column_int(statement.get(), 2)); break;
+        case kKindInteger: store->setInteger64ForKey(key, sqlite3_column_int64(statement.get(), 2)); break;
         case kKindFloat: store->setFloatForKey(key, static_cast<float>(sqlite3_column_double(statement.get(), 2))); break;
         case kKindString: {
             auto const* text = reinterpret_cast<char const*>(sqlite3_column_text(statement.get(), 2));

@@ -65,8 +65,7 @@ constexpr int kRetryFrames = 120;
 // No round finished in this many frames: the game is stuck.
 constexpr int kStuckFrames = 60 * 60 * 5;
 // Where the seeds' clocks start: the tour's moment, two days further per seed (a run
-// moves its clock on a day and two hours at most), over 2000 seeds: the game keeps its
-// reward times as 32-bit seconds, so the clock stays well before 2038.
+// moves its clock on a day and two hours at most), over 2000 seeds: about eleven years.
 constexpr int64_t kDaysPerSeed = 2;
 constexpr int64_t kSeedsOfClock = 2000;
 
