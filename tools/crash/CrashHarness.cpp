@@ -104,7 +104,8 @@ struct Stored {
     bool intact = false;
     int64_t balance = 0;
     int freeSpins = 0;
-    int64_t owed = 0; // what a pending round still owes (0: none)
+    int64_t owed = 0;     // what the save still owes (0: nothing), a double-up's amount in play included
+    int64_t doubleUp = 0; // of which a double-up's amount in play
     bool pending = false;
 };
 
@@ -123,7 +124,8 @@ Stored readSave(fs::path const& folder) {
     stored.balance = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) |
                                           static_cast<uint32_t>(low));
     stored.freeSpins = static_cast<int>(db.integer(kFreeSpinsKey).value_or(0));
-    stored.owed = db.integer(kOwedCoinsKey).value_or(0) + db.integer(kDoubleUpKey).value_or(0);
+    stored.doubleUp = db.integer(kDoubleUpKey).value_or(0);
+    stored.owed = db.integer(kOwedCoinsKey).value_or(0) + stored.doubleUp;
     stored.pending = stored.owed != 0 || db.integer(kRoundOpenKey).value_or(0) != 0;
     return stored;
 }
@@ -409,6 +411,8 @@ private:
             ++figures_.restartFailures;
             problem(seed, "the restart ended with status " + std::to_string(restart.status));
         }
+        // --history settles too (when the restart had not yet), then prints the ledger.
+        Run const history = runGame(options_.game, this->history(save_), options_.work / "history.out");
         Stored const settled = readSave(save_);
         if (!settled.intact) {
             ++figures_.corrupt;
@@ -455,7 +459,7 @@ private:
                                   std::to_string(owedSpins) + " owed");
             }
         }
-        checkLedger(seed, settled, referenceEntries);
+        checkLedger(seed, killed, settled, history, referenceEntries);
     }
 
     static bool isLedgerBalance(std::vector<LedgerLine> const& entries, int64_t balance) {
@@ -463,15 +467,23 @@ private:
     }
 
     // With a ledger: the newest entry is the stored balance, and the settled ledger is the reference's from there on.
-    void checkLedger(uint64_t seed, Stored const& settled, std::vector<LedgerLine> const& reference) {
+    void checkLedger(uint64_t seed, Stored const& killed, Stored const& settled, Run const& history,
+                     std::vector<LedgerLine> const& reference) {
         if (reference.empty()) {
             return;
         }
-        Run const history = runGame(options_.game, this->history(save_), options_.work / "history.out");
-        std::vector<LedgerLine> const entries = ledgerLines(history.output);
+        std::vector<LedgerLine> entries = ledgerLines(history.output);
         if (history.status != 0 || entries.empty() || entries.front().balance != settled.balance) {
             ++figures_.historyMismatches;
             problem(seed, "--history's newest balance is not the stored " + std::to_string(settled.balance));
+            return;
+        }
+        // A double-up cut short is given back on start-up: that entry is the restart's own.
+        if (killed.doubleUp > 0 && entries.front().text.find("\"double-up-out\"") != std::string::npos &&
+            field(entries.front().text, "win") == killed.doubleUp) {
+            entries.erase(entries.begin());
+        }
+        if (entries.empty()) {
             return;
         }
         auto found = std::find_if(reference.begin(), reference.end(),
