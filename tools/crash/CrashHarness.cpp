@@ -2,6 +2,8 @@
 //
 //   slotgame-crash [--kills N] [--seed S] [--rounds R] [--game PATH] [--work DIR] [--keep]
 //
+// The work folder (default: under /dev/shm when there is one, else the temp
+// folder) holds the save, the reference copy and the runs' output.
 // One save is played again and again by `slotgame --autoplay R` (every kind of
 // round in turn), each time with the next seed, and each run is killed with
 // SIGKILL at a random moment. Beside every killed run the same seed plays an
@@ -542,7 +544,13 @@ int main(int argc, char** argv) {
         options.game = (fs::path(argv[0]).parent_path() / "slotgame").string();
     }
     if (options.work.empty()) {
-        options.work = fs::temp_directory_path() / ("slotgame-crash-" + std::to_string(getpid()));
+        // In memory where there is a tmpfs: a kill ends the process, not the machine, so what the
+        // game committed stays in the page cache either way, and the runs do not wait on the disk.
+        std::error_code error;
+        fs::path const base = fs::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0
+                                  ? fs::path("/dev/shm")
+                                  : fs::temp_directory_path();
+        options.work = base / ("slotgame-crash-" + std::to_string(getpid()));
     }
     std::printf("slotgame-crash: %d kills, seed %llu, %d rounds a run, game %s, work %s\n", options.kills,
                 static_cast<unsigned long long>(options.seed), options.rounds, options.game.c_str(),

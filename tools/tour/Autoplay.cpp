@@ -20,7 +20,7 @@
 #include "platform/OverlayScreens.h"
 #include "scenes/daily/RewardDailyBonusScene.h"
 #include "scenes/gameplay/GameplayScene.h"
-#include "scenes/gameplay/GameplayScreenshots.h"
+#include "tools/screenshots/GameplayScreenshots.h"
 #include "scenes/mainmenu/MainMenuScene.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "state/PlayerManager.h"
