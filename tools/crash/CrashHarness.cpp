@@ -346,7 +346,7 @@ public:
             }
         }
         report();
-        if (!options_.keep) {
+        if (!options_.keep && figures_.clean()) {
             fs::remove_all(save_, ignored);
             fs::remove_all(reference_, ignored);
         }
@@ -380,8 +380,10 @@ private:
         int const referenceStatus = waitFor(reference);
         runSeconds_ = std::max(0.2, std::chrono::duration<double>(Clock::now() - started).count());
         if (referenceStatus != 0) {
-            std::fprintf(stderr, "slotgame-crash: seed %llu: the uninterrupted run failed (status %d)\n",
-                         static_cast<unsigned long long>(seed), referenceStatus);
+            std::fprintf(stderr,
+                         "slotgame-crash: seed %llu: the uninterrupted run failed (status %d); its save and picture "
+                         "stay in %s\n",
+                         static_cast<unsigned long long>(seed), referenceStatus, reference_.c_str());
             ++figures_.restartFailures;
             return false;
         }
@@ -557,7 +559,7 @@ int main(int argc, char** argv) {
                 options.work.c_str());
     std::fflush(stdout);
     int const status = Harness(options).run();
-    if (!options.keep) {
+    if (!options.keep && status == 0) {
         std::error_code ignored;
         fs::remove_all(options.work, ignored);
     }
