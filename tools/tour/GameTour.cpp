@@ -416,6 +416,8 @@ void GameTour::addOutOfCoins() {
         return bar != nullptr ? static_cast<eng::Node*>(bar->objCoinsItem()) : nullptr;
     });
     waitForMenu("the main menu with the free coins");
+}
+
 void GameTour::addHistory() {
     script_.tapNode("HISTORY", [] {
         MainMenuScene* scene = menu();

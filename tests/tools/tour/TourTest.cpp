@@ -49,7 +49,7 @@ std::vector<std::string> const kScreens = {
     "free-spins-won",
     "free-spins-playing", "bonus-during-free-spins", "bonus-won", "bonus-wheel", "bonus-wheel-spinning", "bonus-wheel-stopped",
     "bonus-wheel-reward", "double-up", "double-up-won", "double-up-collected", "double-up-lost", "leave-dialog",
-    "back-in-menu", "out-of-coins", "out-of-coins-collect", "short-time-bonus-due",
+    "back-in-menu", "out-of-coins", "out-of-coins-collect", "history", "short-time-bonus-due",
     "short-time-bonus", "short-time-bonus-countdown", "rewarded-video", "rewarded-video-reward", "exit-dialog",
     "exit-offer-wheel", "exit-offer-wheel-reward", "goodbye", "level-up", "house-ad"};
 
