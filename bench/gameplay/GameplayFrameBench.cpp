@@ -2,7 +2,9 @@
 // the machine's checks) and the whole frame (update and drawing), while the
 // reels spin and while a winning line is presented, at 1136 x 640 on the
 // software renderer with the asset build's art. The update should stay well
-// under 1 ms and the whole frame within 4 ms.
+// under 1 ms and the whole frame within 4 ms. The idle frames (the game screen
+// at rest, the main menu with nothing open) are what a player sitting at the
+// game costs: they should stay within 4 ms too.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "engine/sdl/HeadlessDriver.h"
 #include "scenes/gameplay/GameplayLaunch.h"
 #include "scenes/gameplay/GameplayScene.h"
+#include "scenes/mainmenu/MainMenuScene.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "state/PlayerManager.h"
 #include "state/SpinCycle.h"
@@ -37,7 +40,7 @@ constexpr char kOneLine[] = "111234564578934";
 // The game screen on a headless frame, in the built art, with a fresh player.
 class GameplayStage {
 public:
-    GameplayStage() {
+    explicit GameplayStage(bool menu = false) {
         eng::setLogSink([](std::string const&) {});
         driver = std::make_unique<eng::HeadlessDriver>(1136, 640);
         openBuiltArt(SLOTGAME_ASSET_ROOT);
@@ -54,6 +57,11 @@ public:
         srand48(7);
         SpinCycle::initCoreManagers();
 
+        if (menu) { // the sheets above are the loader's, the menu's included
+            eng::Director::instance().runWithScene(MainMenuScene::createScene());
+            driver->step(120, kFrame); // settled, past the bonus checks
+            return;
+        }
         eng::Scene* engineScene = GameplayScene::createScene();
         scene = static_cast<GameplayScene*>(engineScene->children().front());
         eng::Director::instance().runWithScene(engineScene);
@@ -134,11 +142,38 @@ void runDuringLine(benchmark::State& state, bool draw) {
     timeFrames(state, draw, [] {});
 }
 
+// One frame of the game screen at rest, nothing spinning or shown.
+void runIdleGame(benchmark::State& state, bool draw) {
+    GameplayStage stage;
+    if (!stage.artLoaded) {
+        state.SkipWithError("the asset build is missing");
+        return;
+    }
+    timeFrames(state, draw, [] {});
+}
+
+// One frame of the main menu with nothing open.
+void runIdleMenu(benchmark::State& state, bool draw) {
+    GameplayStage stage(true);
+    if (!stage.artLoaded) {
+        state.SkipWithError("the asset build is missing");
+        return;
+    }
+    timeFrames(state, draw, [] {});
+}
+
+void BM_IdleGameFrameWhole(benchmark::State& state) { runIdleGame(state, true); }
+void BM_IdleMenuFrameUpdate(benchmark::State& state) { runIdleMenu(state, false); }
+void BM_IdleMenuFrameWhole(benchmark::State& state) { runIdleMenu(state, true); }
+
 void BM_SpinFrameUpdate(benchmark::State& state) { runDuringSpin(state, false); }
 void BM_SpinFrameWhole(benchmark::State& state) { runDuringSpin(state, true); }
 void BM_LineFrameUpdate(benchmark::State& state) { runDuringLine(state, false); }
 void BM_LineFrameWhole(benchmark::State& state) { runDuringLine(state, true); }
 
+BENCHMARK(BM_IdleGameFrameWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleMenuFrameUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleMenuFrameWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpinFrameUpdate)->Unit(benchmark::kMicrosecond);
 // Long enough to cover whole spins, stopping reels included.
 BENCHMARK(BM_SpinFrameWhole)->Unit(benchmark::kMicrosecond)->MinTime(4.0);

@@ -1,9 +1,38 @@
 // Window and renderer creation, with the software fallback.
 #include "engine/sdl/GameWindow.h"
 
+#include <string_view>
+
 #include "engine/base/Log.h"
 
 namespace eng {
+
+namespace {
+
+// Whether `renderer` is OpenGL running on the processor (Mesa's llvmpipe or softpipe, a software rasteriser).
+bool isSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).find("opengl") == std::string_view::npos) {
+        return false;
+    }
+    using GetString = unsigned char const* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    unsigned char const* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    std::string_view const text(reinterpret_cast<char const*>(name));
+    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
+        if (text.find(soft) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 GameWindow::~GameWindow() {
     renderer_.reset();
@@ -38,8 +67,17 @@ bool GameWindow::open(std::string const& title, WindowPlacement const& wanted) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Accelerated drawing waits for the display's refresh; software drawing keeps the loop's own pace.
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) {
+    if (sdlRenderer_ && isSoftwareOpenGl(sdlRenderer_)) {
+        // OpenGL drawn on the processor (no graphics driver) costs many times SDL's own software renderer.
+        log("WINDOW: the OpenGL renderer draws on the processor; drawing with SDL's software renderer instead");
+        SDL_DestroyRenderer(sdlRenderer_);
+        sdlRenderer_ = nullptr;
+    } else if (!sdlRenderer_) {
         log("WINDOW: no hardware renderer (%s); drawing in software", SDL_GetError());
+    }
+    if (!sdlRenderer_) {
+        // The window's own pixels, shown as they are (not through an OpenGL texture).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         software_ = true;
     }
