@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/bridges/NativeAlert.h"
+#include "app/graphics/SpriteBatchesManager.h"
 #include "app/startup/AppDelegate.h"
 #include "app/startup/WelcomeScene.h"
 #include "engine/base/Director.h"
@@ -46,6 +47,7 @@ int run(StartupOptions const& options, std::string const& folder) {
 
     AppDelegateHooks hooks;
     hooks.runFirstScene = [folder] {
+        SpriteBatchesManager::manager()->loadSpriteBatch("gameui0"); // the dialog in the game's art
         eng::Director::instance().runWithScene(WelcomeScene::createScene());
         showAlert(folder);
     };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/base/SaveLock.h"
+#include "engine/sdl/ImageLoader.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -107,7 +109,11 @@ TEST(OneGamePerSave, ASecondGameRefusesWithoutTouchingTheSave) {
             << second.output;
         EXPECT_EQ(snapshot(save), before);
     }
-    EXPECT_TRUE(fs::exists(shots / "save-in-use.png")); // the dialog, drawn
+    // The dialog, drawn in the game's art: its purple panel, not the plain slate one.
+    std::optional<eng::RgbaImage> shot = eng::loadImageFile((shots / "save-in-use.png").string());
+    ASSERT_TRUE(shot.has_value());
+    uint8_t const* panel = &shot->pixels[(size_t(shot->height) * 2 / 5 * size_t(shot->width) + size_t(shot->width) / 3) * 4];
+    EXPECT_GT(int(panel[0]), int(panel[1]) + 20) << "r " << int(panel[0]) << " g " << int(panel[1]);
 
     holder.release();
     EXPECT_EQ(runGame("--headless --frames 30 --seed 1 --data-dir " + save.string()).status, 0);
