@@ -305,7 +305,9 @@ void SpinCycle::runPresentation() {
 void SpinCycle::present(SpinNotification const& notification) { present(notification, notificationHook_); }
 
 void SpinCycle::present(SpinNotification const& notification, NotificationHook const& show) {
-    disableAutoSpinIfRequired();
+    if (!autoSpinKeeper_ || !autoSpinKeeper_()) {
+        disableAutoSpinIfRequired();
+    }
     if (show) {
         show(notification);
     }

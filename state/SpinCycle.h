@@ -87,6 +87,8 @@ public:
     SpinCycle& operator=(SpinCycle const&) = delete;
 
     void setNotificationHook(NotificationHook hook) { notificationHook_ = std::move(hook); }
+    // While `keeps` answers true, a notification leaves auto-spin on (auto-spin with options plays through them).
+    void setAutoSpinKeeper(std::function<bool()> keeps) { autoSpinKeeper_ = std::move(keeps); }
     // Whether spinActionDidComplete() fills the lines queue the screen presents (headless callers skip it).
     void setFillsLinesToShow(bool fills) { fillsLinesToShow_ = fills; }
 
@@ -135,6 +137,7 @@ private:
     SpinSequenceManager& engine_;
     std::unique_ptr<ModelLevel> model_;
     NotificationHook notificationHook_;
+    std::function<bool()> autoSpinKeeper_;
     bool fillsLinesToShow_ = true;
     bool levelUpPending_ = false;
     bool winCredited_ = false;

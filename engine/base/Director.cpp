@@ -139,6 +139,22 @@ void Director::finishFade() {
 void Director::mainLoop(float dt) {
     if (!animating_) return;
     ++frames_;
+    int steps = 1;
+    double const speed = speedSource_ ? speedSource_() : 1.0;
+    if (speed > 1.0) {
+        speedCredit_ += speed;
+        steps = static_cast<int>(speedCredit_);
+        speedCredit_ -= steps;
+    } else {
+        speedCredit_ = 0;
+    }
+    for (int i = 0; i < steps; ++i) step(dt);
+    if (renderer_) draw();
+    AutoreleasePool::drain();
+}
+
+void Director::step(float dt) {
+    ++steps_;
     actions_.update(dt);
     scheduler_.update(dt);
     if (fade_) {
@@ -146,8 +162,11 @@ void Director::mainLoop(float dt) {
         if (fade_->elapsed >= fade_->look.duration - kActionTimeEpsilon) finishFade();
     }
     applySceneChange();
-    if (renderer_) draw();
-    AutoreleasePool::drain();
+}
+
+void Director::setSpeedSource(std::function<double()> source) {
+    speedSource_ = std::move(source);
+    speedCredit_ = 0;
 }
 
 void Director::draw() {
@@ -182,6 +201,15 @@ void Director::handleTouchBegan(Vec2 screenPoint) {
     }
     if (fade_) return;
     events_.touchBegan(stage_.get(), screenToWorld(screenPoint));
+}
+
+void Director::handleSecondaryClick(Vec2 screenPoint) {
+    if (notification_ && notificationTakesInput_) {
+        events_.secondaryClick(notification_.get(), screenToWorld(screenPoint));
+        return;
+    }
+    if (fade_) return;
+    events_.secondaryClick(stage_.get(), screenToWorld(screenPoint));
 }
 
 void Director::handleTouchMoved(Vec2 screenPoint) { events_.touchMoved(screenToWorld(screenPoint)); }
@@ -245,6 +273,9 @@ void Director::reset() {
     animating_ = true;
     animationInterval_ = 1.0 / 60.0;
     frames_ = 0;
+    steps_ = 0;
+    speedSource_ = nullptr;
+    speedCredit_ = 0;
 }
 
 } // namespace eng

@@ -38,6 +38,7 @@
 // A change asked for during a fade waits for the fade to end.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "engine/base/ActionManager.h"
@@ -88,6 +89,16 @@ public:
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double animationInterval() const { return animationInterval_; }
     uint64_t frameCount() const { return frames_; }
+    // Fast play (the game's turbo). The source, asked at the start of every
+    // frame, answers how many times faster the game runs (1 or less: normal).
+    // A fast frame runs steps 1 to 4 above several times with the same dt (on
+    // average `speed` of them; 2.5 alternates 2 and 3) and draws once: the game
+    // goes through exactly the steps it would at normal speed, only more of them
+    // per drawn frame, so every timer, action and draw comes in the same order.
+    // Null (the default) is normal speed.
+    void setSpeedSource(std::function<double()> source);
+    // The steps run since the start (equal to frameCount() without fast play).
+    uint64_t stepCount() const { return steps_; }
 
     // --- Services ---
     Scheduler& scheduler() { return scheduler_; }
@@ -99,6 +110,8 @@ public:
     void handleTouchMoved(Vec2 screenPoint);
     void handleTouchEnded(Vec2 screenPoint);
     void handleTouchCancelled(Vec2 screenPoint);
+    // The right mouse button (no touch; a modal notification node or a fade takes it like a touch).
+    void handleSecondaryClick(Vec2 screenPoint);
     void handleKeyPressed(KeyCode key);
     void handleKeyReleased(KeyCode key);
     Vec2 screenToWorld(Vec2 screenPoint) const { return {screenPoint.x, frameSize_.height - screenPoint.y}; }
@@ -131,6 +144,7 @@ private:
     void finishFade();
     void leave(Scene* scene, bool leftStack);
     void draw();
+    void step(float dt);
     bool onStack(Scene* scene) const;
 
     Size frameSize_{1136, 640};
@@ -142,6 +156,9 @@ private:
     bool animating_ = true;
     double animationInterval_ = 1.0 / 60.0;
     uint64_t frames_ = 0;
+    uint64_t steps_ = 0;
+    std::function<double()> speedSource_;
+    double speedCredit_ = 0;
 
     RefPtr<Node> notification_;
     bool notificationTakesInput_ = false;

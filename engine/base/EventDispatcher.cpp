@@ -104,6 +104,16 @@ void EventDispatcher::touchBegan(Node* root, Vec2 location) {
     }
 }
 
+void EventDispatcher::secondaryClick(Node* root, Vec2 location) {
+    Touch const click{++nextTouchId_, location, location, location};
+    for (RefPtr<TouchListener>& listener : inPriorityOrder(root, touchListeners_, true)) {
+        if (!listener->node_ || !listener->enabled || !listener->onSecondaryClick) continue;
+        RefPtr<Node> keepAlive(listener->node_);
+        if (!listener->node_->isRunning()) continue;
+        if (listener->onSecondaryClick(click)) break;
+    }
+}
+
 void EventDispatcher::touchMoved(Vec2 location) {
     if (!touchActive_) return;
     touch_.previousLocation = touch_.location;

@@ -39,6 +39,9 @@ public:
     std::function<void(Touch const&)> onMoved;
     std::function<void(Touch const&)> onEnded;
     std::function<void(Touch const&)> onCancelled;
+    // A secondary click (the right mouse button) at a point: answers true when
+    // taken; the listeners are asked front-most first until one takes it.
+    std::function<bool(Touch const&)> onSecondaryClick;
     bool swallowTouches = false;
     bool enabled = true;
 
@@ -50,7 +53,8 @@ private:
     bool claimed_ = false;
 };
 
-enum class KeyCode { Unknown, Back, Enter, Space, Left, Right, Up, Down };
+// Letters and F11 are the game's shortcut keys (bet, lines, auto-spin, turbo...).
+enum class KeyCode { Unknown, Back, Enter, Space, Left, Right, Up, Down, A, D, H, M, T, F11 };
 
 class KeyListener : public Ref {
 public:
@@ -80,6 +84,8 @@ public:
     void touchMoved(Vec2 location);
     void touchEnded(Vec2 location);
     void touchCancelled(Vec2 location);
+    // A secondary click: no touch begins, nothing is claimed.
+    void secondaryClick(Node* root, Vec2 location);
     bool isTouchActive() const { return touchActive_; }
 
     void keyPressed(Node* root, KeyCode key);

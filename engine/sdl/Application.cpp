@@ -51,6 +51,12 @@ KeyCode keyCodeOf(SDL_Keycode key) {
     case SDLK_RIGHT: return KeyCode::Right;
     case SDLK_UP: return KeyCode::Up;
     case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_a: return KeyCode::A;
+    case SDLK_d: return KeyCode::D;
+    case SDLK_h: return KeyCode::H;
+    case SDLK_m: return KeyCode::M;
+    case SDLK_t: return KeyCode::T;
+    case SDLK_F11: return KeyCode::F11;
     default: return KeyCode::Unknown;
     }
 }
@@ -172,6 +178,8 @@ int Application::runWindowed(LaunchOptions const& options) {
                 if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
                     mouseDown = true;
                     director.handleTouchBegan(Vec2(float(e.button.x), float(e.button.y)));
+                } else if (e.button.button == SDL_BUTTON_RIGHT && !mouseDown) {
+                    director.handleSecondaryClick(Vec2(float(e.button.x), float(e.button.y)));
                 }
                 break;
             case SDL_MOUSEMOTION:

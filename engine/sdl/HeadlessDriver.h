@@ -36,6 +36,8 @@ public:
     // Down at `from`, `moves` moves evenly to `to` with a frame after each, up at `to`.
     void swipe(Vec2 from, Vec2 to, int moves = 5);
     void pressKey(KeyCode key);
+    // The right mouse button at a work-area point.
+    void secondaryClick(Vec2 point);
 
     // Work-area point -> frame pixel (origin top-left, y down).
     Vec2 toScreen(Vec2 workAreaPoint) const;

@@ -19,8 +19,9 @@ class SlotMachineNode;
 class TopBarNode;
 
 namespace eng {
+class Node;
 class Sprite;
-}
+} // namespace eng
 
 class GameEventsProtocol {
 public:
@@ -33,6 +34,14 @@ public:
     virtual void spinActionDidComplete() {}
     // Stops auto-spin if it is on.
     virtual void disableAutoSpinIfRequired() {}
+    // A reward announcement has just been put over the scene: it stops auto-spin
+    // (a scene whose auto-spin plays on through announcements closes it itself).
+    virtual void announcementShown(eng::Node* announcement) {
+        (void)announcement;
+        disableAutoSpinIfRequired();
+    }
+    // The auto-spin options panel (a long press of the spin button, a right click, the A key).
+    virtual void openAutoSpinPanel() {}
     virtual void allowUserInteractWithSlotMachineUI() { userInteractAllowed = true; }
     virtual void blockUserInteractWithSlotMachineUI() { userInteractAllowed = false; }
     virtual bool isAllowUserInteractWithSlotMachineUI() { return userInteractAllowed; }

@@ -11,6 +11,7 @@
 #include "core/ModelLevel.h"
 #include "engine/base/Action.h"
 #include "engine/base/Actions.h"
+#include "engine/base/Director.h"
 #include "engine/base/Ease.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Scene.h"
@@ -20,8 +21,12 @@
 #include "slotmachine/SlotMachineHooks.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "state/CoinKeeper.h"
+#include "core/ModelRecords.h"
+#include "state/AutoSpinPlan.h"
+#include "state/PlaySettings.h"
 #include "state/PlayerManager.h"
 #include "state/SpinCycle.h"
+#include "widgets/gameplaybar/AutoSpinPanelNode.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/gameplaybar/SpinButtonNode.h"
 #include "widgets/dialog/GameDialogNode.h"
@@ -37,6 +42,11 @@ constexpr float kMachineIntroZoom = 0.8f;
 constexpr float kResumeSeriesDelay = 0.5f;
 
 bool leftOutOfCoins = false;
+
+GameplayScene::LeaveRunner& historyRunner() {
+    static GameplayScene::LeaveRunner runner;
+    return runner;
+}
 
 GameplayScene::LeaveRunner& leaveRunner() {
     static GameplayScene::LeaveRunner runner;
@@ -82,6 +92,7 @@ bool GameplayScene::takeLeftOutOfCoins() {
     leftOutOfCoins = false;
     return was;
 }
+void GameplayScene::setHistoryRunner(LeaveRunner runner) { historyRunner() = std::move(runner); }
 
 void GameplayScene::onCreate() {
     DummyScene::onCreate();
@@ -91,6 +102,8 @@ void GameplayScene::onCreate() {
     spinCycle->setNotificationHook([this](SpinNotification const& notification) {
         presentSpinNotification(notification);
     });
+    // Auto-spin with options plays on through the announcements.
+    spinCycle->setAutoSpinKeeper([] { return AutoSpinPlan::current().active(); });
     onCreateGameplay();
 }
 
@@ -153,24 +166,68 @@ void GameplayScene::attachInput() {
     touches->onCancelled = ended;
     addTouchListener(touches);
 
-    // Space is the spin button (Escape, the back key, is the scene base's). While a
-    // notification or a dialog covers the screen its backdrop takes every tap, so Space waits too.
+    // The keyboard (Escape, the back key, is the scene base's). While a notification or a
+    // dialog covers the screen its backdrop takes every tap, so the keys wait too.
     auto* keys = eng::KeyListener::create();
-    keys->onPressed = [this](eng::KeyCode key) {
-        if (key == eng::KeyCode::Space && !isModalPopupShown()) {
-            if (SpinButtonNode* button = spinButton()) {
-                button->pressBegan();
-            }
-        }
-    };
+    keys->onPressed = [this](eng::KeyCode key) { onGameKeyPressed(key); };
     keys->onReleased = [this](eng::KeyCode key) {
-        if (key == eng::KeyCode::Space) {
+        if (key == eng::KeyCode::Space || key == eng::KeyCode::Enter) {
             if (SpinButtonNode* button = spinButton()) {
                 button->pressEnded();
             }
         }
     };
     addKeyListener(keys);
+}
+
+void GameplayScene::onGameKeyPressed(eng::KeyCode key) {
+    if (isModalPopupShown()) {
+        return;
+    }
+    auto* bar = dynamic_cast<BottomBarInGameplayNode*>(objBottomBar());
+    switch (key) {
+    case eng::KeyCode::Space:
+    case eng::KeyCode::Enter:
+        if (SpinButtonNode* button = spinButton()) {
+            button->pressBegan();
+        }
+        return;
+    case eng::KeyCode::T:
+        PlaySettings::toggleTurbo();
+        SoundsManager::fxPlayButtonClick();
+        updateVisualStatesOfBars();
+        return;
+    case eng::KeyCode::A:
+        openAutoSpinPanel();
+        return;
+    case eng::KeyCode::H:
+        if (historyRunner()) {
+            disableAutoSpinIfRequired();
+            historyRunner()();
+        }
+        return;
+    default:
+        break;
+    }
+    if (bar == nullptr) {
+        return;
+    }
+    switch (key) {
+    case eng::KeyCode::Up: bar->clickOnBetInc(); break;
+    case eng::KeyCode::Down: bar->clickOnBetDec(); break;
+    case eng::KeyCode::Left: bar->clickOnLinesDec(); break;
+    case eng::KeyCode::Right: bar->clickOnLinesInc(); break;
+    case eng::KeyCode::M: bar->clickOnMaxBet(); break;
+    case eng::KeyCode::D: bar->clickOnDoubleWin(); break;
+    default: break;
+    }
+}
+
+bool GameplayScene::isTurboRunning() const {
+    if (!PlaySettings::turbo() || slotMachine == nullptr) {
+        return false;
+    }
+    return slotMachine->getState() != SlotMachineNode::Idle || PlayerManager::manager()->isAutoSpinEnabled();
 }
 
 SpinButtonNode* GameplayScene::spinButton() const {
@@ -253,14 +310,29 @@ void GameplayScene::onEnter() {
     DummyScene::onEnter();
     BellwickGateway::gateway()->logAppView("PlaySlot");
     playSound_Background();
+    // Turbo: while the reels run, the lines show or auto-spin plays, the screen runs faster.
+    eng::WeakRef<GameplayScene> self(this);
+    eng::Director::instance().setSpeedSource([self] {
+        GameplayScene* scene = self.get();
+        return scene != nullptr && scene->isTurboRunning() ? PlaySettings::kTurboSpeed : 1.0;
+    });
 }
 
 void GameplayScene::onExit() {
     DummyScene::onExit();
+    eng::Director::instance().setSpeedSource(nullptr);
     stopSound_Background();
 }
 
 void GameplayScene::spinActionStart(bool autoSpin) {
+    AutoSpinPlan& plan = AutoSpinPlan::current();
+    if (plan.active() && PlayerManager::manager()->isAutoSpinEnabled() &&
+        !plan.mayStartSpin(PlayerManager::manager()->getFreeSpinsCount() > 0,
+                           PlayerManager::manager()->getCoinsAmount().getAmount())) {
+        // The plan has ended: its last spin stays on screen.
+        disableAutoSpinIfRequired();
+        return;
+    }
     // Ends a running presentation (and the opening zoom) and returns the machine to idle.
     slotMachine->closeLastSpinAnimationIfRequired();
     if (introScale != 0) {
@@ -299,10 +371,66 @@ void GameplayScene::spinActionContinue() {
 void GameplayScene::spinActionDidComplete() {
     // Last win, free-spins count and its "Continue" total, the lines queue.
     spinCycle->spinActionDidComplete();
+    AutoSpinPlan& plan = AutoSpinPlan::current();
+    if (plan.active()) {
+        bool feature = false;
+        for (SlotWinSpecialStruct const& special : model->logic_lastSpin.specialWins) {
+            feature = feature || special.action == kSpecialWinActionFreeSpins ||
+                      special.action == kSpecialWinActionBonusGame;
+        }
+        if (!plan.afterSpin(feature, model->logic_lastSpin.totalWin.getAmount(), model->getTotalBet().getAmount())) {
+            // Stopped right here: the feature or the win is presented as without auto-spin.
+            disableAutoSpinIfRequired();
+        }
+    }
     updateVisualStatesOfBars();
 }
 
+void GameplayScene::startAutoSpin(AutoSpinOptions const& options) {
+    disableAutoSpinIfRequired();
+    if (model == nullptr) {
+        return;
+    }
+    AutoSpinPlan::current().start(options, PlayerManager::manager()->getCoinsAmount().getAmount());
+    PlayerManager::manager()->setAutoSpinState(true);
+    if (isAllowUserInteractWithSlotMachineUI()) {
+        spinActionStart(true);
+    }
+    // Otherwise a spin is running: the plan's first spin starts when its presentation ends.
+    updateVisualStatesOfBars();
+}
+
+void GameplayScene::openAutoSpinPanel() {
+    if (isModalPopupShown() || AutoSpinPanelNode::find(this) != nullptr) {
+        return;
+    }
+    disableAutoSpinIfRequired();
+    eng::WeakRef<GameplayScene> self(this);
+    AutoSpinPanelNode::present(this, model != nullptr ? model->getTotalBet().getAmount() : 0,
+                               [self](AutoSpinOptions const& options) {
+                                   if (GameplayScene* scene = self.get()) {
+                                       scene->startAutoSpin(options);
+                                   }
+                               });
+}
+
+void GameplayScene::announcementShown(eng::Node* announcement) {
+    if (!AutoSpinPlan::current().active() || !PlayerManager::manager()->isAutoSpinEnabled()) {
+        disableAutoSpinIfRequired();
+        return;
+    }
+    // Auto-spin with options: the announcement closes itself and play goes on.
+    eng::WeakRef<eng::Node> node(announcement);
+    announcement->runAction(eng::Sequence::create(eng::DelayTime::create(kAnnouncementAutoCloseSeconds),
+                                                  eng::Callback::create([node] {
+                                                      if (auto* shown = dynamic_cast<RewardNotificationNode*>(node.get())) {
+                                                          shown->clickOnClose();
+                                                      }
+                                                  })));
+}
+
 void GameplayScene::disableAutoSpinIfRequired() {
+    AutoSpinPlan::current().stop();
     if (PlayerManager::manager()->isAutoSpinEnabled()) {
         spinCycle->disableAutoSpinIfRequired();
         updateVisualStatesOfBars();

@@ -9,7 +9,9 @@
 // scene adds the reels, the notifications and the screens in between.
 //
 // Input: a swipe of at least 80 units straight down spins like the button;
-// the Space key works the spin button. The Escape (back) key closes the
+// Space and Enter work the spin button; Up/Down change the bet, Left/Right
+// the lines, M is the maximum bet, D the double-up, T switches turbo, H opens
+// the history (when installed). The Escape (back) key closes the
 // front-most popup; with none up it asks "Leave the game?" ("Stay", or
 // Escape again, stays; "Leave" leaves like the top bar's close button).
 #pragma once
@@ -21,12 +23,14 @@
 #include "scenes/framework/DummyScene.h"
 
 class GameDialogNode;
+struct AutoSpinOptions;
 class SlotMachineNode;
 class SpinButtonNode;
 class SpinCycle;
 struct SpinNotification;
 
 namespace eng {
+enum class KeyCode;
 class Scene;
 class Sprite;
 } // namespace eng
@@ -44,6 +48,12 @@ public:
     void spinActionContinue() override;
     void spinActionDidComplete() override;
     void disableAutoSpinIfRequired() override;
+    void announcementShown(eng::Node* announcement) override;
+    void openAutoSpinPanel() override;
+    // Auto-spin with options from now (the panel's Start).
+    void startAutoSpin(AutoSpinOptions const& options);
+    // With auto-spin options on, an announcement closes itself after this long.
+    static constexpr float kAnnouncementAutoCloseSeconds = 2.0f;
     DummyScene* objScene() override { return this; }
     SlotMachineNode* objSlotMachine() override { return slotMachine; }
 
@@ -62,6 +72,12 @@ public:
     // Whether the last game screen was left because the smallest stake could not be
     // paid; reading it clears it (the next main menu tells the player what to do).
     static bool takeLeftOutOfCoins();
+    // What the H key opens (the history page); nothing when not installed.
+    static void setHistoryRunner(LeaveRunner runner);
+    // A key of the keyboard pressed over the game screen.
+    void onGameKeyPressed(eng::KeyCode key);
+    // Turbo is on and the machine is busy (reels, presentation or auto-spin): the screen runs fast.
+    bool isTurboRunning() const;
 
     SpinCycle& objSpinCycle() { return *spinCycle; }
     eng::Sprite* objBackground() const { return background; }

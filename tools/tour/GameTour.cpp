@@ -43,6 +43,7 @@
 #include "widgets/dialog/GameDialogNode.h"
 #include "scenes/mainmenu/OutOfCoinsNotice.h"
 #include "engine/sdl/Sprite.h"
+#include "widgets/gameplaybar/AutoSpinPanelNode.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/gameplaybar/SpinButtonNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
@@ -275,6 +276,7 @@ public:
     void addGameplayStretch();
     void addFreeSpins();
     void addBonusWheel();
+    void addAutoSpinPanel();
     void addDoubleUp(bool win);
 
 private:
@@ -656,6 +658,20 @@ void GameTour::addDoubleUp(bool win) {
     waitForRest("the way back from the double-up (" + how + ")");
 }
 
+void GameTour::addAutoSpinPanel() {
+    // The A key opens it (as a long press or a right click on the spin button would); Escape closes it.
+    auto panel = [] {
+        GameplayScene* scene = gameplay();
+        return scene != nullptr ? AutoSpinPanelNode::find(scene) : nullptr;
+    };
+    script_.pressKey("A, the auto-spin panel", eng::KeyCode::A);
+    script_.waitUntil("the auto-spin panel", [panel] { return panel() != nullptr; });
+    script_.idle(0.4f);
+    script_.shot("auto-spin-panel");
+    script_.pressKey("the back key on the auto-spin panel", eng::KeyCode::Back);
+    script_.waitUntil("the auto-spin panel to close", [panel] { return gameplay() != nullptr && panel() == nullptr; });
+}
+
 } // namespace
 
 void prepareClock() { GameClock::setFixed(kTourClockStart); }
@@ -676,6 +692,7 @@ int runGameTour(eng::HeadlessDriver& driver, std::string const& folder, platform
     tour.addBonusWheel();
     tour.addDoubleUp(true);
     tour.addDoubleUp(false);
+    tour.addAutoSpinPanel();
     tour.addBackToMenu();
     tour.addOutOfCoins();
     tour.addHistory();

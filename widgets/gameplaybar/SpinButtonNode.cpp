@@ -2,6 +2,11 @@
 #include "widgets/gameplaybar/SpinButtonNode.h"
 
 #include "app/graphics/GraphicsExt.h"
+#include "app/graphics/HelperLabel.h"
+#include "core/GameplayUI.h"
+#include "engine/sdl/Label.h"
+#include "state/AutoSpinPlan.h"
+#include "state/PlaySettings.h"
 #include "app/sounds/SoundsManager.h"
 #include "core/ModelLevel.h"
 #include "engine/base/EventDispatcher.h"
@@ -13,6 +18,7 @@
 namespace {
 
 constexpr char kHoldKey[] = "spinButtonHold";
+constexpr char kPanelHoldKey[] = "spinButtonPanelHold";
 
 } // namespace
 
@@ -31,6 +37,15 @@ void SpinButtonNode::initialize(GameEventsProtocol* eventsProtocol) {
         return true;
     };
     listener->onEnded = [this](eng::Touch const&) { pressEnded(); };
+    listener->onSecondaryClick = [this](eng::Touch const& touch) {
+        if (!eng::Rect(0, 0, kWidth, kHeight).containsPoint(convertTouchToNodeSpace(touch))) {
+            return false;
+        }
+        if (protocol != nullptr) {
+            protocol->openAutoSpinPanel();
+        }
+        return true;
+    };
     // A cancelled press still fires its hold: only the release resolves it early.
     addTouchListener(listener);
 
@@ -39,6 +54,12 @@ void SpinButtonNode::initialize(GameEventsProtocol* eventsProtocol) {
                                 GraphicsExt::createSpriteSafely("panels/bottombar-button-auto.png"), false);
     image->setPosition(0, 0);
     addChild(image);
+    countLabel = HelperLabel::create("", GameplayUI::I().fontName, 0.5f);
+    countLabel->setPosition(kWidth * 0.5f, kHeight * 0.5f - 2);
+    addChild(countLabel, 5);
+    turboLabel = HelperLabel::create("TURBO", GameplayUI::I().fontName, 0.3f);
+    turboLabel->setPosition(kWidth * 0.5f, 13);
+    addChild(turboLabel, 5);
     updateVisualStates();
 }
 
@@ -46,15 +67,38 @@ void SpinButtonNode::updateVisualStates() {
     if (image != nullptr) {
         image->setVisualEnabledState(!PlayerManager::manager()->isAutoSpinEnabled());
     }
+    AutoSpinPlan const& plan = AutoSpinPlan::current();
+    if (countLabel != nullptr) {
+        bool const counting = plan.active() && PlayerManager::manager()->isAutoSpinEnabled();
+        countLabel->setVisible(counting);
+        if (counting) {
+            countLabel->setString(plan.remaining() < 0 ? "AUTO" : std::to_string(plan.remaining()));
+        }
+    }
+    if (turboLabel != nullptr) {
+        turboLabel->setVisible(PlaySettings::turbo());
+    }
 }
 
 void SpinButtonNode::pressBegan() {
     pressed = true;
+    held = true;
     scheduleOnce([this](float) { startSpinAction(kHoldSeconds); }, kHoldSeconds, kHoldKey);
+    // Still down at 1 s: the plain auto-spin the half-second started gives way to the panel.
+    scheduleOnce(
+        [this](float) {
+            held = false;
+            if (protocol != nullptr) {
+                protocol->openAutoSpinPanel();
+            }
+        },
+        kPanelHoldSeconds, kPanelHoldKey);
 }
 
 void SpinButtonNode::pressEnded() {
+    held = false;
     unschedule(kHoldKey);
+    unschedule(kPanelHoldKey);
     startSpinAction(0);
 }
 

@@ -1,5 +1,8 @@
 // The spin button of the gameplay bar: a tap spins once, a hold of 0.5 s
-// spins with auto-spin on.
+// spins with auto-spin on; held on to 1 s (or right-clicked) it opens the
+// auto-spin panel. While auto-spin with options runs, the spins left show on
+// the button (or "AUTO" when it runs until stopped), and "TURBO" under the
+// count while turbo is on.
 //
 // While a spin is running the button does not start another one: a tap then
 // switches auto-spin off, a hold switches it on (the next spin starts when
@@ -12,6 +15,10 @@
 
 class GameEventsProtocol;
 class NodedSprite;
+
+namespace eng {
+class Label;
+}
 
 class SpinButtonNode : public eng::Layer {
 public:
@@ -28,9 +35,13 @@ public:
     void pressEnded();
 
     bool isPressed() const { return pressed; }
+    bool isHeld() const { return held; }
+    eng::Label* objCountLabel() const { return countLabel; }
+    eng::Label* objTurboLabel() const { return turboLabel; }
     NodedSprite* objImage() const { return image; }
 
     static constexpr float kHoldSeconds = 0.5f;
+    static constexpr float kPanelHoldSeconds = 1.0f;
     static constexpr float kWidth = 128.0f;
     static constexpr float kHeight = 100.0f;
 
@@ -38,4 +49,7 @@ private:
     GameEventsProtocol* protocol = nullptr;
     NodedSprite* image = nullptr;
     bool pressed = false;
+    bool held = false; // down and not yet released (the panel's long press)
+    eng::Label* countLabel = nullptr;
+    eng::Label* turboLabel = nullptr;
 };

@@ -77,7 +77,7 @@ void RewardNotificationNode::present(GameEventsProtocol* protocol, RewardParamsS
     }
     auto* notification = eng::make<RewardNotificationNode>();
     protocol->objScene()->addChild(notification, zOrder);
-    protocol->disableAutoSpinIfRequired();
+    protocol->announcementShown(notification);
     eng::Rect const area = protocol->getInnerWorkArea(false);
     notification->setPosition(area.origin);
     notification->setContentSize(area.size);
