@@ -65,6 +65,7 @@ void installSceneHooks() {
         [](ModelLevel* model, int times) { SceneManager::manager()->runSceneBonusGamePlay(model, times); });
     BottomBarInGameplayNode::setDoubleGameRunner(
         [](ModelLevel* model) { SceneManager::manager()->runSceneDoubleGame(model); });
+    GameplayScene::setHistoryRunner([] { SceneManager::manager()->runSceneHistory(); });
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 //
 // Input: a swipe of at least 80 units straight down spins like the button;
 // Space and Enter work the spin button; Up/Down change the bet, Left/Right
-// the lines, M is the maximum bet, D the double-up, T switches turbo, H opens
-// the history (when installed). The Escape (back) key closes the
+// the lines, M is the maximum bet, D the double-up, A opens the auto-spin
+// panel, T switches turbo, H opens the history page. The Escape (back) key closes the
 // front-most popup; with none up it asks "Leave the game?" ("Stay", or
 // Escape again, stays; "Leave" leaves like the top bar's close button).
 #pragma once
