@@ -6,7 +6,8 @@
 # written to); what it finds new goes to build-fuzz/corpus/<name>/. A crash
 # leaves its input in build-fuzz/crashes/ and fails the script: copy that
 # file into the target's seed folder with the fix.
-# SLOTGAME_JOBS limits the build's parallel jobs.
+# SLOTGAME_JOBS limits the build's parallel jobs, SLOTGAME_FUZZ_JOBS how many
+# targets run at the same time (default: all six).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
@@ -21,22 +22,32 @@ cmake --build "$dir" --target fuzzers --parallel "${SLOTGAME_JOBS:-$(nproc)}"
 
 mkdir -p "$dir/crashes" "$dir/logs"
 pids=()
+at_once="${SLOTGAME_FUZZ_JOBS:-${#targets[@]}}"
 for t in "${targets[@]}"; do
+  # At most $at_once at a time: wait for the one started $at_once runs before.
+  if [ "${#pids[@]}" -ge "$at_once" ]; then
+    wait "${pids[$((${#pids[@]} - at_once))]}" || true
+  fi
   mkdir -p "$dir/corpus/$t"
-  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-    "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-      -print_final_stats=1 -artifact_prefix="$dir/crashes/$t-" \
-      "$dir/corpus/$t" "$root/tests/fuzz/corpus/$t" >"$dir/logs/$t.log" 2>&1 &
+  rm -f "$dir/logs/$t.status"
+  (
+    status=0
+    ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+      "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+        -print_final_stats=1 -artifact_prefix="$dir/crashes/$t-" \
+        "$dir/corpus/$t" "$root/tests/fuzz/corpus/$t" >"$dir/logs/$t.log" 2>&1 || status=$?
+    echo "$status" >"$dir/logs/$t.status"
+  ) &
   pids+=($!)
 done
+wait
 
 failed=0
 total=0
 printf '%-18s %12s %10s %s\n' target executions "exec/s" result
 for i in "${!targets[@]}"; do
   t="${targets[$i]}"
-  status=0
-  wait "${pids[$i]}" || status=$?
+  status=$(cat "$dir/logs/$t.status" 2>/dev/null || echo 1)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/logs/$t.log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$dir/logs/$t.log" | tail -1)
   total=$((total + ${runs:-0}))
