@@ -35,6 +35,7 @@ struct Options {
 };
 
 bool parseOptions(int argc, char** argv, Options& o) {
+    if ((argc - 1) % 2 != 0) return false; // every option takes a value: a last one without is refused
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string const flag = argv[i];
         std::string const value = argv[i + 1];

@@ -60,6 +60,7 @@ TEST(CommandLines, MalformedAndUnknownOptionsExitTwoWithTheUsage) {
         {ENGINE_DEMO_PROGRAM, "--bogus", "unknown option \"--bogus\""},
         {ENGINE_DEMO_PROGRAM, "--headless --frames 3x", "--frames needs"},
         {ENGINE_DEMO_PROGRAM, "--headless --size ' 64x64'", "--size needs"},
+        {SLOTGAME_ASSETGEN_PROGRAM, "--list x --out y --key 1,2,3,4 --contact", "usage: slotgame-assetgen"},
     };
     for (auto const& c : cases) {
         std::string const command = std::string(c.program) + " " + c.arguments;
