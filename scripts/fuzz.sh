@@ -13,6 +13,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
 dir="$root/build-fuzz"
 targets=(sheet_plist bitmap_font texture_archive frame_spec settings_values tuning_file)
+# SLOTGAME_FUZZ_TARGETS="bitmap_font frame_spec" runs only those.
+[ -n "${SLOTGAME_FUZZ_TARGETS:-}" ] && read -r -a targets <<<"$SLOTGAME_FUZZ_TARGETS"
 
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)

@@ -105,6 +105,8 @@ std::optional<BitmapFontData> parseBitmapFont(std::string_view text, std::string
             if (line.values.count("count") != 0 && (!line.integer("count", announced) || announced < 0))
                 return bad("malformed count");
         } else if (line.tag == "common") {
+            // A second one would change the page count under the glyphs already read.
+            if (haveCommon) return bad("a second common line");
             if (!line.integer("lineHeight", font.lineHeight) || !line.integer("base", font.base) ||
                 !line.integer("scaleW", font.scaleW) || !line.integer("scaleH", font.scaleH) ||
                 !line.integer("pages", pages) || font.lineHeight <= 0 || pages < 1 || pages > 64)

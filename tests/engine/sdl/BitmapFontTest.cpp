@@ -86,6 +86,10 @@ TEST(BitmapFont, MalformedFilesAreRefusedWithTheFileName) {
         {"bad kerning", common + page + glyph + "kerning first=65 second=x amount=1\n"},
         {"bad count", common + page + "chars count=many\n" + glyph},
         {"page name cut", common + "page id=0 file=\"f.p"},
+        // Found by the fuzzer: a later common line with fewer pages left a glyph on a page that was gone.
+        {"two common lines", "common lineHeight=38 base=30 scaleW=256 scaleH=128 pages=2\n" + page +
+                                 "page id=1 file=\"g.png\"\n" +
+                                 "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=1\n" + common},
     };
     for (Case const& c : cases) {
         LogCapture log;
