@@ -1,6 +1,7 @@
 // Checked one-integer printf patterns.
 #include "app/graphics/IndexedName.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,9 @@
 
 namespace IndexedName {
 namespace {
+
+// The widest field a name pattern may ask for ("%064d").
+constexpr int kMaxWidth = 64;
 
 // Whether `c` is one of the characters of `set` (never the terminating zero).
 bool oneOf(const char* set, char c) { return c != '\0' && std::strchr(set, c) != nullptr; }
@@ -30,13 +34,22 @@ int countIntegerConversions(std::string const& pattern) {
         while (i < pattern.size() && oneOf("-+ #0", pattern[i])) {
             ++i;
         }
-        while (i < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[i]))) {
-            ++i;
+        // Width and precision: a name needs a few digits, not a gigabyte of them.
+        auto smallNumber = [&] {
+            int value = 0;
+            while (i < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[i]))) {
+                value = std::min(value * 10 + (pattern[i] - '0'), kMaxWidth + 1);
+                ++i;
+            }
+            return value <= kMaxWidth;
+        };
+        if (!smallNumber()) {
+            return -1;
         }
         if (i < pattern.size() && pattern[i] == '.') {
             ++i;
-            while (i < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[i]))) {
-                ++i;
+            if (!smallNumber()) {
+                return -1;
             }
         }
         if (i >= pattern.size() || !oneOf("diuoxX", pattern[i])) {

@@ -1,7 +1,7 @@
 // File names with a number in them ("p%02d.png", "slot-spin-stop-reel-bonus%d").
 //
 // The pattern is a printf-style format taking one integer. Only "%%" and one
-// integer conversion (flags, width and precision allowed; d, i, u, o, x, X) are
+// integer conversion (flags, width and precision up to 64 allowed; d, i, u, o, x, X) are
 // accepted: any other pattern is answered unchanged rather than handed to
 // printf, so a stray "%s" in a name can never read a missing argument.
 #pragma once

@@ -27,7 +27,11 @@ INSTANTIATE_TEST_SUITE_P(Names, IndexedNameTest,
                                          NameCase{"plain", 5, "plain"}, NameCase{"100%%-%d", 1, "100%-1"},
                                          NameCase{"%s-%d", 1, "%s-%d"}, NameCase{"%d-%d", 1, "%d-%d"},
                                          NameCase{"%n", 1, "%n"}, NameCase{"%ld", 1, "%ld"},
-                                         NameCase{"tail%", 1, "tail%"}, NameCase{"%*d", 1, "%*d"}));
+                                         NameCase{"tail%", 1, "tail%"}, NameCase{"%*d", 1, "%*d"},
+                                         NameCase{"%064d", 0, "0000000000000000000000000000000000000000000000000000000000000000"},
+                                         // Found by the fuzzer: a width of a billion built a gigabyte name.
+                                         NameCase{"%0001086018520d", 1, "%0001086018520d"},
+                                         NameCase{"%065d", 1, "%065d"}, NameCase{"%.99d", 1, "%.99d"}));
 
 // Found by the frame-spec fuzzer: a zero byte after "%." passed the check, and printf then read past it.
 TEST(IndexedNameTest, APatternWithAZeroByteIsNoPattern) {
