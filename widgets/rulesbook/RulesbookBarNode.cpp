@@ -6,7 +6,9 @@
 
 #include "app/graphics/GraphicsExt.h"
 #include "app/sounds/SoundsManager.h"
+#include "app/graphics/HelperLabel.h"
 #include "core/ModelBuilder_BasicGame.h"
+#include "engine/sdl/Label.h"
 #include "engine/sdl/Menu.h"
 #include "engine/sdl/Sprite.h"
 #include "scenes/framework/GameEventsProtocol.h"
@@ -18,6 +20,10 @@ namespace {
 constexpr float kBackdropScale = 100.0f;
 const eng::Vec2 kCloseButtonPoint(0, 200);
 const eng::Vec2 kPageButtonsPoint(0, -50);
+constexpr float kKeysScale = 0.44f;
+constexpr float kKeysGap = 26.0f;
+constexpr float kKeysStripWidth = 1400.0f;
+constexpr uint8_t kKeysStripOpacity = 215;
 
 } // namespace
 
@@ -66,6 +72,20 @@ void RulesbookBarNode::showPage(int page) {
     eng::Sprite* image = GraphicsExt::createSpriteSafely("paytable/page" + std::to_string(currentPage_) + ".png");
     image->setPosition(0, 0);
     pageLayer_->addChild(image);
+    if (currentPage_ == pagesCount_) {
+        // Under the last page, the keyboard's keys.
+        keysLabel_ = HelperLabel::create(kKeysText, kKeysScale);
+        keysLabel_->setPosition(0, -image->contentSize().height * 0.5f - kKeysGap);
+        pageLayer_->addChild(keysLabel_, kZOrderButtons);
+        // On a dark strip, so the bar under the book does not show through the letters.
+        eng::Sprite* strip = GraphicsExt::createSpriteSafely("box100black.png");
+        strip->setOpacity(kKeysStripOpacity);
+        strip->setScale(kKeysStripWidth / 100.0f, (keysLabel_->contentSize().height * kKeysScale + 8.0f) / 100.0f);
+        strip->setPosition(keysLabel_->position());
+        pageLayer_->addChild(strip, kZOrderButtons - 1);
+    } else {
+        keysLabel_ = nullptr;
+    }
 
     closeItem_ = eng::MenuItemSprite::create(GraphicsExt::createSpriteSafely("paytable/button-close.png"),
                                              [this](eng::MenuItem*) { closeWithAnimationAndDrop(); });

@@ -3,6 +3,7 @@
 // The book is centred on its own origin (the main menu puts it at the middle
 // of the screen, above both bars). Previous and next buttons turn the pages;
 // the unusable direction is drawn all but invisible and its tap does nothing.
+// Under the last page the keyboard's keys are listed.
 // It closes by its own close button, by the close button it puts on the top
 // bar, by a tap anywhere on the backdrop (the top bar's area included) or by
 // the back key.
@@ -14,6 +15,7 @@
 class NodedSprite;
 
 namespace eng {
+class Label;
 class Menu;
 class MenuItemSprite;
 } // namespace eng
@@ -42,6 +44,11 @@ public:
     // Sets how many pages the book has (a machine with another paytable; tests).
     void setPagesCount(int count) { pagesCount_ = count; }
     eng::Node* pageLayer() const { return pageLayer_; }
+    // The keyboard's keys, under the last page (null on the others).
+    eng::Label* keysLabel() const { return keysLabel_; }
+    static constexpr char kKeysText[] =
+        "Keys:  Space or Enter spin (hold for auto-spin)    A auto-spin options    T turbo    Up / Down bet\n"
+        "Left / Right lines    M max bet    D double-up    H history    F11 full screen    Escape back";
     eng::MenuItemSprite* backdropItem() const { return backdropItem_; }
     eng::MenuItemSprite* closeItem() const { return closeItem_; }
     eng::MenuItemSprite* prevItem() const { return prevItem_; }
@@ -59,6 +66,7 @@ private:
     int currentPage_ = 1;
     int pagesCount_ = 1;
     eng::Node* pageLayer_ = nullptr;
+    eng::Label* keysLabel_ = nullptr;
     NodedSprite* topBarCloseButton_ = nullptr;
     eng::MenuItemSprite* backdropItem_ = nullptr;
     eng::MenuItemSprite* closeItem_ = nullptr;

@@ -1,6 +1,7 @@
 // The rules book: page clamps, the page-turn buttons and the ways to close it.
 #include "widgets/rulesbook/RulesbookBarNode.h"
 
+#include "engine/sdl/Label.h"
 #include "engine/sdl/Menu.h"
 #include "tests/scenes/menus/MenusTestSupport.h"
 #include "widgets/buttons/NodedSprite.h"
@@ -141,3 +142,19 @@ TEST_F(RulesbookTest, TheTopBarCloseButtonClosesWithAClick) {
 }
 
 } // namespace
+
+TEST_F(RulesbookTest, TheKeysAreListedUnderTheLastPageOnly) {
+    for (int page = 1; page <= book->pagesCount(); ++page) {
+        SCOPED_TRACE(page);
+        book->showPage(page);
+        bool const last = page == book->pagesCount();
+        ASSERT_EQ(book->keysLabel() != nullptr, last);
+        if (last) {
+            std::string const keys = book->keysLabel()->getString();
+            for (char const* key : {"Space", "Enter", "A auto-spin", "T turbo", "Up / Down bet", "Left / Right lines",
+                                    "M max bet", "D double-up", "H history", "F11 full screen", "Escape back"}) {
+                EXPECT_NE(keys.find(key), std::string::npos) << key;
+            }
+        }
+    }
+}
