@@ -5,6 +5,7 @@
 #include "app/graphics/HelperLabel.h"
 #include "core/GameplayUI.h"
 #include "engine/sdl/Label.h"
+#include "engine/sdl/Sprite.h"
 #include "state/AutoSpinPlan.h"
 #include "state/PlaySettings.h"
 #include "app/sounds/SoundsManager.h"
@@ -54,13 +55,25 @@ void SpinButtonNode::initialize(GameEventsProtocol* eventsProtocol) {
                                 GraphicsExt::createSpriteSafely("panels/bottombar-button-auto.png"), false);
     image->setPosition(0, 0);
     addChild(image);
-    countLabel = HelperLabel::create("", GameplayUI::I().fontName, 0.5f);
-    countLabel->setPosition(kWidth * 0.5f, kHeight * 0.5f - 2);
-    addChild(countLabel, 5);
-    turboLabel = HelperLabel::create("TURBO", GameplayUI::I().fontName, 0.3f);
-    turboLabel->setPosition(kWidth * 0.5f, 13);
-    addChild(turboLabel, 5);
+    // The count on a dark badge at the top right corner, the turbo mark on one at the top left.
+    countLabel = HelperLabel::create("", GameplayUI::I().fontName, 0.42f);
+    countBadge = addBadge(eng::Vec2(kWidth - 20, kHeight - 12), eng::Size(44, 24));
+    countLabel->setPosition(kWidth - 20, kHeight - 12);
+    addChild(countLabel, 6);
+    turboLabel = HelperLabel::create("TURBO", GameplayUI::I().fontName, 0.32f);
+    turboBadge = addBadge(eng::Vec2(30, kHeight - 12), eng::Size(60, 22));
+    turboLabel->setPosition(30, kHeight - 12);
+    addChild(turboLabel, 6);
     updateVisualStates();
+}
+
+eng::Sprite* SpinButtonNode::addBadge(eng::Vec2 centre, eng::Size size) {
+    eng::Sprite* badge = GraphicsExt::createSpriteSafely("box100black.png", false);
+    badge->setOpacity(200);
+    badge->setScale(size.width / 100.0f, size.height / 100.0f);
+    badge->setPosition(centre);
+    addChild(badge, 5);
+    return badge;
 }
 
 void SpinButtonNode::updateVisualStates() {
@@ -71,12 +84,14 @@ void SpinButtonNode::updateVisualStates() {
     if (countLabel != nullptr) {
         bool const counting = plan.active() && PlayerManager::manager()->isAutoSpinEnabled();
         countLabel->setVisible(counting);
+        countBadge->setVisible(counting);
         if (counting) {
             countLabel->setString(plan.remaining() < 0 ? "AUTO" : std::to_string(plan.remaining()));
         }
     }
     if (turboLabel != nullptr) {
         turboLabel->setVisible(PlaySettings::turbo());
+        turboBadge->setVisible(PlaySettings::turbo());
     }
 }
 

@@ -18,7 +18,8 @@ class NodedSprite;
 
 namespace eng {
 class Label;
-}
+class Sprite;
+} // namespace eng
 
 class SpinButtonNode : public eng::Layer {
 public:
@@ -46,10 +47,14 @@ public:
     static constexpr float kHeight = 100.0f;
 
 private:
+    eng::Sprite* addBadge(eng::Vec2 centre, eng::Size size);
+
     GameEventsProtocol* protocol = nullptr;
     NodedSprite* image = nullptr;
     bool pressed = false;
     bool held = false; // down and not yet released (the panel's long press)
     eng::Label* countLabel = nullptr;
     eng::Label* turboLabel = nullptr;
+    eng::Sprite* countBadge = nullptr;
+    eng::Sprite* turboBadge = nullptr;
 };

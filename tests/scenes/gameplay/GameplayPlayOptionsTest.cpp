@@ -1,5 +1,6 @@
 // The game screen's play options played headless: the keyboard, turbo and auto-spin with options.
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/startup/Dim.h"
 #include "core/ModelLevel.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -441,6 +443,37 @@ TEST_F(GameplayPlayOptionsTest, AHundredSpinsWithStopOnFeatureStopExactlyAtTheFi
     EXPECT_TRUE(notificationOfType(kRewardTypeFreeSpins) != nullptr ||
                 notificationOfType(kRewardTypeBonusGame) != nullptr)
         << "the feature's announcement waits for the player";
+}
+
+class GameplayPlayOptionsArtTest : public GameplayPlayOptionsTest {
+protected:
+    bool usesBuiltArt() const override { return true; }
+};
+
+// The spins left and the turbo mark on the spin button, in the game's art (build/screenshots/auto-spin-count.png).
+TEST_F(GameplayPlayOptionsArtTest, TheCountAndTheTurboMarkSitOnTheSpinButton) {
+    if (!builtArtLoaded) {
+        GTEST_SKIP() << "the asset build is missing: " << SLOTGAME_ASSET_ROOT;
+    }
+    PlaySettings::setTurbo(true);
+    openGameplay();
+    forceNextGrid(TestGrids::kNoWin);
+    scene->startAutoSpin({.spins = 25});
+    runFor(0.2f);
+    SpinButtonNode* button = bar->objSpinButton();
+    ASSERT_TRUE(button->objCountLabel()->isVisible());
+    EXPECT_EQ(spinButtonText(), "24");
+    ASSERT_TRUE(button->objTurboLabel()->isVisible());
+    eng::Rect const box(button->convertToWorldSpace(eng::Vec2(0, 0)),
+                        eng::Size(SpinButtonNode::kWidth, SpinButtonNode::kHeight));
+    for (eng::Label* label : {button->objCountLabel(), button->objTurboLabel()}) {
+        EXPECT_TRUE(box.containsPoint(label->convertToWorldSpace(Dim::getSpriteCenter(label)))) << label->getString();
+    }
+    std::filesystem::create_directories(SLOTGAME_SCREENSHOT_DIR);
+    EXPECT_TRUE(driver->saveScreenshot(std::string(SLOTGAME_SCREENSHOT_DIR) + "/auto-spin-count.png"));
+    PlaySettings::setTurbo(false);
+    runFor(1.2f);
+    EXPECT_FALSE(button->objTurboLabel()->isVisible()) << "the mark goes with turbo";
 }
 
 } // namespace
