@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/SettingsStore.h"
+#include "state/PlayStats.h"
 #include "state/UserVarsManager.h"
 
 namespace {
@@ -85,6 +86,7 @@ void CoinLedger::append(CoinLedgerEntry entry) {
     entry.number = number;
     vars->setString(slotKey(number), encode(entry));
     vars->setInt(kCountKey, static_cast<int>(number));
+    PlayStats::count(entry); // in the same transaction
 }
 
 std::vector<CoinLedgerEntry> CoinLedger::newestFirst(int limit) {

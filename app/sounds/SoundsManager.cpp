@@ -11,6 +11,9 @@
 namespace {
 
 constexpr char kOptionKey[] = "optSound";
+constexpr char kVolumeKey[] = "optEffectsVolume";
+
+int clampPercent(int percent) { return percent < 0 ? 0 : percent > 100 ? 100 : percent; }
 
 SilentSoundsAudio& silence() {
     static SilentSoundsAudio instance;
@@ -43,7 +46,17 @@ void SoundsManager::setAudio(SoundsAudio* audio) { installedAudio() = audio; }
 
 SoundsAudio& SoundsManager::audio() { return installedAudio() ? *installedAudio() : silence(); }
 
-void SoundsManager::init() { applySoundsEnabled(UserVarsManager::manager()->getInt(kOptionKey, 1) == 1); }
+void SoundsManager::init() {
+    applySoundsEnabled(UserVarsManager::manager()->getInt(kOptionKey, 1) == 1);
+    effectsVolume_ = clampPercent(UserVarsManager::manager()->getInt(kVolumeKey, 100));
+}
+
+int SoundsManager::effectsVolumePercent() { return manager()->effectsVolume_; }
+
+void SoundsManager::setEffectsVolumePercent(int percent) {
+    manager()->effectsVolume_ = clampPercent(percent);
+    UserVarsManager::manager()->setInt(kVolumeKey, manager()->effectsVolume_);
+}
 
 bool SoundsManager::isSoundsEnabled() { return manager()->soundsEnabled_; }
 
@@ -61,7 +74,8 @@ unsigned SoundsManager::playEffect(std::string const& name, float volume, bool l
     if (!isSoundsEnabled() || name.empty()) {
         return 0;
     }
-    return audio().playEffect(getEffectFilepath(name), loop, 1.0f, 0.0f, volume);
+    float const gain = volume * static_cast<float>(manager()->effectsVolume_) / 100.0f;
+    return audio().playEffect(getEffectFilepath(name), loop, 1.0f, 0.0f, gain);
 }
 
 std::string SoundsManager::getEffectFilepath(std::string const& name) { return "snd/" + name + ".ogg"; }

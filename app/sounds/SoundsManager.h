@@ -29,6 +29,12 @@ public:
     // Stores the option ("optSound" as 1 or 0) and mutes or unmutes the music.
     static void setIsSoundsEnabled(bool on);
 
+    // The effects' loudness in per cent (0-100, "optEffectsVolume", 100 when absent);
+    // every effect plays at its own volume times this. The sound switch stays the mute.
+    static int effectsVolumePercent();
+    // Clamps to 0-100 and stores it.
+    static void setEffectsVolumePercent(int percent);
+
     // The primitive under every fxPlay: 0 and nothing played when sounds are off
     // or the name is empty.
     static unsigned playEffect(std::string const& name, float volume = 1.0f, bool loop = false);
@@ -93,4 +99,5 @@ private:
     void applySoundsEnabled(bool on);
 
     bool soundsEnabled_ = true;
+    int effectsVolume_ = 100;
 };

@@ -18,6 +18,8 @@
 #include "engine/sdl/Sprite.h"
 #include "scenes/SceneManager.h"
 #include "scenes/framework/SceneHooks.h"
+#include "scenes/settings/TopBarMenu.h"
+#include "scenes/statistics/PlayWatch.h"
 #include "slotmachine/SlotMachineHooks.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "state/CoinKeeper.h"
@@ -121,6 +123,8 @@ void GameplayScene::onCreateGameplay() {
             leaveGameplay();
         });
     }
+    TopBarMenu::attach(this);
+    PlayWatch::attach(this);
 
     placeSlotMachine();
     startOpeningZoom();

@@ -16,6 +16,8 @@
 #include "scenes/SceneManager.h"
 #include "scenes/history/HistoryScene.h"
 #include "scenes/loader/LoaderNode.h"
+#include "scenes/settings/SettingsScene.h"
+#include "scenes/statistics/StatisticsScene.h"
 #include "state/SpinCycle.h"
 
 namespace {
@@ -155,6 +157,8 @@ void LoaderScene::Loader_processManualLogicOnLoad(std::string const& task) {
         // Daily goals, the short-time timeout of the menu bar's slot and the experience curve.
         SpinCycle::initCoreManagers();
         HistoryScene::installMainMenuEntry(); // the menu's HISTORY page
+        SettingsScene::installMainMenuEntry();
+        StatisticsScene::installMainMenuEntry();
     } else if (task == "LastAction") {
         BellwickGateway::gateway()->banner_startRequestsAndShowIt();
     } else {

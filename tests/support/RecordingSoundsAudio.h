@@ -9,8 +9,9 @@
 
 class RecordingSoundsAudio : public SilentSoundsAudio {
 public:
-    unsigned playEffect(std::string const& path, bool, float, float, float) override {
+    unsigned playEffect(std::string const& path, bool, float, float, float gain) override {
         played.push_back(path);
+        gains.push_back(gain);
         return static_cast<unsigned>(played.size());
     }
     void stopEffect(unsigned id) override { stopped.push_back(id); }
@@ -26,6 +27,7 @@ public:
     }
 
     std::vector<std::string> played;
+    std::vector<float> gains; // the gain of each played effect
     std::vector<unsigned> stopped;
     int stopAllCount = 0;
 };

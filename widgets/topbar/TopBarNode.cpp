@@ -7,11 +7,13 @@
 #include "app/sounds/SoundsManager.h"
 #include "app/startup/Dim.h"
 #include "core/Helper.h"
+#include "engine/sdl/Menu.h"
 #include "engine/sdl/Sprite.h"
 #include "scenes/framework/BackKey.h"
 #include "scenes/framework/DummyScene.h"
 #include "state/PlayerManager.h"
 #include "widgets/amount/RewardAmountNode.h"
+#include "widgets/buttons/GameButtonNode.h"
 #include "widgets/buttons/NodedSprite.h"
 
 namespace {
@@ -26,6 +28,9 @@ constexpr float kJackpotFigureScale = 0.16f;
 // window on the right.
 const eng::Vec2 kFreeSpinsFigureOffset(75.0f, 0.0f);
 constexpr float kFreeSpinsFigureScale = 0.18f;
+constexpr float kMenuButtonScale = 0.42f;
+constexpr float kMenuButtonGap = 14.0f;
+constexpr float kMenuButtonLift = 0.0f;
 
 } // namespace
 
@@ -132,6 +137,32 @@ NodedSprite* TopBarNode::closeButton_show(std::function<void()> const& callback)
     button->setPosition(centre.x + screenHalfWidth() - size.width, centre.y - size.height * 0.5f);
     addChild(button);
     return button;
+}
+
+eng::MenuItemSprite* TopBarNode::menuButton_show(std::function<void()> const& callback) {
+    if (menuButton_ != nullptr) {
+        return menuButton_;
+    }
+    menuButton_ = eng::MenuItemSprite::create(GameButtonNode::create("MENU", 0), [this, callback](eng::MenuItem*) {
+        DummyScene* scene = protocol != nullptr ? protocol->objScene() : nullptr;
+        if (scene != nullptr && BackKey::isModalPopupShownBelow(scene, localZOrder())) {
+            return;
+        }
+        SoundsManager::fxPlayButtonClick();
+        if (callback) {
+            callback();
+        }
+    });
+    menuButton_->setScale(kMenuButtonScale);
+    eng::Vec2 const centre = Dim::getSpriteCenter(this);
+    float const left = centre.x - screenHalfWidth() + (soundButton_ != nullptr ? soundButton_->contentSize().width : 0);
+    eng::Size const size = menuButton_->contentSize();
+    eng::Menu* menu = eng::Menu::createWithItems(menuButton_);
+    menu->setPosition(left + kMenuButtonGap + size.width * kMenuButtonScale * 0.5f,
+                      centre.y - (soundButton_ != nullptr ? soundButton_->contentSize().height * 0.5f : 0) +
+                          kMenuButtonLift);
+    addChild(menu);
+    return menuButton_;
 }
 
 void TopBarNode::closeButton_hide(NodedSprite* button) {

@@ -17,8 +17,9 @@ class NodedSprite;
 class RewardAmountNode;
 
 namespace eng {
+class MenuItemSprite;
 class Sprite;
-}
+} // namespace eng
 
 class TopBarNode : public DummyBarNode {
 public:
@@ -34,6 +35,10 @@ public:
     // Its taps do nothing while a modal popup below the bar (a reward notification) is up.
     NodedSprite* closeButton_show(std::function<void()> const& callback);
     void closeButton_hide(NodedSprite* button);
+    // Adds the "MENU" button beside the sound toggle (once); like the close buttons it waits
+    // while a modal popup below the bar is up. The bar keeps it as menuButton().
+    eng::MenuItemSprite* menuButton_show(std::function<void()> const& callback);
+    eng::MenuItemSprite* menuButton() const { return menuButton_; }
 
     // Timer steps.
     void updateJackpotGlobalValue(float dt);
@@ -70,4 +75,5 @@ private:
     RewardAmountNode* jackpotAmount_ = nullptr;
     eng::Sprite* freeSpinsPlate_ = nullptr;
     RewardAmountNode* freeSpinsAmount_ = nullptr;
+    eng::MenuItemSprite* menuButton_ = nullptr;
 };

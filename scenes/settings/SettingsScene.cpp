@@ -1,0 +1,285 @@
+// The settings page: one row per setting on a card over the menu's background.
+#include "scenes/settings/SettingsScene.h"
+
+#include <algorithm>
+
+#include "app/bridges/BellwickGateway.h"
+#include "app/graphics/HelperLabel.h"
+#include "app/sounds/SoundsManager.h"
+#include "core/GameClock.h"
+#include "core/UserMoney.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/sdl/Label.h"
+#include "engine/sdl/Menu.h"
+#include "scenes/SceneManager.h"
+#include "scenes/mainmenu/MainMenuPages.h"
+#include "scenes/settings/SettingsToggles.h"
+#include "scenes/statistics/PlayWatch.h"
+#include "state/PlayCare.h"
+#include "state/ProgressReset.h"
+#include "widgets/buttons/GameButtonNode.h"
+#include "widgets/dialog/GameDialogNode.h"
+#include "widgets/topbar/TopBarNode.h"
+
+namespace {
+
+constexpr float kTopBarRoom = 120.0f;
+constexpr float kPanelWidth = 780.0f;
+constexpr float kRowHeight = 58.0f;
+constexpr float kPadding = 30.0f;
+constexpr float kButtonScale = 0.5f;
+constexpr float kTextScale = 0.55f;
+constexpr float kTrackWidth = 250.0f;
+constexpr float kTrackHeight = 10.0f;
+constexpr float kKnobSize = 26.0f;
+constexpr eng::Color4B kPanelColour{40, 8, 64, 205};
+constexpr eng::Color4B kEdgeColour{190, 120, 255, 235};
+constexpr eng::Color4B kTrackColour{12, 0, 28, 235};
+constexpr eng::Color4B kFillColour{255, 214, 92, 255};
+constexpr eng::Color4B kKnobColour{255, 244, 200, 255};
+constexpr eng::Color4B kRuleColour{190, 120, 255, 70};
+constexpr eng::Color3B kGold{255, 214, 92};
+constexpr eng::Color3B kDim{210, 190, 235};
+
+std::string onOff(bool on) { return on ? "ON" : "OFF"; }
+
+std::string reminderText(int minutes) { return minutes == 0 ? "OFF" : std::to_string(minutes) + " MIN"; }
+
+std::string lossLimitText(int64_t coins) { return coins == 0 ? "OFF" : UserMoney(coins).toString(false); }
+
+eng::Label* label(std::string const& text, float scale, eng::Color3B colour, eng::Vec2 anchor) {
+    eng::Label* made = HelperLabel::create(text, scale);
+    made->setAnchorPoint(anchor);
+    HelperLabel::setColor(made, colour);
+    return made;
+}
+
+void addEdge(eng::Node* card, eng::Size size) {
+    float const t = 2.0f;
+    struct Bar {
+        float x, y, w, h;
+    };
+    for (Bar const& bar : {Bar{0, 0, size.width, t}, Bar{0, size.height - t, size.width, t}, Bar{0, 0, t, size.height},
+                           Bar{size.width - t, 0, t, size.height}}) {
+        eng::LayerColor* piece = eng::LayerColor::create(kEdgeColour, eng::Size(bar.w, bar.h));
+        piece->setPosition(bar.x, bar.y);
+        card->addChild(piece, 1);
+    }
+}
+
+} // namespace
+
+eng::Scene* SettingsScene::createScene() {
+    SceneManager::manager();
+    auto* layer = eng::make<SettingsScene>();
+    layer->onCreate();
+    return wrapInScene(layer);
+}
+
+void SettingsScene::installMainMenuEntry() {
+    MainMenuPages::add({"settings", "SETTINGS", 30,
+                        [](MainMenuScene&) { SceneManager::manager()->runScene(SettingsScene::createScene(), true); },
+                        {}});
+}
+
+std::string SettingsScene::buttonTitle(eng::MenuItemSprite* item) {
+    auto* button = item != nullptr ? dynamic_cast<GameButtonNode*>(item->normalImage()) : nullptr;
+    return button != nullptr ? button->titleLabel()->getString() : "";
+}
+
+void SettingsScene::setButtonTitle(eng::MenuItemSprite* item, std::string const& title) {
+    if (auto* button = dynamic_cast<GameButtonNode*>(item->normalImage())) {
+        button->titleLabel()->setString(title);
+    }
+}
+
+void SettingsScene::onCreate() {
+    DummyScene::onCreate();
+    createBackground(this, 0, "back-main.jpg", eng::Size());
+    createTopBar(this, this, kZOrderTopBar);
+    if (objTopBar() != nullptr) {
+        objTopBar()->closeButton_show([this] { close(); });
+    }
+
+    eng::Size const area = contentSize();
+    eng::Label* title = label("SETTINGS", 0.8f, kGold, {0.5f, 0.5f});
+    title->setPosition(area.width * 0.5f, area.height - kTopBarRoom + 28.0f);
+    addChild(title, kZOrderPanel);
+
+    std::vector<SettingsToggle> const toggles = SettingsToggles::all();
+    int const rows = 5 + static_cast<int>(toggles.size());
+    float const panelHeight = static_cast<float>(rows) * kRowHeight + 2 * 12.0f;
+    float const roomTop = area.height - kTopBarRoom;
+    panel_ = eng::LayerColor::create(kPanelColour, eng::Size(kPanelWidth, panelHeight));
+    panel_->setPosition((area.width - kPanelWidth) * 0.5f, std::max(12.0f, (roomTop - panelHeight) * 0.5f));
+    addEdge(panel_, panel_->contentSize());
+    addChild(panel_, kZOrderPanel);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(0, 0);
+    panel_->addChild(menu, 3);
+    float y = panelHeight - 12.0f - kRowHeight * 0.5f;
+    auto rowLabel = [this](float rowY, std::string const& text) {
+        eng::Label* name = label(text, kTextScale, kDim, {0.0f, 0.5f});
+        name->setPosition(kPadding, rowY);
+        panel_->addChild(name, 2);
+    };
+    auto rule = [this](float rowY) {
+        eng::LayerColor* line = eng::LayerColor::create(kRuleColour, eng::Size(kPanelWidth - 2 * kPadding, 1));
+        line->setPosition(kPadding, rowY - kRowHeight * 0.5f);
+        panel_->addChild(line, 1);
+    };
+    auto button = [this, menu](float rowY, std::string const& value, std::function<void(eng::MenuItemSprite*)> act) {
+        eng::MenuItemSprite* item = nullptr;
+        item = eng::MenuItemSprite::create(GameButtonNode::create(value, 0), [act](eng::MenuItem* tapped) {
+            SoundsManager::fxPlayButtonClick();
+            act(static_cast<eng::MenuItemSprite*>(tapped));
+        });
+        item->setScale(kButtonScale);
+        item->setPosition(kPanelWidth - kPadding - 90.0f, rowY);
+        menu->addItem(item);
+        return item;
+    };
+
+    // Effects volume: a track with a gold fill and a knob, the figure beside it.
+    rowLabel(y, "EFFECTS VOLUME");
+    volumeTrack_ = eng::LayerColor::create(kTrackColour, eng::Size(kTrackWidth, kTrackHeight));
+    volumeTrack_->setPosition(kPanelWidth - kPadding - 180.0f - kTrackWidth, y - kTrackHeight * 0.5f);
+    panel_->addChild(volumeTrack_, 2);
+    volumeFill_ = eng::LayerColor::create(kFillColour, eng::Size(kTrackWidth, kTrackHeight));
+    volumeTrack_->addChild(volumeFill_, 1);
+    volumeKnob_ = eng::LayerColor::create(kKnobColour, eng::Size(kKnobSize, kKnobSize));
+    volumeTrack_->addChild(volumeKnob_, 2);
+    volumeLabel_ = label("", kTextScale, kGold, {0.5f, 0.5f});
+    volumeLabel_->setPosition(kPanelWidth - kPadding - 90.0f, y);
+    panel_->addChild(volumeLabel_, 2);
+    auto* touches = eng::TouchListener::create();
+    touches->swallowTouches = true;
+    auto onTrack = [this](eng::Touch const& touch) {
+        eng::Vec2 const local = volumeTrack_->convertTouchToNodeSpace(touch);
+        return local.x >= -kKnobSize && local.x <= kTrackWidth + kKnobSize && local.y >= -kKnobSize &&
+               local.y <= kTrackHeight + kKnobSize;
+    };
+    touches->onBegan = [this, onTrack](eng::Touch const& touch) {
+        if (isModalPopupShown() || !onTrack(touch)) {
+            return false;
+        }
+        setVolumeAt(touch.location);
+        return true;
+    };
+    touches->onMoved = [this](eng::Touch const& touch) { setVolumeAt(touch.location); };
+    touches->onEnded = [this](eng::Touch const& touch) {
+        setVolumeAt(touch.location);
+        SoundsManager::fxPlayButtonClick(); // at the new loudness
+    };
+    volumeTrack_->addTouchListener(touches);
+    showVolume();
+    rule(y);
+    y -= kRowHeight;
+
+    rowLabel(y, "SOUND");
+    muteItem_ = button(y, SoundsManager::isSoundsEnabled() ? "ON" : "MUTED", [this](eng::MenuItemSprite* item) {
+        bool const on = !SoundsManager::isSoundsEnabled();
+        SoundsManager::setIsSoundsEnabled(on);
+        if (!on) {
+            SoundsManager::stopAllEffects();
+        }
+        setButtonTitle(item, on ? "ON" : "MUTED");
+        if (objTopBar() != nullptr) {
+            objTopBar()->updateVisualStates();
+        }
+    });
+    rule(y);
+    y -= kRowHeight;
+
+    for (SettingsToggle const& toggle : toggles) {
+        rowLabel(y, toggle.title);
+        eng::MenuItemSprite* item =
+            button(y, onOff(toggle.isOn && toggle.isOn()), [this, toggle](eng::MenuItemSprite* tapped) {
+                if (toggle.toggle) {
+                    toggle.toggle();
+                }
+                setButtonTitle(tapped, onOff(toggle.isOn && toggle.isOn()));
+            });
+        toggleItems_.push_back(item);
+        rule(y);
+        y -= kRowHeight;
+    }
+
+    rowLabel(y, "PLAY REMINDER EVERY");
+    reminderItem_ = button(y, reminderText(PlayCare::reminderMinutes()), [this](eng::MenuItemSprite* item) {
+        PlayCare::setReminderMinutes(PlayCare::nextReminderMinutes(PlayCare::reminderMinutes()));
+        setButtonTitle(item, reminderText(PlayCare::reminderMinutes()));
+    });
+    rule(y);
+    y -= kRowHeight;
+
+    rowLabel(y, "SESSION LOSS LIMIT");
+    lossLimitItem_ = button(y, lossLimitText(PlayCare::lossLimit()), [this](eng::MenuItemSprite* item) {
+        PlayCare::setLossLimit(PlayCare::nextLossLimit(PlayCare::lossLimit()));
+        setButtonTitle(item, lossLimitText(PlayCare::lossLimit()));
+    });
+    rule(y);
+    y -= kRowHeight;
+
+    rowLabel(y, "RESET PROGRESS");
+    resetItem_ = button(y, "RESET", [this](eng::MenuItemSprite*) { askReset(); });
+}
+
+int SettingsScene::setVolumeAt(eng::Vec2 world) {
+    eng::Vec2 const local = volumeTrack_->convertToNodeSpace(world);
+    float const share = std::clamp(local.x / kTrackWidth, 0.0f, 1.0f);
+    SoundsManager::setEffectsVolumePercent(static_cast<int>(share * 100.0f + 0.5f));
+    showVolume();
+    return SoundsManager::effectsVolumePercent();
+}
+
+void SettingsScene::showVolume() {
+    int const percent = SoundsManager::effectsVolumePercent();
+    float const width = kTrackWidth * static_cast<float>(percent) / 100.0f;
+    volumeFill_->setContentSize(eng::Size(width, kTrackHeight));
+    volumeKnob_->setPosition(width - kKnobSize * 0.5f, (kTrackHeight - kKnobSize) * 0.5f);
+    volumeLabel_->setString(std::to_string(percent) + " %");
+}
+
+void SettingsScene::askReset() {
+    resetDialog_ = GameDialogNode::present(
+        this, "Reset progress?",
+        "Coins, level, bonuses and statistics start afresh.\nA copy of the current save is kept beside it.",
+        {{"Keep", [this] { resetDialog_ = nullptr; }}, {"Reset", [this] {
+              resetDialog_ = nullptr;
+              resetProgress();
+          }}},
+        0);
+}
+
+void SettingsScene::resetProgress() {
+    ProgressReset::Result const result = ProgressReset::run(GameClock::nowSeconds());
+    if (!result.done) {
+        GameDialogNode::present(this, "Nothing was reset", "The save was left as it was:\n" + result.reason + ".",
+                                {{"OK", {}}}, 0);
+        return;
+    }
+    closed_ = true;
+    PlayWatch::reset();
+    SceneManager::manager()->runSceneLoader();
+}
+
+void SettingsScene::onEnter() {
+    DummyScene::onEnter();
+    BellwickGateway::gateway()->logAppView("Settings");
+}
+
+bool SettingsScene::onBackKey() {
+    close();
+    return true;
+}
+
+void SettingsScene::close() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    SceneManager::manager()->popOneScene();
+    SoundsManager::fxPlayButtonClick();
+}
