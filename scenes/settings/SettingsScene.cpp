@@ -245,7 +245,7 @@ void SettingsScene::showVolume() {
 void SettingsScene::askReset() {
     resetDialog_ = GameDialogNode::present(
         this, "Reset progress?",
-        "Coins, level, bonuses and statistics start afresh.\nA copy of the current save is kept beside it.",
+        "Coins, level and statistics start afresh.\nA copy of the current save is kept beside it.",
         {{"Keep", [this] { resetDialog_ = nullptr; }}, {"Reset", [this] {
               resetDialog_ = nullptr;
               resetProgress();

@@ -1,7 +1,7 @@
 // What the game screen keeps an eye on while it is up: the time played (for
 // the statistics), the play reminder and the session loss limit.
 //
-// Every quarter second of the game screen counts as time played. When a
+// Every frame of the game screen counts its time as time played. When a
 // reminder is set (PlayCare), every so many minutes of play a dialog tells the
 // time played and the session's net coins: "Keep playing" closes it, "Stop"
 // leaves the game screen as its close button does. When the session has lost
@@ -20,6 +20,6 @@ GameDialogNode* shownDialog();
 // A new session: the reminder counts afresh and the loss limit may speak again.
 void reset();
 
-inline constexpr float kInterval = 0.25f;
+inline constexpr float kInterval = 0.0f; // every frame, with the frame's time
 
 } // namespace PlayWatch
