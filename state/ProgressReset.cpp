@@ -21,6 +21,8 @@ namespace ProgressReset {
 
 namespace {
 
+int resets = 0;
+
 // The player's options, not progress: they survive a reset.
 constexpr char const* kKeptIntegers[] = {"optSound",     "optEffectsVolume", "Care:reminderMinutes", "Care:lossLimit",
                                          "Play:turbo",   "Window:width",     "Window:height",        "Window:x",
@@ -67,9 +69,12 @@ void startOverWith(std::unique_ptr<eng::SettingsStore> store, Kept const& kept) 
     UserVarsManager::manager()->resetForNewStore();
     PlayerManager::manager()->resetForNewStore();
     PlayStats::startSession();
+    ++resets;
 }
 
 } // namespace
+
+int completedResets() { return resets; }
 
 std::string copyPathFor(std::string const& savePath, int64_t now) {
     std::time_t const time = static_cast<std::time_t>(now);

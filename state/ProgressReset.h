@@ -23,6 +23,10 @@ struct Result {
 // `now` names the copy (seconds since the epoch, local time).
 Result run(int64_t now);
 
+// How many resets this process completed (tools that keep books of the save
+// start them afresh when it moves on).
+int completedResets();
+
 // The copy's file name for a save at `savePath` at `now`.
 std::string copyPathFor(std::string const& savePath, int64_t now);
 

@@ -23,6 +23,7 @@
 #include "state/CoinKeeper.h"
 #include "state/CoinLedger.h"
 #include "state/PlayerManager.h"
+#include "state/ProgressReset.h"
 
 namespace monkey {
 namespace {
@@ -115,6 +116,7 @@ private:
     int64_t ledgerSeen_ = 0; // entries ever written, as far as the monkey has read
     bool haveStart_ = false;
     int64_t startBalance_ = 0;
+    int resetsSeen_ = 0;
     int64_t lastBalance_ = 0;
     int64_t credits_ = 0;
     int64_t debits_ = 0;
@@ -184,6 +186,15 @@ void Monkey::restartIfTheGameEnded() {
 }
 
 void Monkey::watchLedger() {
+    // "Reset progress" starts a new game in a new save (the old one is kept as a copy): new books.
+    if (ProgressReset::completedResets() != resetsSeen_) {
+        resetsSeen_ = ProgressReset::completedResets();
+        ++eventsByKind_["progress reset (new books)"];
+        haveStart_ = false;
+        ledgerSeen_ = 0;
+        credits_ = 0;
+        debits_ = 0;
+    }
     int64_t const count = CoinLedger::count();
     if (count > ledgerSeen_) {
         int64_t const fresh = count - ledgerSeen_;
