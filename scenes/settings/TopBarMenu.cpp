@@ -17,7 +17,7 @@ void attach(DummyScene* scene) {
 
 GameDialogNode* open(DummyScene* scene) {
     return GameDialogNode::present(
-        scene, "Menu", "",
+        scene, "Menu", "Your play in figures, or the game's settings.",
         {{"STATISTICS", [] { SceneManager::manager()->runScene(StatisticsScene::createScene(), true); }},
          {"SETTINGS", [] { SceneManager::manager()->runScene(SettingsScene::createScene(), true); }},
          {"CLOSE", {}}},

@@ -22,7 +22,11 @@
 #include "scenes/exit/AppExitScene.h"
 #include "scenes/loader/LoaderNode.h"
 #include "scenes/loader/LoaderScene.h"
+#include "scenes/mainmenu/MainMenuPages.h"
 #include "scenes/mainmenu/MainMenuScene.h"
+#include "scenes/settings/SettingsScene.h"
+#include "scenes/settings/TopBarMenu.h"
+#include "scenes/statistics/StatisticsScene.h"
 #include "scenes/video/RewardedVideoPlayerScene.h"
 #include "state/RewardsManager.h"
 #include "app/bridges/BellwickGateway.h"
@@ -47,6 +51,7 @@
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/gameplaybar/SpinButtonNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
+#include "widgets/topbar/TopBarNode.h"
 
 namespace tour {
 namespace {
@@ -268,6 +273,8 @@ public:
     void addRulesBook();
     void addPlay();
     void addBackToMenu();
+    void addStatistics();
+    void addSettings();
     void addOutOfCoins();
     void addHistory();
     void addShortTimeBonus();
@@ -343,6 +350,60 @@ void GameTour::addPlay() {
         MainMenuScene* scene = menu();
         return scene != nullptr ? static_cast<eng::Node*>(scene->objPlayItem()) : nullptr;
     });
+}
+
+void GameTour::addStatistics() {
+    // The game screen's MENU opens the statistics of the session just played.
+    auto menuDialog = [] {
+        GameplayScene* scene = gameplay();
+        GameDialogNode* found = nullptr;
+        for (eng::Node* child : scene != nullptr ? scene->children() : std::vector<eng::Node*>{}) {
+            if (auto* dialog = dynamic_cast<GameDialogNode*>(child)) {
+                found = dialog;
+            }
+        }
+        return found;
+    };
+    script_.tapNode("the top bar's MENU", [] {
+        GameplayScene* scene = gameplay();
+        return scene != nullptr && scene->objTopBar() != nullptr
+                   ? static_cast<eng::Node*>(scene->objTopBar()->menuButton())
+                   : nullptr;
+    });
+    script_.waitUntil("the top bar's menu", [menuDialog] { return menuDialog() != nullptr; });
+    script_.idle(0.4f);
+    script_.shot("top-bar-menu");
+    script_.tapNode("STATISTICS", [menuDialog] {
+        GameDialogNode* dialog = menuDialog();
+        return dialog != nullptr ? static_cast<eng::Node*>(dialog->buttonItems()[TopBarMenu::kStatistics]) : nullptr;
+    });
+    script_.waitUntil("the statistics page", [] { return top<StatisticsScene>() != nullptr; });
+    script_.idle(0.4f);
+    script_.shot("statistics");
+    script_.pressKey("the back key on the statistics", eng::KeyCode::Back);
+    script_.waitUntil("the game screen after the statistics", [] { return gameplay() != nullptr; });
+    script_.idle(0.3f);
+}
+
+void GameTour::addSettings() {
+    script_.tapNode("SETTINGS", [] {
+        MainMenuScene* scene = menu();
+        if (scene == nullptr) {
+            return static_cast<eng::Node*>(nullptr);
+        }
+        std::vector<MainMenuPage> const shown = MainMenuPages::shown();
+        for (size_t i = 0; i < shown.size() && i < scene->objPageItems().size(); ++i) {
+            if (shown[i].id == "settings") {
+                return static_cast<eng::Node*>(scene->objPageItems()[i]);
+            }
+        }
+        return static_cast<eng::Node*>(nullptr);
+    });
+    script_.waitUntil("the settings page", [] { return top<SettingsScene>() != nullptr; });
+    script_.idle(0.4f);
+    script_.shot("settings");
+    script_.pressKey("the back key on the settings", eng::KeyCode::Back);
+    waitForMenu("the main menu after the settings");
 }
 
 void GameTour::addBackToMenu() {
@@ -693,7 +754,9 @@ int runGameTour(eng::HeadlessDriver& driver, std::string const& folder, platform
     tour.addDoubleUp(true);
     tour.addDoubleUp(false);
     tour.addAutoSpinPanel();
+    tour.addStatistics();
     tour.addBackToMenu();
+    tour.addSettings();
     tour.addOutOfCoins();
     tour.addHistory();
     tour.addShortTimeBonus();

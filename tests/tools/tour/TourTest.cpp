@@ -48,8 +48,9 @@ std::vector<std::string> const kScreens = {
     "rules-book-page-3", "gameplay", "gameplay-spinning", "gameplay-winning-line", "bet-limit-hint", "coin-shower",
     "free-spins-won",
     "free-spins-playing", "bonus-during-free-spins", "bonus-won", "bonus-wheel", "bonus-wheel-spinning", "bonus-wheel-stopped",
-    "bonus-wheel-reward", "double-up", "double-up-won", "double-up-collected", "double-up-lost", "auto-spin-panel", "leave-dialog",
-    "back-in-menu", "out-of-coins", "out-of-coins-collect", "history", "short-time-bonus-due",
+    "bonus-wheel-reward", "double-up", "double-up-won", "double-up-collected", "double-up-lost", "auto-spin-panel",
+    "top-bar-menu", "statistics", "leave-dialog", "back-in-menu", "settings", "out-of-coins", "out-of-coins-collect",
+    "history", "short-time-bonus-due",
     "short-time-bonus", "short-time-bonus-countdown", "rewarded-video", "rewarded-video-reward", "exit-dialog",
     "exit-offer-wheel", "exit-offer-wheel-reward", "goodbye", "level-up", "house-ad"};
 
