@@ -12,12 +12,15 @@
 #include "core/ModelBuilder_BasicGame.h"
 #include "engine/base/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/sdl/Application.h"
 #include "engine/sdl/Sprite.h"
 #include "scenes/SceneManager.h"
 #include "scenes/history/HistoryScene.h"
 #include "scenes/loader/LoaderNode.h"
 #include "scenes/settings/SettingsScene.h"
+#include "scenes/settings/SettingsToggles.h"
 #include "scenes/statistics/StatisticsScene.h"
+#include "state/PlaySettings.h"
 #include "state/SpinCycle.h"
 
 namespace {
@@ -158,6 +161,18 @@ void LoaderScene::Loader_processManualLogicOnLoad(std::string const& task) {
         SpinCycle::initCoreManagers();
         HistoryScene::installMainMenuEntry(); // the menu's HISTORY page
         SettingsScene::installMainMenuEntry();
+        SettingsToggles::add({"turbo", "TURBO SPIN", 10, [] { return PlaySettings::turbo(); },
+                              [] { PlaySettings::toggleTurbo(); }});
+        SettingsToggles::add({"fullscreen", "FULL SCREEN (F11)", 20,
+                              [] {
+                                  eng::Application* app = eng::Application::instance();
+                                  return app != nullptr && app->isFullScreen();
+                              },
+                              [] {
+                                  if (eng::Application* app = eng::Application::instance()) {
+                                      app->toggleFullScreen(); // refused headless: the row stays OFF
+                                  }
+                              }});
         StatisticsScene::installMainMenuEntry();
     } else if (task == "LastAction") {
         BellwickGateway::gateway()->banner_startRequestsAndShowIt();
