@@ -169,3 +169,33 @@ TEST_F(SchedulerTest, NothingRunsWhileTheAnimationIsStopped) {
     run(1);
     EXPECT_EQ(calls, (std::vector<int>{4}));
 }
+
+// Fast play: a frame runs whole steps of the same dt, so the callbacks come at the same steps as at normal speed.
+TEST_F(SchedulerTest, AFastFrameRunsWholeStepsAndTheCallbacksComeAtTheSameSteps) {
+    auto stepsOfCalls = [this](double speed, int& frames) {
+        director().reset();
+        scene = eng::Scene::create();
+        director().runWithScene(scene);
+        std::vector<uint64_t> steps;
+        Node* node = addNode();
+        node->schedule([&steps](float) { steps.push_back(Director::instance().stepCount()); }, 0.25f, "tick");
+        director().setSpeedSource([speed] { return speed; });
+        frames = 0;
+        while (steps.size() < 8) {
+            step(1.0f / 60);
+            ++frames;
+        }
+        return steps;
+    };
+    int normalFrames = 0;
+    int fastFrames = 0;
+    std::vector<uint64_t> const normal = stepsOfCalls(1.0, normalFrames);
+    std::vector<uint64_t> const fast = stepsOfCalls(2.5, fastFrames);
+    EXPECT_EQ(fast, normal);
+    EXPECT_EQ(director().frameCount(), static_cast<uint64_t>(fastFrames));
+    EXPECT_NEAR(fastFrames, normalFrames / 2.5, 2.0) << "2.5 steps a frame on average";
+    director().setSpeedSource(nullptr);
+    uint64_t const before = director().stepCount();
+    step(1.0f / 60, 3);
+    EXPECT_EQ(director().stepCount(), before + 3) << "without a source, one step a frame";
+}
