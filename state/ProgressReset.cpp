@@ -13,6 +13,7 @@
 #include "engine/base/SettingsBackup.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/base/SettingsStoreSqlite.h"
+#include "state/CoinKeeper.h"
 #include "state/PlayStats.h"
 #include "state/PlayerManager.h"
 #include "state/UserVarsManager.h"
@@ -105,6 +106,11 @@ Result run(int64_t now) {
     if (!file->isWritable() || file->unsavedCount() > 0) {
         result.reason = "the save cannot be written now";
         return result;
+    }
+    // What the round on screen owes goes into the old save's balance first, so the copy holds every coin.
+    if (CoinKeeper::isEnabled()) {
+        CoinKeeper::settle();
+        UserVarsManager::manager()->saveLowLevelDataNow();
     }
     std::string const path = file->path();
     store.flush();

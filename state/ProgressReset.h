@@ -1,8 +1,9 @@
 // "Reset progress": a new game in the same save file, after a copy of the old
 // one was kept beside it.
 //
-// The copy is "<save>.before-reset-<YYYYmmdd-HHMMSS>" (taken by SQLite, so
-// complete). Only when it exists is the save closed, removed and made anew;
+// A round still owed is settled into the old save first (the coin keeper's
+// settle()), then the copy is "<save>.before-reset-<YYYYmmdd-HHMMSS>" (taken
+// by SQLite, so complete). Only when it exists is the save closed, removed and made anew;
 // the player's options (sound, effects volume, turbo, reminders, loss limit,
 // window place, the desktop's page settings) are written into the new one.
 // On the in-memory store (tests, tools) a fresh in-memory store is installed

@@ -6,6 +6,7 @@
 
 #include "engine/base/SettingsStore.h"
 #include "engine/base/SettingsStoreSqlite.h"
+#include "state/CoinKeeper.h"
 #include "state/CoinLedger.h"
 #include "state/PlayCare.h"
 #include "state/PlayStats.h"
@@ -154,6 +155,8 @@ TEST(ProgressReset, KeepsACopyOfTheOldSaveThenStartsAfreshWithTheOptionsKept) {
     UserVarsManager::manager()->setInt("optEffectsVolume", 40);
     PlayCare::setLossLimit(100000);
     CoinLedger::append(entry(CoinLedgerEntry::Kind::Round, 500, 700, 987654));
+    CoinKeeper::setEnabled(true);
+    CoinKeeper::owe(CoinLedgerEntry::Kind::Other, UserMoney(1000)); // a win the screen has not paid yet
 
     int64_t const now = 1797000000;
     ProgressReset::Result const result = ProgressReset::run(now);
@@ -172,7 +175,9 @@ TEST(ProgressReset, KeepsACopyOfTheOldSaveThenStartsAfreshWithTheOptionsKept) {
     // The copy is a whole save of the old game.
     std::unique_ptr<eng::SqliteSettingsStore> copy = eng::SqliteSettingsStore::openForReading(result.copyPath);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->getIntegerForKey("Ledger:count", 0), 1);
+    EXPECT_EQ(copy->getIntegerForKey("Ledger:count", 0), 2);
+    EXPECT_EQ(copy->getIntegerForKey("Owed:coins", 0), 0) << "settled before the copy";
+    EXPECT_EQ(copy->getIntegerForKey("Player:c1", 0), 987654 + 1000) << "the owed win is in the copy's balance";
     EXPECT_EQ(copy->getInteger64ForKey("Stats:spins", 0), 1);
 
     // A second reset in the same second finds the copy's name taken and resets nothing.
@@ -182,6 +187,7 @@ TEST(ProgressReset, KeepsACopyOfTheOldSaveThenStartsAfreshWithTheOptionsKept) {
     EXPECT_FALSE(again.reason.empty());
     EXPECT_EQ(PlayerManager::manager()->getCoinsAmount().getAmount(), 5555);
 
+    CoinKeeper::setEnabled(false);
     UserVarsManager::manager()->resetForNewStore();
     PlayerManager::manager()->resetForNewStore();
     eng::setSettingsStore(nullptr);
