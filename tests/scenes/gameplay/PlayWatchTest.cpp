@@ -1,6 +1,8 @@
 // On the game screen: spins counted in the statistics, the play reminder after
 // its minutes of play, the session loss limit stopping auto-spin, and the top
 // bar's MENU opening both pages. Played headless on a stepped clock.
+#include <filesystem>
+
 #include "core/ModelLevel.h"
 #include "engine/sdl/Label.h"
 #include "engine/sdl/Menu.h"
@@ -153,6 +155,26 @@ TEST_F(PlayWatchTest, TheTopBarsMenuOpensStatisticsAndSettingsOverTheGame) {
     settings->close();
     runFor(0.3f);
     EXPECT_EQ(topLayer(), scene);
+}
+
+class PlayWatchArtTest : public PlayWatchTest {
+protected:
+    bool usesBuiltArt() const override { return true; }
+};
+
+// The reminder over the game screen in the game's art (build/screenshots/care/play-reminder.png).
+TEST_F(PlayWatchArtTest, TheReminderInTheGamesArt) {
+    if (!builtArtLoaded) {
+        GTEST_SKIP() << "the asset build is missing: " << SLOTGAME_ASSET_ROOT;
+    }
+    PlayCare::setReminderMinutes(60);
+    openGameplay();
+    spinNoWin();
+    runFor(60 * 60.0f, 1.0f);
+    ASSERT_NE(PlayWatch::shownDialog(), nullptr);
+    runFor(0.6f);
+    std::filesystem::create_directories(SLOTGAME_SCREENSHOT_DIR "/care");
+    EXPECT_TRUE(driver->saveScreenshot(SLOTGAME_SCREENSHOT_DIR "/care/play-reminder.png"));
 }
 
 } // namespace
