@@ -169,7 +169,8 @@ void AutoSpinPanelNode::build() {
     float const top = panel->contentSize().height * kPanelScaleY * 0.5f;
 
     eng::Label* title = HelperLabel::create("Auto-spin", kTitleScale);
-    title->setPosition(0, top - 56);
+    // In the middle of the title band, which the panel's scale stretches too.
+    title->setPosition(0, top - 63 * kPanelScaleY);
     body->addChild(title, 1);
 
     for (int r = 0; r < kRowCount; ++r) {
