@@ -19,6 +19,7 @@
 #include "state/CoinLedger.h"
 #include "state/PlayerManager.h"
 #include "state/UserVarsManager.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -39,18 +40,10 @@ std::string contents(fs::path const& path) {
 GameRun runGame(std::string const& args, fs::path const& scratch) {
     fs::path const err = scratch / "stderr.txt";
     std::string const command = std::string(SLOTGAME_PROGRAM) + " " + args + " 2>" + err.string();
+    ProgramRun const program = runProgram(command);
     GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, read);
-    }
-    int const status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = program.status;
+    run.out = program.output;
     run.err = contents(err);
     return run;
 }

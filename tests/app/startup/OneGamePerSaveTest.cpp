@@ -20,6 +20,7 @@
 
 #include "engine/base/SaveLock.h"
 #include "engine/sdl/ImageLoader.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -28,26 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int status = -1;
-    std::string output;
-};
+using GameRun = ProgramRun;
 
 GameRun runGame(std::string const& args) {
-    GameRun run;
-    std::string const command = std::string(SLOTGAME_PROGRAM) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, read);
-    }
-    int const status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runProgram(std::string(SLOTGAME_PROGRAM) + " " + args + " 2>&1");
 }
 
 // A game left running headless on `folder` (a long run of frames); killed by the test.

@@ -14,32 +14,17 @@
 #include "engine/sdl/ImageLoader.h"
 #include "engine/sdl/Sprite.h"
 #include "engine/sdl/SpriteFrame.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int status = -1;
-    std::string output;
-};
+using GameRun = ProgramRun;
 
 GameRun runGame(std::string const& args) {
-    GameRun run;
-    std::string const command = std::string(SLOTGAME_PROGRAM) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, read);
-    }
-    int const status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runProgram(std::string(SLOTGAME_PROGRAM) + " " + args + " 2>&1");
 }
 
 // The screens the tour passes through, in order (the files are "NN-<name>.png").
