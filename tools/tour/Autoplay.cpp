@@ -26,6 +26,7 @@
 #include "state/PlayerManager.h"
 #include "state/RewardsManager.h"
 #include "tools/tour/GameTour.h"
+#include "tools/tour/OnScreen.h"
 #include "tools/tour/TourScript.h"
 #include "widgets/buttons/BigButtonNode.h"
 #include "widgets/buttons/GameButtonNode.h"
@@ -69,29 +70,6 @@ constexpr int kStuckFrames = 60 * 60 * 5;
 constexpr int64_t kDaysPerSeed = 2;
 constexpr int64_t kSeedsOfClock = 2000;
 
-template <class T>
-T* top() {
-    eng::Director& director = eng::Director::instance();
-    eng::Scene* scene = director.runningScene();
-    if (scene == nullptr || scene->children().empty() || director.isInTransition()) {
-        return nullptr;
-    }
-    return dynamic_cast<T*>(scene->children().front());
-}
-
-RewardNotificationNode* shownNotification() {
-    eng::Node* layer = top<eng::Node>();
-    RewardNotificationNode* found = nullptr;
-    if (layer != nullptr) {
-        for (eng::Node* child : layer->children()) {
-            if (auto* shown = dynamic_cast<RewardNotificationNode*>(child)) {
-                found = shown;
-            }
-        }
-    }
-    return found;
-}
-
 // A dialog in the game's art on the top layer.
 GameDialogNode* shownDialog() {
     eng::Node* layer = top<eng::Node>();
@@ -104,18 +82,6 @@ GameDialogNode* shownDialog() {
         }
     }
     return found;
-}
-
-eng::Node* closeItemOf(RewardNotificationNode* shown) {
-    if (shown->closeButton() != nullptr) {
-        return shown->closeButton()->parent();
-    }
-    return shown->actionButton() != nullptr ? shown->actionButton()->parent() : nullptr;
-}
-
-eng::Vec2 worldCentre(eng::Node* node) {
-    eng::Size const size = node->contentSize();
-    return node->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height * 0.5f));
 }
 
 class Autoplay {

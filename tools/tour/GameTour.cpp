@@ -41,6 +41,7 @@
 #include "engine/sdl/Label.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "state/PlayerManager.h"
+#include "tools/tour/OnScreen.h"
 #include "tools/tour/TourScript.h"
 #include "widgets/buttons/GameButtonNode.h"
 #include "widgets/buttons/NodedSprite.h"
@@ -62,40 +63,6 @@ constexpr char kThreeBonusGrid[] = "B3B8B1469225713";
 constexpr char kBigWinGrid[] = "999124564578934";
 // How long a notification's buttons take to slide in.
 constexpr float kNotificationSettle = 2.2f;
-
-// The first layer of the running scene as a T, when no transition is on.
-template <class T>
-T* top() {
-    eng::Director& director = eng::Director::instance();
-    eng::Scene* scene = director.runningScene();
-    if (scene == nullptr || scene->children().empty() || director.isInTransition()) {
-        return nullptr;
-    }
-    return dynamic_cast<T*>(scene->children().front());
-}
-
-// The last reward notification on the top layer.
-RewardNotificationNode* shownNotification() {
-    eng::Node* layer = top<eng::Node>();
-    RewardNotificationNode* found = nullptr;
-    if (layer != nullptr) {
-        for (eng::Node* child : layer->children()) {
-            if (auto* shown = dynamic_cast<RewardNotificationNode*>(child)) {
-                found = shown;
-            }
-        }
-    }
-    return found;
-}
-
-// The menu item that carries a notification's close button, or its only
-// (action) button, as "Play Bonus" is (the buttons themselves have no size).
-eng::Node* closeItemOf(RewardNotificationNode* shown) {
-    if (shown->closeButton() != nullptr) {
-        return shown->closeButton()->parent();
-    }
-    return shown->actionButton() != nullptr ? shown->actionButton()->parent() : nullptr;
-}
 
 class GameTour {
 public:
@@ -231,10 +198,6 @@ public:
         if (found != kNames.end() && shotTypes_.insert(rewardType).second) {
             script_.shotNow(found->second);
         }
-    }
-    static eng::Vec2 worldCentre(eng::Node* node) {
-        eng::Size const size = node->contentSize();
-        return node->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height * 0.5f));
     }
     // A notification comes, its buttons slide in, it is shot and closed with its close button.
     void shootAndCloseNotification(std::string const& what, std::string const& shotName, float limit = 30.0f) {
