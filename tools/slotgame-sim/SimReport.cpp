@@ -10,9 +10,6 @@
 
 namespace sim {
 
-namespace {
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {
     char text[512];
     va_list args;
@@ -21,6 +18,8 @@ std::string format(const char* fmt, ...) {
     va_end(args);
     return text;
 }
+
+namespace {
 
 std::string edgeText(double edge) {
     return format("%g", edge);

@@ -31,6 +31,8 @@ std::string formatTable(RunInfo const& info, RunSums const& sums);
 // extraMembers (may be empty): more members of the object, e.g. "\"combinations\":{...}".
 std::string formatJson(RunInfo const& info, RunSums const& sums, std::string const& extraMembers = "");
 
+// printf into a string (at most 511 characters), for the report's tables.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // A whole number with thousands separators: 1,234,567.
 std::string grouped(long double value);
 // A JSON number (10 significant digits); non-finite values become null.
