@@ -1,5 +1,6 @@
 #include "tools/tour/OnScreen.h"
 
+#include "widgets/buttons/GameButtonNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
 
 namespace tour {
