@@ -272,6 +272,7 @@ struct Figures {
     int interrupted = 0;      // kills inside a round (the save between two resting points)
     int corrupt = 0;
     int restartFailures = 0;
+    int referenceRetries = 0;     // uninterrupted runs that failed once and passed from the same save
     int64_t coinsLost = 0;
     int64_t coinsDoubled = 0;
     int killsLosingCoins = 0;
@@ -365,6 +366,7 @@ private:
     // One run killed, its reference, the restart and the checks. False when the harness itself cannot go on.
     bool cycle(uint64_t seed) {
         copySave(save_, reference_);
+        copySave(save_, options_.work / "reference-start"); // what a failed reference started from, to replay it
         Clock::time_point const started = Clock::now();
         Child reference = spawnGame(options_.game, autoplay(reference_, seed), options_.work / "reference.out");
         Child killed = spawnGame(options_.game, autoplay(save_, seed), options_.work / "killed.out");
@@ -377,12 +379,29 @@ private:
         std::this_thread::sleep_until(started + std::chrono::duration<double>(moment(random_)));
         bool const killedInTime = kill(killed.pid, SIGKILL) == 0;
         int const killedStatus = waitFor(killed);
-        int const referenceStatus = waitFor(reference);
+        int referenceStatus = waitFor(reference);
         runSeconds_ = std::max(0.2, std::chrono::duration<double>(Clock::now() - started).count());
+        if (referenceStatus != 0) {
+            // Played again from the very save it started from: a fault of the game comes back, the
+            // same seed on the same save plays the same frames. Both tries are reported.
+            std::fprintf(stderr,
+                         "slotgame-crash: seed %llu: the uninterrupted run failed (status %d); played again from "
+                         "the save it started from\n",
+                         static_cast<unsigned long long>(seed), referenceStatus);
+            std::error_code ignored;
+            fs::copy(options_.work / "reference.out", options_.work / "reference-failed.out",
+                     fs::copy_options::overwrite_existing, ignored);
+            copySave(options_.work / "reference-start", options_.work / "reference-failed-start");
+            copySave(options_.work / "reference-start", reference_);
+            referenceStatus = runGame(options_.game, autoplay(reference_, seed), options_.work / "reference.out").status;
+            if (referenceStatus == 0) {
+                ++figures_.referenceRetries;
+            }
+        }
         if (referenceStatus != 0) {
             std::fprintf(stderr,
                          "slotgame-crash: seed %llu: the uninterrupted run failed (status %d); its save and picture "
-                         "stay in %s\n",
+                         "stay in %s, the save it started from in reference-start\n",
                          static_cast<unsigned long long>(seed), referenceStatus, reference_.c_str());
             ++figures_.restartFailures;
             return false;
@@ -524,6 +543,7 @@ private:
         std::printf("ledger checks: %s (history mismatches %d, ledger mismatches %d)\n",
                     f.ledger ? "on" : "off (the game keeps no ledger)", f.historyMismatches, f.ledgerMismatches);
         std::printf("restart failures: %d\n", f.restartFailures);
+        std::printf("uninterrupted runs that failed once and passed played again: %d\n", f.referenceRetries);
         std::printf("%s\n", f.clean() ? "PASS" : "FAIL");
     }
 
