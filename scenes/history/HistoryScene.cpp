@@ -15,6 +15,7 @@
 #include "core/UserMoney.h"
 #include "engine/sdl/Label.h"
 #include "engine/sdl/Sprite.h"
+#include "scenes/PageParts.h"
 #include "scenes/SceneManager.h"
 #include "scenes/mainmenu/MainMenuPages.h"
 #include "slotmachine/SMWinLineNodes.h"
@@ -24,12 +25,14 @@
 
 namespace {
 
+using PageParts::addEdge;
+using PageParts::label;
+
 constexpr float kMargin = 24.0f;
 constexpr float kGap = 14.0f;
 constexpr float kTopBarRoom = 120.0f; // the top bar and the page's title
 constexpr float kCardPadding = 8.0f;
 constexpr eng::Color4B kCardColour{40, 8, 64, 205};
-constexpr eng::Color4B kCardEdge{190, 120, 255, 235};
 constexpr eng::Color3B kGold{255, 214, 92};
 constexpr eng::Color3B kDim{210, 190, 235};
 constexpr eng::Color3B kTagColour{120, 240, 255};
@@ -47,26 +50,7 @@ std::string clockTime(int64_t seconds) {
     return text;
 }
 
-eng::Label* label(std::string const& text, float scale, eng::Color3B colour, eng::Vec2 anchor) {
-    eng::Label* made = HelperLabel::create(text, scale);
-    made->setAnchorPoint(anchor);
-    HelperLabel::setColor(made, colour);
-    return made;
-}
 
-// A frame of thin bars around a card.
-void addEdge(eng::Node* card, eng::Size size) {
-    float const t = 2.0f;
-    struct Bar {
-        float x, y, w, h;
-    };
-    for (Bar const& bar : {Bar{0, 0, size.width, t}, Bar{0, size.height - t, size.width, t}, Bar{0, 0, t, size.height},
-                           Bar{size.width - t, 0, t, size.height}}) {
-        eng::LayerColor* piece = eng::LayerColor::create(kCardEdge, eng::Size(bar.w, bar.h));
-        piece->setPosition(bar.x, bar.y);
-        card->addChild(piece, 1);
-    }
-}
 
 // What a round's specials won, in a few words ("" when nothing).
 std::string specialsText(CoinLedgerEntry const& round) {

@@ -11,6 +11,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/sdl/Label.h"
 #include "engine/sdl/Menu.h"
+#include "scenes/PageParts.h"
 #include "scenes/SceneManager.h"
 #include "scenes/mainmenu/MainMenuPages.h"
 #include "scenes/settings/SettingsToggles.h"
@@ -23,6 +24,9 @@
 
 namespace {
 
+using PageParts::addEdge;
+using PageParts::label;
+
 constexpr float kTopBarRoom = 120.0f;
 constexpr float kPanelWidth = 780.0f;
 constexpr float kRowHeight = 58.0f;
@@ -33,7 +37,6 @@ constexpr float kTrackWidth = 250.0f;
 constexpr float kTrackHeight = 10.0f;
 constexpr float kKnobSize = 26.0f;
 constexpr eng::Color4B kPanelColour{40, 8, 64, 205};
-constexpr eng::Color4B kEdgeColour{190, 120, 255, 235};
 constexpr eng::Color4B kTrackColour{12, 0, 28, 235};
 constexpr eng::Color4B kFillColour{255, 214, 92, 255};
 constexpr eng::Color4B kKnobColour{255, 244, 200, 255};
@@ -47,25 +50,7 @@ std::string reminderText(int minutes) { return minutes == 0 ? "OFF" : std::to_st
 
 std::string lossLimitText(int64_t coins) { return coins == 0 ? "OFF" : UserMoney(coins).toString(false); }
 
-eng::Label* label(std::string const& text, float scale, eng::Color3B colour, eng::Vec2 anchor) {
-    eng::Label* made = HelperLabel::create(text, scale);
-    made->setAnchorPoint(anchor);
-    HelperLabel::setColor(made, colour);
-    return made;
-}
 
-void addEdge(eng::Node* card, eng::Size size) {
-    float const t = 2.0f;
-    struct Bar {
-        float x, y, w, h;
-    };
-    for (Bar const& bar : {Bar{0, 0, size.width, t}, Bar{0, size.height - t, size.width, t}, Bar{0, 0, t, size.height},
-                           Bar{size.width - t, 0, t, size.height}}) {
-        eng::LayerColor* piece = eng::LayerColor::create(kEdgeColour, eng::Size(bar.w, bar.h));
-        piece->setPosition(bar.x, bar.y);
-        card->addChild(piece, 1);
-    }
-}
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "core/UserMoney.h"
 #include "engine/sdl/Label.h"
 #include "engine/sdl/Sprite.h"
+#include "scenes/PageParts.h"
 #include "scenes/SceneManager.h"
 #include "scenes/mainmenu/MainMenuPages.h"
 #include "state/PlayStats.h"
@@ -22,6 +23,9 @@
 
 namespace {
 
+using PageParts::addEdge;
+using PageParts::label;
+
 constexpr float kMargin = 24.0f;
 constexpr float kGap = 16.0f;
 constexpr float kTopBarRoom = 120.0f;
@@ -29,7 +33,6 @@ constexpr float kPadding = 16.0f;
 constexpr float kTextScale = 0.5f;
 constexpr float kRowHeight = 44.0f;
 constexpr eng::Color4B kCardColour{40, 8, 64, 205};
-constexpr eng::Color4B kCardEdge{190, 120, 255, 235};
 constexpr eng::Color4B kWindowColour{10, 0, 24, 230};
 constexpr eng::Color4B kRuleColour{190, 120, 255, 70};
 constexpr eng::Color4B kBarColour{255, 214, 92, 120};
@@ -50,25 +53,7 @@ std::string percent(PlayStats::Figures const& figures) {
     return text;
 }
 
-eng::Label* label(std::string const& text, float scale, eng::Color3B colour, eng::Vec2 anchor) {
-    eng::Label* made = HelperLabel::create(text, scale);
-    made->setAnchorPoint(anchor);
-    HelperLabel::setColor(made, colour);
-    return made;
-}
 
-void addEdge(eng::Node* card, eng::Size size) {
-    float const t = 2.0f;
-    struct Bar {
-        float x, y, w, h;
-    };
-    for (Bar const& bar : {Bar{0, 0, size.width, t}, Bar{0, size.height - t, size.width, t}, Bar{0, 0, t, size.height},
-                           Bar{size.width - t, 0, t, size.height}}) {
-        eng::LayerColor* piece = eng::LayerColor::create(kCardEdge, eng::Size(bar.w, bar.h));
-        piece->setPosition(bar.x, bar.y);
-        card->addChild(piece, 1);
-    }
-}
 
 } // namespace
 
