@@ -1,4 +1,4 @@
-// The frame-spec grammar ("1-3;5:2;*"): the input is a name pattern, a line break and the spec.
+// The frame-list grammar ("1-3;5:2;*"): the input is a name pattern, a line break and the list.
 #include <cstddef>
 #include <cstdint>
 #include <string>
