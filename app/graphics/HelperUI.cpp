@@ -10,6 +10,7 @@
 #include "core/Helper.h"
 #include "core/LinesManager.h"
 #include "engine/base/Actions.h"
+#include "engine/sdl/Menu.h"
 #include "engine/sdl/Sprite.h"
 
 void HelperUI::runWinLinePathAnimation(ModelLevel*, eng::Sprite* sprite, int lineNumber) {
@@ -125,4 +126,18 @@ void HelperUI::alignShopButtons(std::vector<eng::Node*> const& buttons, eng::Nod
         return;
     }
     GraphicsExt::alignNodesList(buttons, parent, centre, zOrder);
+}
+
+void HelperUI::addModalBackdrop(eng::Node* over, uint8_t opacity, int zOrder) {
+    eng::Sprite* box = GraphicsExt::createSpriteSafely("box100black.png", false);
+    box->setOpacity(opacity);
+    auto* item = eng::MenuItemSprite::create(box, [](eng::MenuItem*) {});
+    eng::Size const boxSize = box->contentSize();
+    if (boxSize.width > 0 && boxSize.height > 0) {
+        item->setScaleX(over->contentSize().width * 1.1f / boxSize.width);
+        item->setScaleY(over->contentSize().height * 1.1f / boxSize.height);
+    }
+    eng::Menu* backdrop = eng::Menu::createWithItems(item);
+    backdrop->setPosition(Dim::getSpriteCenter(over));
+    over->addChild(backdrop, zOrder);
 }

@@ -3,6 +3,7 @@
 // and rows of reward tiles.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "app/graphics/MagicType.h"
@@ -40,6 +41,9 @@ public:
     // above the centre line, the rest below) when there are more than `perRow`.
     static void alignShopButtons(std::vector<eng::Node*> const& buttons, eng::Node* parent, eng::Vec2 centre,
                                  int zOrder, int perRow);
+    // A dark screen-wide layer at `zOrder` under a popup of `over` that takes every tap and does nothing,
+    // so nothing below the popup answers while it is up.
+    static void addModalBackdrop(eng::Node* over, uint8_t opacity, int zOrder);
     template <class Tile>
     static void alignShopButtons(std::vector<Tile*> const& buttons, eng::Node* parent, eng::Vec2 centre,
                                  int zOrder, int perRow) {

@@ -5,6 +5,7 @@
 
 #include "app/graphics/GraphicsExt.h"
 #include "app/graphics/HelperLabel.h"
+#include "app/graphics/HelperUI.h"
 #include "app/sounds/SoundsManager.h"
 #include "app/startup/Dim.h"
 #include "engine/base/Actions.h"
@@ -43,18 +44,7 @@ GameDialogNode* GameDialogNode::present(eng::Node* scene, std::string const& tit
 void GameDialogNode::build(std::string const& title, std::string const& message) {
     eng::Vec2 const centre = Dim::getSpriteCenter(this);
 
-    // The backdrop: a menu item as big as the screen that takes every tap and does nothing.
-    eng::Sprite* box = GraphicsExt::createSpriteSafely("box100black.png", false);
-    box->setOpacity(kBackdropOpacity);
-    auto* backdropItem = eng::MenuItemSprite::create(box, [](eng::MenuItem*) {});
-    eng::Size const boxSize = box->contentSize();
-    if (boxSize.width > 0 && boxSize.height > 0) {
-        backdropItem->setScaleX(contentSize().width * 1.1f / boxSize.width);
-        backdropItem->setScaleY(contentSize().height * 1.1f / boxSize.height);
-    }
-    eng::Menu* backdrop = eng::Menu::createWithItems(backdropItem);
-    backdrop->setPosition(centre);
-    addChild(backdrop, 0);
+    HelperUI::addModalBackdrop(this, kBackdropOpacity, 0);
 
     eng::Node* body = eng::make<eng::Node>();
     body->setPosition(centre);
