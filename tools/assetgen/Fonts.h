@@ -1,5 +1,5 @@
-// The Debian-packaged fonts the art is drawn with, opened once through
-// FreeType and shared as Cairo font faces (Cairo locks each face itself).
+// The Debian-packaged fonts the art is drawn with, opened through FreeType
+// as Cairo font faces; each drawing thread gets faces of its own.
 #pragma once
 
 #include <cairo.h>
