@@ -1,11 +1,14 @@
-// The pages' shared labels and card frames.
+// The pages' shared labels, card frames and coin figures.
 #include "scenes/PageParts.h"
 
 #include "app/graphics/HelperLabel.h"
+#include "core/UserMoney.h"
 #include "engine/base/Scene.h"
 #include "engine/sdl/Label.h"
 
 namespace PageParts {
+
+std::string coins(int64_t amount) { return UserMoney(amount).toString(false); }
 
 eng::Label* label(std::string const& text, float scale, eng::Color3B colour, eng::Vec2 anchor) {
     eng::Label* made = HelperLabel::create(text, scale);

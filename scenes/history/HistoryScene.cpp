@@ -4,15 +4,11 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/bridges/BellwickGateway.h"
 #include "app/graphics/GraphicsExt.h"
-#include "app/graphics/HelperLabel.h"
-#include "app/sounds/SoundsManager.h"
 #include "app/startup/Dim.h"
 #include "core/GameplayUI.h"
 #include "core/ModelBuilder_BasicGame.h"
 #include "core/ModelLevel.h"
-#include "core/UserMoney.h"
 #include "engine/sdl/Label.h"
 #include "engine/sdl/Sprite.h"
 #include "scenes/PageParts.h"
@@ -21,24 +17,15 @@
 #include "slotmachine/SMWinLineNodes.h"
 #include "slotmachine/SlotMachineLineNode.h"
 #include "slotmachine/SlotMachineNode.h"
-#include "widgets/topbar/TopBarNode.h"
 
 namespace {
 
-using PageParts::addEdge;
-using PageParts::label;
+using namespace PageParts; // the pages' labels, colours and card frames
 
 constexpr float kMargin = 24.0f;
 constexpr float kGap = 14.0f;
-constexpr float kTopBarRoom = 120.0f; // the top bar and the page's title
 constexpr float kCardPadding = 8.0f;
-constexpr eng::Color4B kCardColour{40, 8, 64, 205};
-constexpr eng::Color3B kGold{255, 214, 92};
-constexpr eng::Color3B kDim{210, 190, 235};
-constexpr eng::Color3B kTagColour{120, 240, 255};
 constexpr float kTextScale = 0.42f;
-
-std::string coins(int64_t amount) { return UserMoney(amount).toString(false); }
 
 std::string clockTime(int64_t seconds) {
     std::time_t const time = static_cast<std::time_t>(seconds);
@@ -49,8 +36,6 @@ std::string clockTime(int64_t seconds) {
     }
     return text;
 }
-
-
 
 // What a round's specials won, in a few words ("" when nothing).
 std::string specialsText(CoinLedgerEntry const& round) {
@@ -71,12 +56,7 @@ std::string specialsText(CoinLedgerEntry const& round) {
 
 } // namespace
 
-eng::Scene* HistoryScene::createScene() {
-    SceneManager::manager(); // the scene bases need the hooks it installs
-    auto* layer = eng::make<HistoryScene>();
-    layer->onCreate();
-    return wrapInScene(layer);
-}
+eng::Scene* HistoryScene::createScene() { return createPage<HistoryScene>(); }
 
 void HistoryScene::installMainMenuEntry() {
     MainMenuPages::add({"history", "HISTORY", 20, [](MainMenuScene&) { SceneManager::manager()->runSceneHistory(); }, {}});
@@ -108,12 +88,7 @@ void HistoryScene::onCreate() {
     DummyScene::onCreate();
     machine_ = std::make_unique<ModelLevel>();
     ModelBuilder_BasicGame::initModelStates(machine_.get());
-
-    createBackground(this, 0, "back-main.jpg", eng::Size());
-    createTopBar(this, this, kZOrderTopBar);
-    if (objTopBar() != nullptr) {
-        objTopBar()->closeButton_show([this] { close(); });
-    }
+    openPage("GAME RECALL", "History");
 
     for (CoinLedgerEntry const& entry : CoinLedger::newestFirst()) {
         if (entry.kind == CoinLedgerEntry::Kind::Round && static_cast<int>(rounds_.size()) < kRoundsShown) {
@@ -122,14 +97,10 @@ void HistoryScene::onCreate() {
     }
 
     eng::Size const area = contentSize();
-    eng::Label* title = label("GAME RECALL", 0.8f, kGold, {0.5f, 0.5f});
-    title->setPosition(area.width * 0.5f, area.height - kTopBarRoom + 28.0f);
-    addChild(title, kZOrderCards);
-
     if (rounds_.empty()) {
         eng::Label* note = label("No rounds played yet.\nThe last 10 rounds are kept here.", 0.6f, kDim, {0.5f, 0.5f});
         note->setPosition(area.width * 0.5f, (area.height - kTopBarRoom) * 0.5f);
-        addChild(note, kZOrderCards);
+        addChild(note, kZOrderContent);
         emptyNote_ = note;
         return;
     }
@@ -145,13 +116,13 @@ void HistoryScene::onCreate() {
         card->setPosition(kMargin + static_cast<float>(column) * (cardWidth + kGap),
                           area.height - kTopBarRoom - static_cast<float>(row + 1) * cardHeight -
                               static_cast<float>(row) * kGap);
-        addChild(card, kZOrderCards);
+        addChild(card, kZOrderContent);
         cards_.push_back(card);
     }
 }
 
 eng::Node* HistoryScene::makeCard(CoinLedgerEntry const& round, eng::Size size, size_t index) {
-    eng::LayerColor* card = eng::LayerColor::create(kCardColour, size);
+    eng::LayerColor* card = eng::LayerColor::create(kCardFill, size);
     addEdge(card, size);
     float const inner = size.width - 2 * kCardPadding;
     float y = size.height - kCardPadding;
@@ -167,7 +138,7 @@ eng::Node* HistoryScene::makeCard(CoinLedgerEntry const& round, eng::Size size, 
     std::string const specials = specialsText(round);
     float foot = kCardPadding + line * (specials.empty() ? 2.0f : 3.0f);
     std::string const stake = round.freeSpin ? "FREE SPIN" : "BET " + coins(round.stake);
-    eng::Label* stakeLabel = label(stake, kTextScale, round.freeSpin ? kTagColour : kDim, {0.0f, 1.0f});
+    eng::Label* stakeLabel = label(stake, kTextScale, round.freeSpin ? kTag : kDim, {0.0f, 1.0f});
     stakeLabel->setPosition(kCardPadding, foot);
     card->addChild(stakeLabel, 2);
     eng::Label* win = label("WIN " + coins(round.win), kTextScale, round.win > 0 ? kGold : kDim, {1.0f, 1.0f});
@@ -179,7 +150,7 @@ eng::Node* HistoryScene::makeCard(CoinLedgerEntry const& round, eng::Size size, 
     card->addChild(balance, 2);
     foot -= line;
     if (!specials.empty()) {
-        eng::Label* tag = label(specials, kTextScale, kTagColour, {0.0f, 1.0f});
+        eng::Label* tag = label(specials, kTextScale, kTag, {0.0f, 1.0f});
         tag->setPosition(kCardPadding, foot);
         card->addChild(tag, 2);
     }
@@ -215,7 +186,7 @@ eng::Node* HistoryScene::makeGrid(CoinLedgerEntry const& round, float width, siz
                SlotMachineLineNode::getIconPosition(machine, column, row, false);
     };
 
-    eng::LayerColor* window = eng::LayerColor::create(eng::Color4B{10, 0, 24, 230}, eng::Size(fullWidth, fullHeight));
+    eng::LayerColor* window = eng::LayerColor::create(kWindow, eng::Size(fullWidth, fullHeight));
     grid->addChild(window, 0);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
@@ -249,23 +220,4 @@ eng::Node* HistoryScene::makeGrid(CoinLedgerEntry const& round, float width, siz
         grid->addChild(connector, 3);
     }
     return grid;
-}
-
-void HistoryScene::onEnter() {
-    DummyScene::onEnter();
-    BellwickGateway::gateway()->logAppView("History");
-}
-
-bool HistoryScene::onBackKey() {
-    close();
-    return true;
-}
-
-void HistoryScene::close() {
-    if (closed_) {
-        return; // the close button and Escape in the same frame
-    }
-    closed_ = true;
-    SceneManager::manager()->popOneScene();
-    SoundsManager::fxPlayButtonClick();
 }

@@ -13,12 +13,12 @@
 #include <memory>
 #include <vector>
 
-#include "scenes/framework/DummyScene.h"
+#include "scenes/PageScene.h"
 #include "state/CoinLedger.h"
 
 class ModelLevel;
 
-class HistoryScene : public DummyScene {
+class HistoryScene : public PageScene {
 public:
     static eng::Scene* createScene();
     // Gives the main menu its "HISTORY" entry (once is enough; again replaces it).
@@ -26,9 +26,6 @@ public:
 
     ~HistoryScene() override;
     void onCreate() override;
-    void onEnter() override;
-    bool onBackKey() override;
-    void close();
 
     // The rounds shown, newest first, and their cards (tests, tour).
     std::vector<CoinLedgerEntry> const& shownRounds() const { return rounds_; }
@@ -43,8 +40,6 @@ public:
 
     static constexpr int kRoundsShown = 10;
     static constexpr int kCardsPerRow = 5;
-    static constexpr int kZOrderCards = 1000;
-    static constexpr int kZOrderTopBar = 8000;
 
 private:
     eng::Node* makeCard(CoinLedgerEntry const& round, eng::Size size, size_t index);
@@ -56,5 +51,4 @@ private:
     std::vector<std::vector<eng::Node*>> cells_;
     std::vector<std::vector<eng::Node*>> payFrames_;
     eng::Node* emptyNote_ = nullptr;
-    bool closed_ = false;
 };

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "app/bridges/BellwickGateway.h"
-#include "app/graphics/HelperLabel.h"
 #include "app/sounds/SoundsManager.h"
 #include "core/GameClock.h"
 #include "core/UserMoney.h"
@@ -24,10 +22,8 @@
 
 namespace {
 
-using PageParts::addEdge;
-using PageParts::label;
+using namespace PageParts; // the pages' labels, colours and card frames
 
-constexpr float kTopBarRoom = 120.0f;
 constexpr float kPanelWidth = 780.0f;
 constexpr float kRowHeight = 58.0f;
 constexpr float kPadding = 30.0f;
@@ -36,13 +32,9 @@ constexpr float kTextScale = 0.55f;
 constexpr float kTrackWidth = 250.0f;
 constexpr float kTrackHeight = 10.0f;
 constexpr float kKnobSize = 26.0f;
-constexpr eng::Color4B kPanelColour{40, 8, 64, 205};
 constexpr eng::Color4B kTrackColour{12, 0, 28, 235};
 constexpr eng::Color4B kFillColour{255, 214, 92, 255};
 constexpr eng::Color4B kKnobColour{255, 244, 200, 255};
-constexpr eng::Color4B kRuleColour{190, 120, 255, 70};
-constexpr eng::Color3B kGold{255, 214, 92};
-constexpr eng::Color3B kDim{210, 190, 235};
 
 std::string onOff(bool on) { return on ? "ON" : "OFF"; }
 
@@ -50,16 +42,9 @@ std::string reminderText(int minutes) { return minutes == 0 ? "OFF" : std::to_st
 
 std::string lossLimitText(int64_t coins) { return coins == 0 ? "OFF" : UserMoney(coins).toString(false); }
 
-
-
 } // namespace
 
-eng::Scene* SettingsScene::createScene() {
-    SceneManager::manager();
-    auto* layer = eng::make<SettingsScene>();
-    layer->onCreate();
-    return wrapInScene(layer);
-}
+eng::Scene* SettingsScene::createScene() { return createPage<SettingsScene>(); }
 
 void SettingsScene::installMainMenuEntry() {
     MainMenuPages::add({"settings", "SETTINGS", 30,
@@ -80,25 +65,18 @@ void SettingsScene::setButtonTitle(eng::MenuItemSprite* item, std::string const&
 
 void SettingsScene::onCreate() {
     DummyScene::onCreate();
-    createBackground(this, 0, "back-main.jpg", eng::Size());
-    createTopBar(this, this, kZOrderTopBar);
-    if (objTopBar() != nullptr) {
-        objTopBar()->closeButton_show([this] { close(); });
-    }
+    openPage("SETTINGS", "Settings");
 
     eng::Size const area = contentSize();
-    eng::Label* title = label("SETTINGS", 0.8f, kGold, {0.5f, 0.5f});
-    title->setPosition(area.width * 0.5f, area.height - kTopBarRoom + 28.0f);
-    addChild(title, kZOrderPanel);
 
     std::vector<SettingsToggle> const toggles = SettingsToggles::all();
     int const rows = 5 + static_cast<int>(toggles.size());
     float const panelHeight = static_cast<float>(rows) * kRowHeight + 2 * 12.0f;
     float const roomTop = area.height - kTopBarRoom;
-    panel_ = eng::LayerColor::create(kPanelColour, eng::Size(kPanelWidth, panelHeight));
+    panel_ = eng::LayerColor::create(kCardFill, eng::Size(kPanelWidth, panelHeight));
     panel_->setPosition((area.width - kPanelWidth) * 0.5f, std::max(12.0f, (roomTop - panelHeight) * 0.5f));
     addEdge(panel_, panel_->contentSize());
-    addChild(panel_, kZOrderPanel);
+    addChild(panel_, kZOrderContent);
 
     eng::Menu* menu = eng::Menu::create();
     menu->setPosition(0, 0);
@@ -110,7 +88,7 @@ void SettingsScene::onCreate() {
         panel_->addChild(name, 2);
     };
     auto rule = [this](float rowY) {
-        eng::LayerColor* line = eng::LayerColor::create(kRuleColour, eng::Size(kPanelWidth - 2 * kPadding, 1));
+        eng::LayerColor* line = eng::LayerColor::create(kRule, eng::Size(kPanelWidth - 2 * kPadding, 1));
         line->setPosition(kPadding, rowY - kRowHeight * 0.5f);
         panel_->addChild(line, 1);
     };
@@ -245,26 +223,7 @@ void SettingsScene::resetProgress() {
                                 {{"OK", {}}}, 0);
         return;
     }
-    closed_ = true;
+    markClosed();
     PlayWatch::reset();
     SceneManager::manager()->runSceneLoader();
-}
-
-void SettingsScene::onEnter() {
-    DummyScene::onEnter();
-    BellwickGateway::gateway()->logAppView("Settings");
-}
-
-bool SettingsScene::onBackKey() {
-    close();
-    return true;
-}
-
-void SettingsScene::close() {
-    if (closed_) {
-        return;
-    }
-    closed_ = true;
-    SceneManager::manager()->popOneScene();
-    SoundsManager::fxPlayButtonClick();
 }

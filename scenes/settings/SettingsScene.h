@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "scenes/framework/DummyScene.h"
+#include "scenes/PageScene.h"
 
 class GameButtonNode;
 class GameDialogNode;
@@ -22,16 +22,13 @@ class LayerColor;
 class MenuItemSprite;
 } // namespace eng
 
-class SettingsScene : public DummyScene {
+class SettingsScene : public PageScene {
 public:
     static eng::Scene* createScene();
     // Gives the main menu its "SETTINGS" entry.
     static void installMainMenuEntry();
 
     void onCreate() override;
-    void onEnter() override;
-    bool onBackKey() override;
-    void close();
 
     // The volume slider: its track (taps and drags along it set the volume) and knob.
     eng::LayerColor* objVolumeTrack() const { return volumeTrack_; }
@@ -49,9 +46,6 @@ public:
 
     // Sets the volume from a point along the track (world space); the volume in per cent.
     int setVolumeAt(eng::Vec2 world);
-
-    static constexpr int kZOrderPanel = 1000;
-    static constexpr int kZOrderTopBar = 8000;
 
 private:
     eng::MenuItemSprite* addRow(float y, std::string const& title, std::string const& value,
@@ -72,5 +66,4 @@ private:
     eng::MenuItemSprite* resetItem_ = nullptr;
     std::vector<eng::MenuItemSprite*> toggleItems_;
     GameDialogNode* resetDialog_ = nullptr;
-    bool closed_ = false;
 };

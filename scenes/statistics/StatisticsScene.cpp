@@ -4,10 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/bridges/BellwickGateway.h"
 #include "app/graphics/GraphicsExt.h"
-#include "app/graphics/HelperLabel.h"
-#include "app/sounds/SoundsManager.h"
 #include "core/GameplayUI.h"
 #include "core/ModelBuilder_BasicGame.h"
 #include "core/ModelLevel.h"
@@ -19,30 +16,19 @@
 #include "scenes/mainmenu/MainMenuPages.h"
 #include "state/PlayStats.h"
 #include "widgets/amount/RewardAmountNode.h"
-#include "widgets/topbar/TopBarNode.h"
 
 namespace {
 
-using PageParts::addEdge;
-using PageParts::label;
+using namespace PageParts; // the pages' labels, colours and card frames
 
 constexpr float kMargin = 24.0f;
 constexpr float kGap = 16.0f;
-constexpr float kTopBarRoom = 120.0f;
 constexpr float kPadding = 16.0f;
 constexpr float kTextScale = 0.5f;
 constexpr float kRowHeight = 44.0f;
-constexpr eng::Color4B kCardColour{40, 8, 64, 205};
-constexpr eng::Color4B kWindowColour{10, 0, 24, 230};
-constexpr eng::Color4B kRuleColour{190, 120, 255, 70};
 constexpr eng::Color4B kBarColour{255, 214, 92, 120};
 constexpr eng::Color4B kCapColour{255, 214, 92, 255};
 constexpr eng::Color4B kStartColour{120, 240, 255, 160};
-constexpr eng::Color3B kGold{255, 214, 92};
-constexpr eng::Color3B kDim{210, 190, 235};
-constexpr eng::Color3B kTagColour{120, 240, 255};
-
-std::string coins(int64_t amount) { return UserMoney(amount).toString(false); }
 
 std::string percent(PlayStats::Figures const& figures) {
     if (figures.staked <= 0) {
@@ -53,16 +39,9 @@ std::string percent(PlayStats::Figures const& figures) {
     return text;
 }
 
-
-
 } // namespace
 
-eng::Scene* StatisticsScene::createScene() {
-    SceneManager::manager();
-    auto* layer = eng::make<StatisticsScene>();
-    layer->onCreate();
-    return wrapInScene(layer);
-}
+eng::Scene* StatisticsScene::createScene() { return createPage<StatisticsScene>(); }
 
 void StatisticsScene::installMainMenuEntry() {
     MainMenuPages::add({"statistics", "STATISTICS", 10,
@@ -86,13 +65,13 @@ std::string StatisticsScene::timeText(int64_t seconds) {
 }
 
 eng::Node* StatisticsScene::card(eng::Rect box, std::string const& title) {
-    eng::LayerColor* made = eng::LayerColor::create(kCardColour, box.size);
+    eng::LayerColor* made = eng::LayerColor::create(kCardFill, box.size);
     made->setPosition(box.origin);
     addEdge(made, box.size);
     eng::Label* heading = label(title, kTextScale, kGold, {0.0f, 1.0f});
     heading->setPosition(kPadding, box.size.height - 10.0f);
     made->addChild(heading, 2);
-    addChild(made, kZOrderCards);
+    addChild(made, kZOrderContent);
     return made;
 }
 
@@ -100,17 +79,9 @@ void StatisticsScene::onCreate() {
     DummyScene::onCreate();
     machine_ = std::make_unique<ModelLevel>();
     ModelBuilder_BasicGame::initModelStates(machine_.get());
+    openPage("STATISTICS", "Statistics");
 
-    createBackground(this, 0, "back-main.jpg", eng::Size());
-    createTopBar(this, this, kZOrderTopBar);
-    if (objTopBar() != nullptr) {
-        objTopBar()->closeButton_show([this] { close(); });
-    }
     eng::Size const area = contentSize();
-    eng::Label* title = label("STATISTICS", 0.8f, kGold, {0.5f, 0.5f});
-    title->setPosition(area.width * 0.5f, area.height - kTopBarRoom + 28.0f);
-    addChild(title, kZOrderCards);
-
     float const top = area.height - kTopBarRoom;
     float const height = top - kMargin;
     float const left = (area.width - 2 * kMargin - kGap) * 0.54f;
@@ -138,15 +109,15 @@ void StatisticsScene::addTable(eng::Rect box) {
     float const sessionX = box.size.width * 0.66f;
     float const everX = box.size.width - kPadding;
     float y = box.size.height - 56.0f;
-    eng::Label* sessionHead = label("THIS SESSION", kTextScale * 0.85f, kTagColour, {1.0f, 0.5f});
+    eng::Label* sessionHead = label("THIS SESSION", kTextScale * 0.85f, kTag, {1.0f, 0.5f});
     sessionHead->setPosition(sessionX, y);
     table->addChild(sessionHead, 2);
-    eng::Label* everHead = label("ALL TIME", kTextScale * 0.85f, kTagColour, {1.0f, 0.5f});
+    eng::Label* everHead = label("ALL TIME", kTextScale * 0.85f, kTag, {1.0f, 0.5f});
     everHead->setPosition(everX, y);
     table->addChild(everHead, 2);
     y -= kRowHeight;
     for (std::vector<std::string> const& row : rows_) {
-        eng::LayerColor* rule = eng::LayerColor::create(kRuleColour, eng::Size(box.size.width - 2 * kPadding, 1));
+        eng::LayerColor* rule = eng::LayerColor::create(kRule, eng::Size(box.size.width - 2 * kPadding, 1));
         rule->setPosition(kPadding, y + kRowHeight * 0.5f);
         table->addChild(rule, 1);
         eng::Label* name = label(row[0], kTextScale, kDim, {0.0f, 0.5f});
@@ -192,7 +163,7 @@ void StatisticsScene::addBiggestWin(eng::Rect box) {
     grid->setAnchorPoint({0.5f, 0.5f});
     grid->setScale(scale);
     grid->setPosition(box.size.width * 0.5f, 34.0f + roomHeight * 0.5f);
-    grid->addChild(eng::LayerColor::create(kWindowColour, eng::Size(fullWidth, fullHeight)), 0);
+    grid->addChild(eng::LayerColor::create(kWindow, eng::Size(fullWidth, fullHeight)), 0);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             std::string const symbol = best->symbolAt(column, row);
@@ -219,7 +190,7 @@ void StatisticsScene::addChart(eng::Rect box) {
     eng::Node* holder = card(box, "BALANCE THIS SESSION");
     std::vector<int64_t> const& points = PlayStats::sessionBalances();
     eng::Rect const plot(kPadding, kPadding, box.size.width - 2 * kPadding, box.size.height - 44.0f - kPadding);
-    eng::LayerColor* window = eng::LayerColor::create(kWindowColour, plot.size);
+    eng::LayerColor* window = eng::LayerColor::create(kWindow, plot.size);
     window->setPosition(plot.origin);
     holder->addChild(window, 1);
     if (points.size() < 2) {
@@ -258,23 +229,4 @@ void StatisticsScene::addChart(eng::Rect box) {
     eng::Label* lowText = label(coins(*low), kTextScale * 0.7f, kDim, {1.0f, 0.0f});
     lowText->setPosition(plot.origin.x + plot.size.width - 4.0f, plot.origin.y + 4.0f);
     holder->addChild(lowText, 5);
-}
-
-void StatisticsScene::onEnter() {
-    DummyScene::onEnter();
-    BellwickGateway::gateway()->logAppView("Statistics");
-}
-
-bool StatisticsScene::onBackKey() {
-    close();
-    return true;
-}
-
-void StatisticsScene::close() {
-    if (closed_) {
-        return;
-    }
-    closed_ = true;
-    SceneManager::manager()->popOneScene();
-    SoundsManager::fxPlayButtonClick();
 }

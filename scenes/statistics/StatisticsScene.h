@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/framework/DummyScene.h"
+#include "scenes/PageScene.h"
 
 class ModelLevel;
 
@@ -19,16 +19,13 @@ namespace eng {
 class Label;
 }
 
-class StatisticsScene : public DummyScene {
+class StatisticsScene : public PageScene {
 public:
     static eng::Scene* createScene();
     static void installMainMenuEntry();
 
     ~StatisticsScene() override;
     void onCreate() override;
-    void onEnter() override;
-    bool onBackKey() override;
-    void close();
 
     // The figures as shown: one row per figure, {name, session, all time} (tests).
     std::vector<std::vector<std::string>> const& shownRows() const { return rows_; }
@@ -37,9 +34,6 @@ public:
 
     // "1:05:09" / "4:09" style.
     static std::string timeText(int64_t seconds);
-
-    static constexpr int kZOrderCards = 1000;
-    static constexpr int kZOrderTopBar = 8000;
 
 private:
     void addTable(eng::Rect box);
@@ -51,5 +45,4 @@ private:
     std::vector<std::vector<std::string>> rows_;
     std::vector<eng::Node*> gridCells_;
     std::vector<eng::Node*> chartBars_;
-    bool closed_ = false;
 };
