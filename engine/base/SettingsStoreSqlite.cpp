@@ -312,6 +312,33 @@ bool fitsInt64(double value) {
     return value >= -9223372036854775808.0 && value < 9223372036854775808.0 && std::trunc(value) == value;
 }
 
+// Where an open tells why it failed: the caller's error and reason (either may
+// be null), both cleared at the start.
+class OpenAnswer {
+    using OpenError = SqliteSettingsStore::OpenError;
+    OpenError ignoredError_ = OpenError::None;
+    std::string ignoredReason_;
+
+public:
+    OpenAnswer(OpenError* error, std::string* reason)
+        : failure(error ? *error : ignoredError_), why(reason ? *reason : ignoredReason_) {
+        failure = OpenError::None;
+        why.clear();
+    }
+    OpenAnswer(OpenAnswer const&) = delete;
+    OpenAnswer& operator=(OpenAnswer const&) = delete;
+
+    // Tells `kind` and `text`; the null store to return.
+    std::nullptr_t fail(OpenError kind, std::string text) {
+        failure = kind;
+        why = std::move(text);
+        return nullptr;
+    }
+
+    OpenError& failure;
+    std::string& why;
+};
+
 } // namespace
 
 void SqliteSettingsStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
@@ -319,6 +346,12 @@ void SqliteSettingsStore::StatementDeleter::operator()(sqlite3_stmt* statement) 
 }
 
 SqliteSettingsStore::SqliteSettingsStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::adopt(sqlite3* db, std::string const& path) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    return std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(db, path));
+}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
     if (transactionDepth_ > 0) {
@@ -339,17 +372,8 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(std::string const& path, OpenError* error,
                                                                std::string* reason) {
-    OpenError ignoredError;
-    std::string ignoredReason;
-    OpenError& failure = error ? *error : ignoredError;
-    std::string& why = reason ? *reason : ignoredReason;
-    failure = OpenError::None;
-    why.clear();
-    auto fail = [&](OpenError kind, std::string text) {
-        failure = kind;
-        why = std::move(text);
-        return nullptr;
-    };
+    OpenAnswer answer(error, reason);
+    auto fail = [&answer](OpenError kind, std::string text) { return answer.fail(kind, std::move(text)); };
 
     int systemError = 0;
     if (!createPrivateFile(path, &systemError)) {
@@ -366,9 +390,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(std::string const
         OpenError kind = kindOfFailure(rc);
         return fail(kind, kind == OpenError::Access ? accessReason(path, rc, errnoOfOpen) : sqlite3_errstr(rc));
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
-    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(db, path));
+    std::unique_ptr<SqliteSettingsStore> store = adopt(db, path);
     // SQLite falls back to reading a file it may not write.
     if (sqlite3_db_readonly(db, "main") == 1) {
         return fail(OpenError::Access, accessReason(path, SQLITE_READONLY, EACCES));
@@ -414,12 +436,9 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(std::string const
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::openForReading(std::string const& path, OpenError* error,
                                                                          std::string* reason) {
-    OpenError ignoredError;
-    std::string ignoredReason;
-    OpenError& failure = error ? *error : ignoredError;
-    std::string& why = reason ? *reason : ignoredReason;
-    failure = OpenError::None;
-    why.clear();
+    OpenAnswer answer(error, reason);
+    OpenError& failure = answer.failure;
+    std::string& why = answer.why;
 
     auto attempt = [&](const char* query) -> std::unique_ptr<SqliteSettingsStore> {
         sqlite3* db = nullptr;
@@ -430,9 +449,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::openForReading(std::st
             sqlite3_close(db);
             return nullptr;
         }
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
-        std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(db, path));
+        std::unique_ptr<SqliteSettingsStore> store = adopt(db, path);
         std::string problem;
         rc = checkIntegrity(db, &problem);
         if (rc == SQLITE_OK && !problem.empty()) {

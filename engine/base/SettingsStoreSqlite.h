@@ -109,6 +109,8 @@ private:
     };
 
     SqliteSettingsStore(sqlite3* db, std::string path);
+    // A store over `db`, just opened: extended result codes, a wait of 2 s for a busy file.
+    static std::unique_ptr<SqliteSettingsStore> adopt(sqlite3* db, std::string const& path);
     bool prepareStatements();
     bool prepareReadStatement();
     // Steps `read` for (kind, key): true with the row ready when a value of that kind exists.
