@@ -2,7 +2,6 @@
 // a stepped clock; their pictures in the asset build's art.
 #include <filesystem>
 
-#include "app/graphics/SpriteBatchesManager.h"
 #include "app/sounds/SoundsManager.h"
 #include "core/GameClock.h"
 #include "engine/base/Log.h"
@@ -20,8 +19,8 @@
 #include "engine/base/SettingsStore.h"
 #include "state/UserVarsManager.h"
 #include "state/RewardsManager.h"
+#include "tests/scenes/menus/MenusInBuiltArt.h"
 #include "tests/scenes/menus/MenusTestSupport.h"
-#include "tests/support/BuiltArt.h"
 #include "widgets/dialog/GameDialogNode.h"
 
 namespace {
@@ -215,27 +214,12 @@ TEST_F(CarePagesTest, StatisticsOfANewGameSayThereIsNothingYet) {
 }
 
 // Both pages in the asset build's art (screenshots/care/*.png).
-class CarePagesScreenshotTest : public CarePagesTest {
+class CarePagesScreenshotTest : public MenusInBuiltArt<CarePagesTest> {
 protected:
-    void SetUp() override {
-        CarePagesTest::SetUp();
-        openBuiltArt(SLOTGAME_ASSET_ROOT);
-    }
+    CarePagesScreenshotTest() : MenusInBuiltArt({"gameui0", "gameplay"}) {}
 };
 
 TEST_F(CarePagesScreenshotTest, BothPagesInTheGamesArtWithoutAPlaceholder) {
-    if (!std::filesystem::exists(std::filesystem::path(SLOTGAME_ASSET_ROOT) / "main" / "gameui0.plist")) {
-        GTEST_SKIP() << "the asset build is missing: " << SLOTGAME_ASSET_ROOT;
-    }
-    for (char const* sheet : {"gameui0", "gameplay"}) {
-        ASSERT_TRUE(SpriteBatchesManager::manager()->loadSpriteBatch(sheet)) << sheet;
-    }
-    std::vector<std::string> misses;
-    eng::setLogSink([&](std::string const& line) {
-        if (line.find("placeholder") != std::string::npos || line.find("FILE NOT FOUND") != std::string::npos) {
-            misses.push_back(line);
-        }
-    });
     std::string const folder = SLOTGAME_SCREENSHOT_DIR "/care";
     std::filesystem::create_directories(folder);
     playSession();
@@ -257,8 +241,7 @@ TEST_F(CarePagesScreenshotTest, BothPagesInTheGamesArtWithoutAPlaceholder) {
     ASSERT_NE(stats, nullptr);
     runFor(0.5f);
     EXPECT_TRUE(driver->saveScreenshot(folder + "/statistics.png"));
-    eng::setLogSink([](std::string const&) {});
-    EXPECT_TRUE(misses.empty()) << misses.front();
+    EXPECT_TRUE(artMisses.empty()) << artMisses.front();
 }
 
 } // namespace

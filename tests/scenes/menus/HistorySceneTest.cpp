@@ -5,16 +5,14 @@
 
 #include <filesystem>
 
-#include "app/graphics/SpriteBatchesManager.h"
 #include "core/GameClock.h"
-#include "engine/base/Log.h"
 #include "scenes/SceneManager.h"
 #include "scenes/mainmenu/MainMenuPages.h"
 #include "scenes/mainmenu/MainMenuScene.h"
 #include "state/CoinLedger.h"
 #include "state/RewardsManager.h"
+#include "tests/scenes/menus/MenusInBuiltArt.h"
 #include "tests/scenes/menus/MenusTestSupport.h"
-#include "tests/support/BuiltArt.h"
 #include "widgets/buttons/NodedSprite.h"
 #include "widgets/topbar/TopBarNode.h"
 
@@ -156,27 +154,12 @@ TEST(HistoryScenePayingCount, CountsFromTheLeftWithWildsStandingIn) {
 }
 
 // The page in the asset build's art, saved for a look (screenshots/history/history.png).
-class HistoryScreenshotTest : public HistorySceneTest {
+class HistoryScreenshotTest : public MenusInBuiltArt<HistorySceneTest> {
 protected:
-    void SetUp() override {
-        HistorySceneTest::SetUp();
-        openBuiltArt(SLOTGAME_ASSET_ROOT);
-    }
+    HistoryScreenshotTest() : MenusInBuiltArt({"gameui0", "gameplay"}) {}
 };
 
 TEST_F(HistoryScreenshotTest, TheTenCardsInTheGamesArtWithoutAPlaceholder) {
-    if (!std::filesystem::exists(std::filesystem::path(SLOTGAME_ASSET_ROOT) / "main" / "gameui0.plist")) {
-        GTEST_SKIP() << "the asset build is missing: " << SLOTGAME_ASSET_ROOT;
-    }
-    for (char const* sheet : {"gameui0", "gameplay"}) {
-        ASSERT_TRUE(SpriteBatchesManager::manager()->loadSpriteBatch(sheet)) << sheet;
-    }
-    std::vector<std::string> misses;
-    eng::setLogSink([&](std::string const& line) {
-        if (line.find("placeholder") != std::string::npos || line.find("FILE NOT FOUND") != std::string::npos) {
-            misses.push_back(line);
-        }
-    });
     fillLedger();
     HistoryScene* page = openHistory();
     ASSERT_NE(page, nullptr);
@@ -184,8 +167,7 @@ TEST_F(HistoryScreenshotTest, TheTenCardsInTheGamesArtWithoutAPlaceholder) {
     std::string const folder = SLOTGAME_SCREENSHOT_DIR "/history";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(driver->saveScreenshot(folder + "/history.png"));
-    eng::setLogSink([](std::string const&) {});
-    EXPECT_TRUE(misses.empty()) << misses.front();
+    EXPECT_TRUE(artMisses.empty()) << artMisses.front();
 }
 
 } // namespace
