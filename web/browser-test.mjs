@@ -1,0 +1,242 @@
+// The web build played in a real browser: Debian's chromium, headless, driven
+// by playwright-core, the page served on 127.0.0.1.
+//
+//   node web/browser-test.mjs [--dir build-web] [--shots DIR] [--chromium PATH]
+//
+// Loads the page and waits for the first frame, collects the daily bonus, enters
+// the game, spins, reads the balance back through the game's read-only test hook
+// (window.slotgame), reloads the page and checks that the balance and the
+// collected day survived, then does the same after a restart of the browser on
+// the same profile. Every step leaves a screenshot in the shots folder
+// (default <dir>/browser-test), each checked to hold a picture, not a blank.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { serve } from "./serve.mjs";
+import { decodePng, pictureStats, pictureDifference } from "./png-stats.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const dir = path.resolve(option("--dir", path.join(here, "..", "build-web")));
+const shotsDir = path.resolve(option("--shots", path.join(dir, "browser-test")));
+const chromiumPath = option("--chromium", process.env.SLOTGAME_CHROMIUM || "/usr/bin/chromium");
+const viewport = { width: 1280, height: 800 }; // not the game's shape: the page letterboxes it
+
+// The game's work area and where its buttons are in it (the desktop layout at 1136 x 640).
+const work = { width: 1136, height: 640 };
+const spots = {
+  todaysTile: [348, 235],
+  rewardCollect: [567, 548],
+  play: [437, 318],
+  spin: [985, 595],
+};
+
+let passed = 0;
+let failed = 0;
+const log = (line) => console.log(`web: ${line}`);
+function check(ok, what) {
+  if (ok) {
+    passed++;
+    log(`ok   ${what}`);
+  } else {
+    failed++;
+    log(`FAIL ${what}`);
+  }
+  return ok;
+}
+class Stop extends Error {}
+function must(ok, what) {
+  if (!check(ok, what)) throw new Stop(what);
+}
+
+const consoleLines = [];
+function watch(page) {
+  page.on("console", (m) => consoleLines.push(`[${m.type()}] ${m.text()}`));
+  page.on("pageerror", (e) => consoleLines.push(`[pageerror] ${e.message}`));
+}
+
+async function hook(page) {
+  return page.evaluate(() => {
+    const h = window.slotgame;
+    return h ? { balance: h.balance, scene: h.scene, day: h.dailyCollectedDay, frames: h.frames } : null;
+  });
+}
+
+async function waitFor(page, what, predicate, timeoutMs = 20000) {
+  const start = Date.now();
+  let last = null;
+  while (Date.now() - start < timeoutMs) {
+    last = await hook(page).catch(() => null);
+    if (last && predicate(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  must(false, `${what} (within ${timeoutMs / 1000} s; the hook last said ${JSON.stringify(last)})`);
+  return last;
+}
+
+// Waits until the balance has not moved for a while (a win counts up).
+async function waitForSteadyBalance(page, quietMs = 2500, timeoutMs = 30000) {
+  const start = Date.now();
+  let last = await hook(page);
+  let since = Date.now();
+  while (Date.now() - start < timeoutMs) {
+    await page.waitForTimeout(250);
+    const now = await hook(page);
+    if (now.balance !== last.balance) {
+      last = now;
+      since = Date.now();
+    } else if (Date.now() - since >= quietMs) {
+      return now;
+    }
+  }
+  must(false, `the balance settles (it last read ${last.balance})`);
+  return last;
+}
+
+async function canvasRect(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height, canvasWidth: c.width, canvasHeight: c.height };
+  });
+}
+
+// A point of the work area on the page: the page scales the canvas, and the game
+// fits its work area in the canvas keeping its shape.
+async function tap(page, [x, y]) {
+  const r = await canvasRect(page);
+  const fit = Math.min(r.canvasWidth / work.width, r.canvasHeight / work.height);
+  const cx = (r.canvasWidth - work.width * fit) / 2 + x * fit;
+  const cy = (r.canvasHeight - work.height * fit) / 2 + y * fit;
+  await page.mouse.click(r.x + (cx * r.width) / r.canvasWidth, r.y + (cy * r.height) / r.canvasHeight);
+}
+
+const shots = new Map();
+async function shot(page, name) {
+  const file = path.join(shotsDir, `${name}.png`);
+  const png = await page.screenshot({ path: file });
+  const image = decodePng(png);
+  const r = await canvasRect(page);
+  const stats = pictureStats(image, r);
+  shots.set(name, { image, rect: r });
+  check(stats.spread > 12 && stats.colours > 200,
+        `screenshot ${name}.png holds a picture (spread ${stats.spread.toFixed(1)}, ${stats.colours} colours)`);
+  return image;
+}
+
+async function openGame(page, url) {
+  const started = Date.now();
+  await page.goto(url, { waitUntil: "load" });
+  await waitFor(page, "the first frame is drawn", (h) => h.frames > 0, 60000);
+  const ms = await page.evaluate(() => performance.now());
+  log(`first frame ${Math.round(ms)} ms after the page opened (${Date.now() - started} ms here)`);
+  return ms;
+}
+
+async function main() {
+  must(fs.existsSync(path.join(dir, "index.html")) && fs.existsSync(path.join(dir, "slotgame.wasm")),
+          `the web build is in ${dir}`);
+  fs.rmSync(shotsDir, { recursive: true, force: true });
+  fs.mkdirSync(shotsDir, { recursive: true });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "slotgame-browser-"));
+  const { server, url } = await serve(dir);
+  const launch = () => chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath,
+    headless: true,
+    viewport,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio"],
+  });
+  let context = null;
+  try {
+    context = await launch();
+    let page = context.pages()[0] || (await context.newPage());
+    watch(page);
+
+    // A new player: the first frame, then the daily bonus calendar over the menu.
+    await openGame(page, url);
+    const rect = await canvasRect(page);
+    check(Math.abs(rect.width / rect.height - rect.canvasWidth / rect.canvasHeight) < 0.01 &&
+          (Math.abs(rect.width - viewport.width) < 2 || Math.abs(rect.height - viewport.height) < 2),
+          `the canvas (${rect.canvasWidth} x ${rect.canvasHeight}) is scaled to the window keeping its shape ` +
+          `(${Math.round(rect.width)} x ${Math.round(rect.height)} in ${viewport.width} x ${viewport.height})`);
+    await shot(page, "01-first-frame");
+    const fresh = await waitFor(page, "the daily bonus calendar comes", (h) => /daily/i.test(h.scene), 30000);
+    await page.waitForTimeout(1200);
+    await shot(page, "02-daily-bonus");
+
+    await tap(page, spots.todaysTile);
+    await page.waitForTimeout(1800);
+    await shot(page, "03-daily-reward");
+    await tap(page, spots.rewardCollect);
+    const collected = await waitFor(page, "the daily bonus is paid and the day recorded",
+                                    (h) => h.balance > fresh.balance && h.day && h.day !== fresh.day);
+    const menu = await waitFor(page, "the main menu", (h) => /menu/i.test(h.scene) && !/daily/i.test(h.scene));
+    const afterBonus = await waitForSteadyBalance(page, 1500);
+    log(`daily bonus: ${fresh.balance} -> ${afterBonus.balance} coins, day ${collected.day} (${menu.scene})`);
+    await shot(page, "04-main-menu");
+
+    // The game: one spin by the spin button.
+    await tap(page, spots.play);
+    const game = await waitFor(page, "the game screen", (h) => /game|play|slot/i.test(h.scene) && !/menu/i.test(h.scene));
+    await page.waitForTimeout(1500);
+    const before = await hook(page);
+    await shot(page, "05-game");
+    await tap(page, spots.spin);
+    await waitFor(page, "the spin takes its bet", (h) => h.balance < before.balance, 10000);
+    await page.waitForTimeout(400);
+    await shot(page, "06-spinning");
+    const after = await waitForSteadyBalance(page);
+    await page.waitForTimeout(1000);
+    await shot(page, "07-after-spin");
+    const moved = pictureDifference(shots.get("05-game").image, shots.get("06-spinning").image, shots.get("05-game").rect);
+    check(moved > 3, `the reels move in the spin (the picture changed by ${moved.toFixed(1)})`);
+    log(`spin on ${game.scene}: ${before.balance} -> ${after.balance} coins`);
+
+    // The save keeps: a reload, then a browser restart on the same profile.
+    await page.reload({ waitUntil: "load" });
+    await waitFor(page, "the first frame after the reload", (h) => h.frames > 0, 60000);
+    const reloaded = await waitFor(page, "the main menu after the reload", (h) => /menu/i.test(h.scene), 30000);
+    await page.waitForTimeout(1500);
+    const reloadedNow = await hook(page);
+    check(!/daily/i.test(reloadedNow.scene), `no daily bonus again after the reload (scene ${reloadedNow.scene})`);
+    check(reloaded.balance === after.balance, `the balance survives the reload (${reloaded.balance}, was ${after.balance})`);
+    check(reloaded.day === collected.day, `the collected day survives the reload (${reloaded.day})`);
+    await shot(page, "08-reloaded");
+
+    await context.close();
+    context = await launch();
+    page = context.pages()[0] || (await context.newPage());
+    watch(page);
+    await openGame(page, url);
+    const restarted = await waitFor(page, "the main menu after the browser restart", (h) => /menu/i.test(h.scene), 30000);
+    check(restarted.balance === after.balance, `the balance survives a browser restart (${restarted.balance})`);
+    check(restarted.day === collected.day, `the collected day survives a browser restart (${restarted.day})`);
+    await page.waitForTimeout(1000);
+    await shot(page, "09-restarted");
+  } catch (error) {
+    if (!(error instanceof Stop)) check(false, `the test ran to its end (${error.stack || error})`);
+    try {
+      const page = context?.pages()[0];
+      if (page) await page.screenshot({ path: path.join(shotsDir, "failure.png") });
+    } catch {}
+  } finally {
+    if (context) await context.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (failed) {
+    log("the page's console:");
+    for (const line of consoleLines.slice(-60)) console.log(`  ${line}`);
+  }
+  log(`screenshots in ${shotsDir}`);
+  console.log(`web: ${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+await main();
