@@ -55,6 +55,10 @@ function must(ok, what) {
   if (!check(ok, what)) throw new Stop(what);
 }
 
+// The player's coins: the balance and what the save owes (a spin's win is owed
+// until the screen has shown it; a restart pays it).
+const coins = (h) => h.balance + (typeof h.owed === "number" ? h.owed : 0);
+
 const consoleLines = [];
 function watch(page) {
   page.on("console", (m) => consoleLines.push(`[${m.type()}] ${m.text()}`));
@@ -64,7 +68,8 @@ function watch(page) {
 async function hook(page) {
   return page.evaluate(() => {
     const h = window.slotgame;
-    return h ? { balance: h.balance, scene: h.scene, day: h.dailyCollectedDay, frames: h.frames } : null;
+    return h ? { balance: h.balance, scene: h.scene, day: h.dailyCollectedDay, frames: h.frames,
+                 copies: h.saveCopies, saveIdle: h.saveIdle, owed: h.owed } : null;
   });
 }
 
@@ -166,7 +171,8 @@ async function main() {
           `the canvas (${rect.canvasWidth} x ${rect.canvasHeight}) is scaled to the window keeping its shape ` +
           `(${Math.round(rect.width)} x ${Math.round(rect.height)} in ${viewport.width} x ${viewport.height})`);
     await shot(page, "01-first-frame");
-    const fresh = await waitFor(page, "the daily bonus calendar comes", (h) => /daily/i.test(h.scene), 30000);
+    const fresh = await waitFor(page, "the daily bonus calendar comes", (h) => h.scene === "daily", 30000);
+    check(fresh.day === 0, `a new player has collected no daily bonus yet (day ${fresh.day})`);
     await page.waitForTimeout(1200);
     await shot(page, "02-daily-bonus");
 
@@ -176,14 +182,14 @@ async function main() {
     await tap(page, spots.rewardCollect);
     const collected = await waitFor(page, "the daily bonus is paid and the day recorded",
                                     (h) => h.balance > fresh.balance && h.day && h.day !== fresh.day);
-    const menu = await waitFor(page, "the main menu", (h) => /menu/i.test(h.scene) && !/daily/i.test(h.scene));
+    const menu = await waitFor(page, "the main menu", (h) => h.scene === "menu");
     const afterBonus = await waitForSteadyBalance(page, 1500);
     log(`daily bonus: ${fresh.balance} -> ${afterBonus.balance} coins, day ${collected.day} (${menu.scene})`);
     await shot(page, "04-main-menu");
 
     // The game: one spin by the spin button.
     await tap(page, spots.play);
-    const game = await waitFor(page, "the game screen", (h) => /game|play|slot/i.test(h.scene) && !/menu/i.test(h.scene));
+    const game = await waitFor(page, "the game screen", (h) => h.scene === "game");
     await page.waitForTimeout(1500);
     const before = await hook(page);
     await shot(page, "05-game");
@@ -191,21 +197,24 @@ async function main() {
     await waitFor(page, "the spin takes its bet", (h) => h.balance < before.balance, 10000);
     await page.waitForTimeout(400);
     await shot(page, "06-spinning");
-    const after = await waitForSteadyBalance(page);
+    const after = await waitForSteadyBalance(page, 6000);
     await page.waitForTimeout(1000);
     await shot(page, "07-after-spin");
+    // The save is copied to IndexedDB after each commit: let the last copy finish.
+    await waitFor(page, "the save is copied to IndexedDB", (h) => h.saveIdle && h.copies > before.copies, 10000);
     const moved = pictureDifference(shots.get("05-game").image, shots.get("06-spinning").image, shots.get("05-game").rect);
     check(moved > 3, `the reels move in the spin (the picture changed by ${moved.toFixed(1)})`);
-    log(`spin on ${game.scene}: ${before.balance} -> ${after.balance} coins`);
+    log(`spin on ${game.scene}: ${before.balance} -> ${after.balance} coins` +
+        (typeof after.owed === "number" ? ` and ${after.owed} owed` : ""));
 
     // The save keeps: a reload, then a browser restart on the same profile.
     await page.reload({ waitUntil: "load" });
     await waitFor(page, "the first frame after the reload", (h) => h.frames > 0, 60000);
-    const reloaded = await waitFor(page, "the main menu after the reload", (h) => /menu/i.test(h.scene), 30000);
+    const reloaded = await waitFor(page, "the main menu after the reload", (h) => h.scene === "menu", 30000);
     await page.waitForTimeout(1500);
     const reloadedNow = await hook(page);
-    check(!/daily/i.test(reloadedNow.scene), `no daily bonus again after the reload (scene ${reloadedNow.scene})`);
-    check(reloaded.balance === after.balance, `the balance survives the reload (${reloaded.balance}, was ${after.balance})`);
+    check(reloadedNow.scene !== "daily", `no daily bonus again after the reload (scene ${reloadedNow.scene})`);
+    check(coins(reloaded) === coins(after), `the coins survive the reload (${coins(reloaded)}, were ${coins(after)})`);
     check(reloaded.day === collected.day, `the collected day survives the reload (${reloaded.day})`);
     await shot(page, "08-reloaded");
 
@@ -214,8 +223,8 @@ async function main() {
     page = context.pages()[0] || (await context.newPage());
     watch(page);
     await openGame(page, url);
-    const restarted = await waitFor(page, "the main menu after the browser restart", (h) => /menu/i.test(h.scene), 30000);
-    check(restarted.balance === after.balance, `the balance survives a browser restart (${restarted.balance})`);
+    const restarted = await waitFor(page, "the main menu after the browser restart", (h) => h.scene === "menu", 30000);
+    check(coins(restarted) === coins(after), `the coins survive a browser restart (${coins(restarted)})`);
     check(restarted.day === collected.day, `the collected day survives a browser restart (${restarted.day})`);
     await page.waitForTimeout(1000);
     await shot(page, "09-restarted");
