@@ -63,8 +63,14 @@ constexpr int kNotificationSettleFrames = 135;
 constexpr int kSettleFrames = 30;
 // A tap that changed nothing is tried again after this many frames.
 constexpr int kRetryFrames = 120;
-// No round finished in this many frames: the game is stuck.
+// Nothing moved in this many frames (no spin started, no change of balance, free spins
+// or level): the game is stuck. A round itself may run far longer: one that first plays
+// a free-spins series the save kept, then a series its own spin wins, with wheels and
+// level-ups in between, takes more than five minutes of game time.
 constexpr int kStuckFrames = 60 * 60 * 5;
+// A round still going after this much game time, though it moves: the autoplay is
+// going round in circles.
+constexpr int kLongestRoundFrames = 60 * 60 * 60;
 // Where the seeds' clocks start: the tour's moment, two days further per seed (a run
 // moves its clock on a day and two hours at most), over 2000 seeds: about eleven years.
 constexpr int64_t kDaysPerSeed = 2;
@@ -96,13 +102,17 @@ public:
         while (round_ < rounds_) {
             script_.frame();
             ++framesSinceRound_;
-            if (framesSinceRound_ > kStuckFrames) {
-                eng::log("AUTOPLAY: stuck in round %d (%s)", round_ + 1, kindName(kind()));
+            ++framesSinceProgress_;
+            if (framesSinceProgress_ > kStuckFrames || framesSinceRound_ > kLongestRoundFrames) {
+                eng::log("AUTOPLAY: stuck in round %d (%s): %s for %d frames", round_ + 1, kindName(kind()),
+                         framesSinceProgress_ > kStuckFrames ? "nothing moved" : "the round has run",
+                         framesSinceProgress_ > kStuckFrames ? framesSinceProgress_ : framesSinceRound_);
                 script_.drawnFrame();
                 driver_.saveScreenshot((std::filesystem::path(folder_) / "failed-step.png").string());
                 return -1;
             }
             decide();
+            watchProgress();
         }
         return 0;
     }
@@ -114,11 +124,34 @@ private:
 
     void report(char const* what) {
         PlayerManager* player = PlayerManager::manager();
-        std::printf("AUTOPLAY %s round=%d kind=%s balance=%lld freespins=%d level=%d\n", what, round_,
-                    round_ > 0 || std::string(what) != "start" ? kindName(lastKind_) : "none",
+        bool const start = std::string(what) == "start";
+        std::printf("AUTOPLAY %s round=%d kind=%s balance=%lld freespins=%d level=%d", what, round_,
+                    round_ > 0 || !start ? kindName(lastKind_) : "none",
                     static_cast<long long>(player->getCoinsAmount().getAmount()), player->getFreeSpinsCount(),
                     player->getLevel());
+        if (start) {
+            std::printf("\n");
+        } else {
+            std::printf(" frames=%d\n", framesSinceRound_);
+        }
         std::fflush(stdout);
+    }
+
+    // What shows the game moving on: a spin starting, the balance, free spins or level changing.
+    void watchProgress() {
+        SlotMachineNode* slot = machine();
+        bool const spinning = slot != nullptr && slot->getState() == SlotMachineNode::Spinning;
+        if (spinning && !wasSpinning_) {
+            ++spinsStarted_;
+        }
+        wasSpinning_ = spinning;
+        PlayerManager* player = PlayerManager::manager();
+        Progress const now{player->getCoinsAmount().getAmount(), player->getFreeSpinsCount(), player->getLevel(),
+                           spinsStarted_};
+        if (now != progress_) {
+            progress_ = now;
+            framesSinceProgress_ = 0;
+        }
     }
 
     void finishRound() {
@@ -368,6 +401,17 @@ private:
     void const* seen_ = nullptr;
     int seenFrames_ = 0;
     int framesSinceRound_ = 0;
+    struct Progress {
+        int64_t balance = -1;
+        int freeSpins = -1;
+        int level = -1;
+        int spins = 0;
+        bool operator==(Progress const&) const = default;
+    };
+    Progress progress_;
+    bool wasSpinning_ = false;
+    int spinsStarted_ = 0;
+    int framesSinceProgress_ = 0;
     int64_t restBalance_ = -1;
     int restFreeSpins_ = -1;
 };

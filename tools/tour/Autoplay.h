@@ -11,8 +11,14 @@
 // two-hour bonus (the clock moves on two hours, the menu's coins button).
 // Level-ups come as the experience grows. The same save and seed play the same
 // frames, so a run killed part-way agrees with the uninterrupted one up to the
-// kill. After each round it prints one line on stdout:
-//   AUTOPLAY round=N kind=KIND balance=COINS freespins=LEFT level=LEVEL
+// kill. A round the save begins inside (a kept free-spins series, an owed wheel)
+// first plays that to its end. After each round it prints one line on stdout,
+// FRAMES being the round's frames on the stepped clock:
+//   AUTOPLAY round round=N kind=KIND balance=COINS freespins=LEFT level=LEVEL frames=FRAMES
+// and "AUTOPLAY rest balance=COINS freespins=LEFT" at every balance it rests at.
+// The game counts as stuck when nothing moves for five minutes of game time: no
+// spin starts and the balance, free spins and level stay as they are. A round
+// that keeps moving may take longer (up to an hour of game time).
 #pragma once
 
 #include <cstdint>
