@@ -9,8 +9,10 @@
 
 #include "app/startup/Dim.h"
 #include "core/ModelBuilder.h"
+#include "core/LevelManager.h"
 #include "core/ModelLevel.h"
 #include "engine/base/Director.h"
+#include "engine/sdl/Label.h"
 #include "engine/sdl/Menu.h"
 #include "minigames/bonusgame/BonusGamePlayScene.h"
 #include "minigames/bonusgame/BonusGameWheelOfFortuneNode.h"
@@ -32,6 +34,7 @@
 #include "widgets/buttons/NodedSprite.h"
 #include "widgets/dialog/GameDialogNode.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
+#include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
 #include "widgets/topbar/TopBarNode.h"
 
@@ -342,6 +345,8 @@ TEST_F(CompletedRoundShot, TheMenuTellsWhatStartUpCompleted) {
     ASSERT_TRUE(runUntil([this] { return notificationOfType(kRewardTypeFreeSpins) != nullptr; }, 10.0f));
     CoinKeeper::Settlement settled = save.restartFrom(save.snapshot());
     ASSERT_TRUE(settled.anything());
+    // What the loader does before the menu: the level curve, which the restart's new store forgot.
+    SpinCycle::initCoreManagers();
     RewardsManager::manager()->dailyReward_fixUserGainRewardToday();
     runFirstScene(MainMenuScene::createScene());
     ASSERT_TRUE(runUntil([this] {
@@ -350,6 +355,15 @@ TEST_F(CompletedRoundShot, TheMenuTellsWhatStartUpCompleted) {
     }, 5.0f));
     runFor(1.0f);
     EXPECT_NE(shownNotification()->params().message.find("10 free spins are kept"), std::string::npos);
+    // The bar under it shows the level on the game's curve: the one spin's experience is a small share of level 1.
+    auto* menu = dynamic_cast<MainMenuScene*>(eng::Director::instance().runningScene()->children().front());
+    ASSERT_NE(menu, nullptr);
+    auto* bar = dynamic_cast<BottomBarInMainmenuNode*>(menu->objBottomBar());
+    ASSERT_NE(bar, nullptr);
+    PlayerManager* player = PlayerManager::manager();
+    EXPECT_EQ(bar->objLevelLabel()->getString(),
+              BottomBarInMainmenuNode::levelText(1, player->getLevelExperience(),
+                                                 LevelManager::manager().getExperienceForLevel(1)));
     std::filesystem::create_directories(SLOTGAME_SCREENSHOT_DIR);
     EXPECT_TRUE(driver->saveScreenshot(std::string(SLOTGAME_SCREENSHOT_DIR) + "/completed-round.png"));
 }
