@@ -1,7 +1,9 @@
 // Layout and tuning defaults shared by the rules and the screens.
 #include "core/GameplayUI.h"
 
-constinit GameplayUI GameplayUI::instance_;
+#include "core/ConstInit.h"
+
+SLOTGAME_CONSTINIT GameplayUI GameplayUI::instance_;
 
 void GameplayUI::initDefaults(bool) { I() = GameplayUI(); }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "core/ConstInit.h"
 #include "core/ModelLevel.h"
 
 namespace {
@@ -49,7 +50,7 @@ void addLinesCounts(ModelLevel* model, std::initializer_list<int> counts, int ta
 
 } // namespace
 
-constinit LinesManager LinesManager::instance_;
+SLOTGAME_CONSTINIT LinesManager LinesManager::instance_;
 
 void LinesManager::pushLine(std::string const& text) {
     SlotLineRuleStruct line;

@@ -50,7 +50,6 @@ public:
 private:
     friend class EventDispatcher;
     Node* node_ = nullptr;
-    bool claimed_ = false;
 };
 
 // Letters and F11 are the game's shortcut keys (bet, lines, auto-spin, turbo...).

@@ -7,14 +7,20 @@
 //      background, restoring it brings it back; closing it ends the loop.
 //   2. The director runs one frame with the time since the last one (actions,
 //      scheduled callbacks, transitions, scene changes, drawing).
-//   3. The frame is presented, then the loop sleeps out the rest of the
-//      animation interval (1/60 s unless the game sets another).
+//   3. The frame is presented (steps 1 to 3 are stepFrame()); then the desktop
+//      loop sleeps out the rest of the animation interval (1/60 s unless the
+//      game sets another), while a web page waits for the browser's next
+//      animation frame.
 // Headless, the same director frames run back to back on a stepped clock into
 // an off-screen frame, with no display and no audio device, and the last frame
 // can be saved as a PNG.
 #include "engine/sdl/Application.h"
 
 #include <SDL.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,6 +118,16 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, std::stri
     return true;
 }
 
+struct Application::WindowedRun {
+    GameWindow window;
+    bool rememberWindow = false;
+    bool inBackground = false;
+    bool mouseDown = false;
+    Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    Uint64 last = 0;       // when the last director frame began
+    bool drawing = false;  // whether that frame was drawn (the game was not in the background)
+};
+
 Application::Application() { gApplication = this; }
 
 Application::~Application() {
@@ -146,98 +162,131 @@ int Application::runHeadless(LaunchOptions const& options) {
 }
 
 int Application::runWindowed(LaunchOptions const& options) {
-    GameWindow window;
-    ShutdownOnReturn const shutdown{this}; // before the window (and its renderer) goes
+    windowed_ = std::make_unique<WindowedRun>();
+    WindowedRun& run = *windowed_;
+    run.rememberWindow = options.rememberWindow;
     WindowPlacement placement;
     placement.width = options.width;
     placement.height = options.height;
     if (options.rememberWindow) placement = loadWindowPlacement(settingsStore(), placement);
-    if (!window.open(options.title, placement)) return 1;
-    window_ = &window;
-    Director& director = Director::instance();
-    director.setFrameSize(Size(float(window.frameWidth()), float(window.frameHeight())));
-    director.setRenderer(&window.renderer());
-    TextureCache::instance().setRenderer(&window.renderer());
-    AudioEngine::instance().init();
-    if (!applicationDidFinishLaunching()) {
-        window_ = nullptr;
+    if (!run.window.open(options.title, placement)) {
+        endWindowed(false);
         return 1;
     }
-
-    bool inBackground = false;
-    bool mouseDown = false;
-    Uint64 const ticksPerSecond = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!quitRequested_) {
-        // 1. Input and window events.
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT: quitRequested_ = true; break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
-                    mouseDown = true;
-                    director.handleTouchBegan(Vec2(float(e.button.x), float(e.button.y)));
-                } else if (e.button.button == SDL_BUTTON_RIGHT && !mouseDown) {
-                    director.handleSecondaryClick(Vec2(float(e.button.x), float(e.button.y)));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown) director.handleTouchMoved(Vec2(float(e.motion.x), float(e.motion.y)));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    director.handleTouchEnded(Vec2(float(e.button.x), float(e.button.y)));
-                }
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11) {
-                    if (!e.key.repeat) toggleFullScreen();
-                } else if (!e.key.repeat) {
-                    director.handleKeyPressed(keyCodeOf(e.key.keysym.sym));
-                }
-                break;
-            case SDL_KEYUP:
-                if (e.key.keysym.sym != SDLK_F11) director.handleKeyReleased(keyCodeOf(e.key.keysym.sym));
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground) {
-                    inBackground = true;
-                    applicationDidEnterBackground();
-                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && inBackground) {
-                    inBackground = false;
-                    applicationWillEnterForeground();
-                    last = SDL_GetPerformanceCounter(); // the time away is not a frame
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown) {
-                    mouseDown = false;
-                    director.handleTouchCancelled(Vec2());
-                }
-                break;
-            default: break;
-            }
-        }
-        if (quitRequested_) break;
-
-        // 2. One director frame (it does nothing while the game is in the background).
-        Uint64 const now = SDL_GetPerformanceCounter();
-        double const dt = std::min(kLongestFrame, double(now - last) / double(ticksPerSecond));
-        last = now;
-        bool const drawing = director.isAnimating();
-        director.mainLoop(float(dt));
-
-        // 3. Show it and wait for the next frame.
-        if (drawing) window.present();
-        double const interval = director.animationInterval();
-        double const spent = double(SDL_GetPerformanceCounter() - now) / double(ticksPerSecond);
-        if (!drawing) SDL_WaitEventTimeout(nullptr, 100);
-        else if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
+    window_ = &run.window;
+    Director& director = Director::instance();
+    director.setFrameSize(Size(float(run.window.frameWidth()), float(run.window.frameHeight())));
+    director.setRenderer(&run.window.renderer());
+    TextureCache::instance().setRenderer(&run.window.renderer());
+    AudioEngine::instance().init();
+    if (!applicationDidFinishLaunching()) {
+        endWindowed(false);
+        return 1;
     }
-    if (options.rememberWindow) saveWindowPlacement(settingsStore(), window.placement());
-    applicationWillTerminate();
-    window_ = nullptr;
+    run.last = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // The page's animation frames run the game from here on; this call does not return.
+    emscripten_set_main_loop_arg(stepInBrowser, this, 0, 1);
+#endif
+    while (stepFrame()) waitForNextFrame();
+    endWindowed(true);
     return 0;
 }
+
+bool Application::stepFrame() {
+    if (windowed_ == nullptr || quitRequested_) return false;
+    WindowedRun& run = *windowed_;
+    Director& director = Director::instance();
+
+    // 1. Input and window events.
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: quitRequested_ = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !run.mouseDown) {
+                run.mouseDown = true;
+                director.handleTouchBegan(Vec2(float(e.button.x), float(e.button.y)));
+            } else if (e.button.button == SDL_BUTTON_RIGHT && !run.mouseDown) {
+                director.handleSecondaryClick(Vec2(float(e.button.x), float(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (run.mouseDown) director.handleTouchMoved(Vec2(float(e.motion.x), float(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && run.mouseDown) {
+                run.mouseDown = false;
+                director.handleTouchEnded(Vec2(float(e.button.x), float(e.button.y)));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (!e.key.repeat) toggleFullScreen();
+            } else if (!e.key.repeat) {
+                director.handleKeyPressed(keyCodeOf(e.key.keysym.sym));
+            }
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym != SDLK_F11) director.handleKeyReleased(keyCodeOf(e.key.keysym.sym));
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !run.inBackground) {
+                run.inBackground = true;
+                applicationDidEnterBackground();
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && run.inBackground) {
+                run.inBackground = false;
+                applicationWillEnterForeground();
+                run.last = SDL_GetPerformanceCounter(); // the time away is not a frame
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && run.mouseDown) {
+                run.mouseDown = false;
+                director.handleTouchCancelled(Vec2());
+            }
+            break;
+        default: break;
+        }
+    }
+    if (quitRequested_) return false;
+
+    // 2. One director frame (it does nothing while the game is in the background).
+    Uint64 const now = SDL_GetPerformanceCounter();
+    double const dt = std::min(kLongestFrame, double(now - run.last) / double(run.ticksPerSecond));
+    run.last = now;
+    run.drawing = director.isAnimating();
+    director.mainLoop(float(dt));
+
+    // 3. Show it.
+    if (run.drawing) run.window.present();
+    return true;
+}
+
+void Application::waitForNextFrame() {
+    WindowedRun const& run = *windowed_;
+    double const interval = Director::instance().animationInterval();
+    double const spent = double(SDL_GetPerformanceCounter() - run.last) / double(run.ticksPerSecond);
+    if (!run.drawing) SDL_WaitEventTimeout(nullptr, 100);
+    else if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
+}
+
+void Application::endWindowed(bool ran) {
+    if (ran) {
+        if (windowed_->rememberWindow) saveWindowPlacement(settingsStore(), windowed_->window.placement());
+        applicationWillTerminate();
+    }
+    window_ = nullptr;
+    // Nodes and caches let go of the window's renderer before the window closes.
+    shutdownEngine();
+    windowed_.reset();
+}
+
+#ifdef __EMSCRIPTEN__
+void Application::stepInBrowser(void* application) {
+    auto* app = static_cast<Application*>(application);
+    if (app->stepFrame()) return;
+    emscripten_cancel_main_loop();
+    app->endWindowed(true);
+}
+#endif
 
 Application::ShutdownOnReturn::~ShutdownOnReturn() { app->shutdownEngine(); }
 

@@ -6,8 +6,15 @@
 // closed or quit() is called. The delegate hears when the window is minimised
 // (entering the background), restored (the foreground) and closed. F11
 // toggles desktop full screen.
+//
+// A windowed frame is one call of stepFrame(). On the desktop run() calls it
+// in a loop and sleeps out the frame interval between calls; in a web page the
+// browser's animation frames call it (emscripten_set_main_loop), so nothing
+// ever blocks, and run() does not return to its caller: the game lives on in
+// the page.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +67,10 @@ public:
     int run(LaunchOptions const& options);
     // Ends the frame loop after the current frame (the game's exit button).
     void quit() { quitRequested_ = true; }
+    // One frame of the open window: its input and window events, one director
+    // frame, the picture shown. False once the game is to end (the window was
+    // closed, quit() was called) or when no window is open.
+    bool stepFrame();
 
     bool isHeadless() const { return headless_; }
     // Desktop full screen on and off (F11 does the same); false headless or when the system refused.
@@ -68,8 +79,16 @@ public:
     void setWindowTitle(std::string const& title);
 
 private:
+    struct WindowedRun; // the open window and what the frame loop keeps from one frame to the next
+
     int runWindowed(LaunchOptions const& options);
     int runHeadless(LaunchOptions const& options);
+    void waitForNextFrame();
+    // The end of a windowed run: when it ran, the window's place is saved and the delegate told; then
+    // the engine shuts down and the window closes.
+    void endWindowed(bool ran);
+    // A browser animation frame (web build only).
+    static void stepInBrowser(void* application);
     void shutdownEngine();
     struct ShutdownOnReturn {
         Application* app;
@@ -79,6 +98,7 @@ private:
     bool quitRequested_ = false;
     bool headless_ = false;
     GameWindow* window_ = nullptr; // while run() shows one
+    std::unique_ptr<WindowedRun> windowed_;
 };
 
 } // namespace eng

@@ -92,7 +92,7 @@ void SettingsScene::onCreate() {
         line->setPosition(kPadding, rowY - kRowHeight * 0.5f);
         panel_->addChild(line, 1);
     };
-    auto button = [this, menu](float rowY, std::string const& value, std::function<void(eng::MenuItemSprite*)> act) {
+    auto button = [menu](float rowY, std::string const& value, std::function<void(eng::MenuItemSprite*)> act) {
         eng::MenuItemSprite* item = nullptr;
         item = eng::MenuItemSprite::create(GameButtonNode::create(value, 0), [act](eng::MenuItem* tapped) {
             SoundsManager::fxPlayButtonClick();
