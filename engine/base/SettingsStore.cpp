@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "engine/base/SettingsStoreMemory.h"
 
@@ -12,6 +13,11 @@ namespace {
 std::unique_ptr<SettingsStore>& ownedStore() {
     static std::unique_ptr<SettingsStore> store;
     return store;
+}
+
+std::function<void()>& commitListener() {
+    static std::function<void()> listener;
+    return listener;
 }
 
 } // namespace
@@ -51,6 +57,12 @@ int64_t SettingsStore::getInteger64ForKey(std::string_view key, int64_t defaultV
 void SettingsStore::setInteger64ForKey(std::string_view key, int64_t value) {
     setIntegerForKey(key, static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)));
 }
+
+void SettingsStore::changesCommitted() {
+    if (commitListener()) commitListener()();
+}
+
+void setCommitListener(std::function<void()> listener) { commitListener() = std::move(listener); }
 
 void setSettingsStore(std::unique_ptr<SettingsStore> store) {
     ownedStore() = store ? std::move(store) : std::make_unique<MemorySettingsStore>();

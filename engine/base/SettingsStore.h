@@ -22,10 +22,17 @@
 // Reads inside a transaction see its writes. flush() inside one waits for the
 // outermost commit. Hold a SettingsTransaction rather than pairing the calls.
 //
+// The commit listener (setCommitListener) hears each time a store's file took
+// changes for good: an outermost commit, a write made outside any transaction
+// (it commits by itself), values saved after a failure, a flush. The web build
+// copies the save to the browser's storage then. The in-memory store has no
+// file and never tells it.
+//
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +83,9 @@ public:
     }
 
 protected:
+    // A store with a file calls it whenever changes reached the file for good (tells the commit listener).
+    static void changesCommitted();
+
     int transactionDepth_ = 0;
 };
 
@@ -118,5 +128,9 @@ inline uint64_t settingsStoreGeneration() { return detail::installedStoreGenerat
 
 // Installs the store the game uses; nullptr installs a fresh in-memory store.
 void setSettingsStore(std::unique_ptr<SettingsStore> store);
+
+// One listener for the process, told after every commit of any store's file
+// (above); it keeps working when another store is installed. Empty removes it.
+void setCommitListener(std::function<void()> listener);
 
 } // namespace eng

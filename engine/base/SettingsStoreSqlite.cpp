@@ -769,6 +769,7 @@ void SqliteSettingsStore::write(int kind, std::string_view key, Value value) {
     if (unsaved_.empty() && writable_ && transactionDepth_ == 0) {
         int rc = stepWrite(kind, key, value);
         if (rc == SQLITE_OK) {
+            changesCommitted();
             return;
         }
         unsaved_.insert_or_assign(UnsavedKey{kind, std::string(key)}, std::move(value));
@@ -825,6 +826,7 @@ bool SqliteSettingsStore::saveUnsaved() {
     }
     unsaved_.clear();
     noteSaved();
+    changesCommitted();
     return true;
 }
 
@@ -922,6 +924,7 @@ bool SqliteSettingsStore::commitTransaction() {
         if (rc == SQLITE_DONE) {
             sqliteTransaction_ = false;
             transactionWrites_.clear();
+            changesCommitted();
         } else {
             reportFailure("a transaction's commit");
             abandonSqliteTransaction(rc);
@@ -953,6 +956,8 @@ void SqliteSettingsStore::flush() {
     }
     if (rc != SQLITE_DONE) {
         reportFailure("a flush");
+    } else {
+        changesCommitted();
     }
     sqlite3_reset(checkpoint_.get());
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -275,6 +276,66 @@ TEST(SqliteStore, AnotherConnectionSeesATransactionOnlyAfterItsCommit) {
     EXPECT_EQ(other->getIntegerForKey("k", 0), 0);
     EXPECT_TRUE(store->commitTransaction());
     EXPECT_EQ(other->getIntegerForKey("k", 0), 5);
+}
+
+// The commit listener (the web build copies the save out when it hears it):
+// told once per commit of the file, only once the commit is readable by another
+// connection, never inside a transaction; the in-memory store never tells it.
+TEST(SqliteStore, TheCommitListenerHearsEachCommitOnceItIsInTheFile) {
+    TempFolder folder;
+    std::string path = (folder.path() / "settings.sqlite").string();
+    auto store = eng::SqliteSettingsStore::open(path);
+    auto other = eng::SqliteSettingsStore::open(path);
+    ASSERT_NE(store, nullptr);
+    ASSERT_NE(other, nullptr);
+    std::vector<int> seen; // what another connection reads for "k" at each call
+    eng::setCommitListener([&] { seen.push_back(other->getIntegerForKey("k", 0)); });
+
+    struct Case {
+        char const* what;
+        std::function<void()> act;
+        std::vector<int> heard;
+    };
+    std::vector<Case> const cases = {
+        {"a write outside a transaction", [&] { store->setIntegerForKey("k", 1); }, {1}},
+        {"writes inside a nested transaction, told at the outermost commit",
+         [&] {
+             store->beginTransaction();
+             store->setIntegerForKey("k", 2);
+             store->beginTransaction();
+             store->setIntegerForKey("k", 3);
+             store->commitTransaction();
+             EXPECT_TRUE(seen.empty()) << "nothing before the outermost commit";
+             store->commitTransaction();
+         },
+         {3}},
+        {"a flush", [&] { store->flush(); }, {3}},
+        {"a flush inside a transaction, after its commit",
+         [&] {
+             eng::SettingsTransaction t(*store);
+             store->setIntegerForKey("k", 4);
+             store->flush();
+         },
+         {4, 4}},
+    };
+    for (Case const& c : cases) {
+        seen.clear();
+        c.act();
+        EXPECT_EQ(seen, c.heard) << c.what;
+    }
+
+    seen.clear();
+    eng::MemorySettingsStore memory;
+    memory.setIntegerForKey("k", 9);
+    memory.beginTransaction();
+    memory.setIntegerForKey("k", 10);
+    memory.commitTransaction();
+    memory.flush();
+    EXPECT_TRUE(seen.empty()) << "the in-memory store has no file to copy";
+
+    eng::setCommitListener({});
+    store->setIntegerForKey("k", 5);
+    EXPECT_TRUE(seen.empty()) << "an empty listener is removed";
 }
 
 TEST(SqliteStore, FlushedValuesAreInTheDatabaseFileItself) {
