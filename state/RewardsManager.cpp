@@ -94,6 +94,8 @@ bool RewardsManager::dailyReward_isRewardAllowToday() {
     return true;
 }
 
+int RewardsManager::dailyReward_getCollectedDay() const { return UserVarsManager::manager()->getInt(kDailyTime, 0); }
+
 void RewardsManager::dailyReward_fixUserGainRewardToday() {
     UserVarsManager::manager()->setInt(kDailyTime, dailyReward_getTimestampToday());
     dailyReward_setNewGoalIndexOnComplete(dailyReward_getGoalCompletedIndex() + 1);

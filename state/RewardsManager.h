@@ -26,6 +26,8 @@ public:
     // After a missed day this also resets the cycle to goal 1.
     bool dailyReward_isRewardAllowToday();
     void dailyReward_fixUserGainRewardToday();
+    // The day stamp of the last collection, 0 when it was never collected.
+    int dailyReward_getCollectedDay() const;
 
     void shortTimeReward_setRewardTimeout(int slot, int seconds);
     // Seconds left until the slot may be collected, 0 .. timeout; 0 when it may be now.

@@ -22,6 +22,9 @@
 #include "engine/sdl/TextureArchive.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/OverlayScreens.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/WebPage.h"
+#endif
 #include "state/CoinKeeper.h"
 #include "state/UserVarsManager.h"
 
@@ -110,8 +113,14 @@ void AppDelegate::installPlatform() {
         Java_com_trevok_TrevokLibrary_NativeAlert_alertDidDismiss(alertId.c_str(), code);
     };
     options.exitApplication = [this] { quit(); };
+#ifdef __EMSCRIPTEN__
+    options.spawner = platform::web::newTabSpawner(); // links open in a new tab of the browser
+#endif
     platform::DesktopPlatform& desktop = platform::registerDesktopPlatform(options, overlay_.get());
     overlay_->attach(&desktop);
+#ifdef __EMSCRIPTEN__
+    platform::web::installPage();
+#endif
     eng::log("START: assets in %s", eng::FileUtils::instance().assetRoot().c_str());
     eng::log("START: ads %s", options.ads == platform::AdsMode::Simulated ? "simulated" : "off");
 }
@@ -199,6 +208,10 @@ int runGame(AppDelegate& app, StartupOptions const& options) {
     launch.height = options.height;
     launch.frames = options.frames;
     launch.title = kWindowTitle;
+#ifdef __EMSCRIPTEN__
+    launch.rememberWindow = false; // the page sizes and places the game's canvas
+#else
     launch.rememberWindow = !options.headless && !options.sizeGiven;
+#endif
     return app.run(launch);
 }

@@ -51,12 +51,14 @@ public:
 
     platform::OverlayScreens* overlay() const { return overlay_.get(); }
     AppDelegateHooks const& hooks() const { return hooks_; }
+    // Everything the game keeps in memory goes to the save, which is flushed (the
+    // window closing; in a web page also the page being hidden or closed).
+    void saveForExit();
 
 private:
     void seedRandomNumbers() const;
     void handTextureKeyToEngine() const;
     void installPlatform();
-    void saveForExit();
 
     StartupOptions options_;
     AppDelegateHooks hooks_;

@@ -24,6 +24,10 @@ FileUtils& FileUtils::instance() {
 FileUtils::FileUtils() { setAssetRoot(findAssetRoot()); }
 
 std::string FileUtils::findAssetRoot() {
+#ifdef __EMSCRIPTEN__
+    // A web page: the build preloads the assets into the page's file system.
+    return "/assets";
+#else
     std::error_code ec;
     fs::path const exe = fs::read_symlink("/proc/self/exe", ec);
     std::vector<fs::path> candidates;
@@ -39,6 +43,7 @@ std::string FileUtils::findAssetRoot() {
     log("FILES: no asset folder next to the executable or under %s; using the current folder",
         SLOTGAME_INSTALL_PREFIX);
     return fs::current_path(ec).string();
+#endif
 }
 
 void FileUtils::setAssetRoot(std::string const& root) {
