@@ -126,6 +126,17 @@ TEST(ApplicationHeadless, QuitEndsTheRunEarly) {
     EXPECT_EQ(app.frames, 3);
 }
 
+TEST(ApplicationWindowed, AFrameStepNeedsAnOpenWindow) {
+    RecordingApp app;
+    EXPECT_FALSE(app.stepFrame()) << "before run()";
+    eng::LaunchOptions options;
+    options.headless = true;
+    options.frames = 2;
+    EXPECT_EQ(app.run(options), 0);
+    EXPECT_FALSE(app.stepFrame()) << "a headless run opens no window";
+    EXPECT_EQ(app.frames, 2) << "the steps ran no frame of their own";
+}
+
 TEST(ApplicationWindowed, EventsBecomeTouchesKeysAndLifecycleCalls) {
     RecordingApp app;
     app.onFrame = [&](int n) {
