@@ -272,7 +272,7 @@ struct Figures {
     int interrupted = 0;      // kills inside a round (the save between two resting points)
     int corrupt = 0;
     int restartFailures = 0;
-    int referenceRetries = 0;     // uninterrupted runs that failed once and passed from the same save
+    int referenceRetries = 0;     // uninterrupted runs that failed, then passed from the same save: not replayable
     int64_t coinsLost = 0;
     int64_t coinsDoubled = 0;
     int killsLosingCoins = 0;
@@ -284,7 +284,7 @@ struct Figures {
 
     bool clean() const {
         return corrupt == 0 && restartFailures == 0 && coinsLost == 0 && coinsDoubled == 0 && freeSpinsLost == 0 &&
-               settlementMismatches == 0 && historyMismatches == 0 && ledgerMismatches == 0;
+               settlementMismatches == 0 && historyMismatches == 0 && ledgerMismatches == 0 && referenceRetries == 0;
     }
 };
 
@@ -382,8 +382,9 @@ private:
         int referenceStatus = waitFor(reference);
         runSeconds_ = std::max(0.2, std::chrono::duration<double>(Clock::now() - started).count());
         if (referenceStatus != 0) {
-            // Played again from the very save it started from: a fault of the game comes back, the
-            // same seed on the same save plays the same frames. Both tries are reported.
+            // Played again from the very save it started from: the same seed on the same save plays
+            // the same frames, so a fault of the game comes back. A second try that passes means the
+            // game did not replay its frames, which is a fault too. Both tries are reported.
             std::fprintf(stderr,
                          "slotgame-crash: seed %llu: the uninterrupted run failed (status %d); played again from "
                          "the save it started from\n",
@@ -543,7 +544,8 @@ private:
         std::printf("ledger checks: %s (history mismatches %d, ledger mismatches %d)\n",
                     f.ledger ? "on" : "off (the game keeps no ledger)", f.historyMismatches, f.ledgerMismatches);
         std::printf("restart failures: %d\n", f.restartFailures);
-        std::printf("uninterrupted runs that failed once and passed played again: %d\n", f.referenceRetries);
+        std::printf("uninterrupted runs that failed, then passed from the same save (not replayable): %d\n",
+                    f.referenceRetries);
         std::printf("%s\n", f.clean() ? "PASS" : "FAIL");
     }
 
