@@ -21,6 +21,7 @@
 #include "scenes/settings/SettingsScene.h"
 #include "scenes/statistics/StatisticsScene.h"
 #include "scenes/video/RewardedVideoPlayerScene.h"
+#include "state/CoinKeeper.h"
 #include "state/PlayerManager.h"
 #include "state/RewardsManager.h"
 
@@ -53,6 +54,15 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE double slotgame_balance() {
     return static_cast<double>(PlayerManager::manager()->getCoinsAmount().getAmount());
 }
+
+// What the save owes the player besides the balance, i.e. what a restart would pay: the owed coins and
+// the double-up's amount in play.
+EMSCRIPTEN_KEEPALIVE double slotgame_owed() {
+    return static_cast<double>((CoinKeeper::owedCoins() + CoinKeeper::doubleUpInPlay()).getAmount());
+}
+
+// 1 from a round's debit until its presentation ran to its credit, else 0.
+EMSCRIPTEN_KEEPALIVE int slotgame_round_open() { return CoinKeeper::isRoundOpen() ? 1 : 0; }
 
 // The screen on top of the stack ("menu", "daily", "game", ...; "none" before the first).
 EMSCRIPTEN_KEEPALIVE char const* slotgame_scene() {

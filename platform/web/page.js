@@ -11,9 +11,9 @@
 // - Persistent storage is asked for, so the browser does not evict the save.
 // - Sound: browsers hold the audio until the player acts; it resumes on the
 //   first click, tap or key.
-// - window.slotgame: a read-only view for the browser test (balance, scene,
-//   dailyCollectedDay, frames, saveCopies, saveIdle); null values until the
-//   game runs.
+// - window.slotgame: a read-only view for the browser test (balance, owed,
+//   roundOpen, scene, dailyCollectedDay, frames, saveCopies, saveIdle); null
+//   values until the game runs.
 var slotgamePage = (function () {
   var folder = '/slotgame-save';
   var page = {
@@ -91,6 +91,8 @@ var slotgamePage = (function () {
 
   window.slotgame = Object.freeze({
     get balance() { return number('_slotgame_balance'); },
+    get owed() { return number('_slotgame_owed'); },
+    get roundOpen() { return page.running ? Module['_slotgame_round_open']() !== 0 : null; },
     get scene() { return page.running ? UTF8ToString(Module['_slotgame_scene']()) : null; },
     get dailyCollectedDay() { return number('_slotgame_daily_collected_day'); },
     get frames() { return number('_slotgame_frames'); },
