@@ -129,6 +129,39 @@ private:
     uint64_t shifted_;
 };
 
+// A RandomCursor for long bursts whose draws are taken one after another with
+// decisions in between (the grid draw): it keeps the states of the next two
+// draws ready, the one after them made from the state two back by the
+// two-step multiplier and addend. Each state then waits for a multiplication
+// every second draw rather than every draw; the numbers are the same.
+class RandomCursorAhead {
+public:
+    explicit RandomCursorAhead(uint64_t state)
+        : taken_(state << 16), next_(taken_ * kA + kC), after_(next_ * kA + kC) {}
+    uint64_t state() const { return taken_ >> 16; }
+
+    // What lrand48() would answer.
+    int next() {
+        uint64_t drawn = next_;
+        taken_ = drawn;
+        next_ = after_;
+        after_ = drawn * kA2 + kC2;
+        return static_cast<int>(drawn >> 33);
+    }
+    float randFloat() { return RandomStream::toFloat(next()); }
+
+private:
+    // One step of the shifted state (see RandomCursor), and two steps at once.
+    static constexpr uint64_t kA = 0x5DEECE66DULL;
+    static constexpr uint64_t kC = 0xBULL << 16;
+    static constexpr uint64_t kA2 = kA * kA;
+    static constexpr uint64_t kC2 = kA * kC + kC;
+
+    uint64_t taken_; // the state after the draws taken
+    uint64_t next_;  // after the next draw
+    uint64_t after_; // after the one following
+};
+
 // The draws are inline: the spin generator makes dozens of them per grid.
 inline int Helper::getRandInt() { return static_cast<int>(lrand48()); }
 

@@ -56,7 +56,7 @@ void SpinSequenceManager::drawTry(Step const& step) {
     }
     columnTouchedCount_ = 0;
 
-    trevok::RandomCursor random(stream_->state());
+    trevok::RandomCursorAhead random(stream_->state());
     auto drawEntry = [&random, drawAt, &span]() __attribute__((always_inline)) {
         return drawAt[span.of(static_cast<uint32_t>(random.next()))];
     };
@@ -79,7 +79,7 @@ void SpinSequenceManager::drawTry(Step const& step) {
                 for (int draws = 1;; ++draws) {
                     if (draws >= kMaxFilteredDraws) {
                         // The last chance: taken whatever it is. The state goes by value, so it can stay in a register.
-                        random = trevok::RandomCursor(
+                        random = trevok::RandomCursorAhead(
                             warnHolding(random.state(), kNoSymbolLocation, kNoSymbolMessage));
                         int code = static_cast<int>(entry >> 40 & 0xFF);
                         if (!extraReady) {

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/Helper.h"
 #include "core/HelperConvertor.h"
@@ -146,6 +148,48 @@ TEST(RandomStream, DrawsLikeHelper) {
     EXPECT_EQ(stream.randInt(3, 17), a);
     EXPECT_EQ(stream.randFloat(), b);
     EXPECT_EQ(stream.randFloat(2.0f, 5.0f), c);
+}
+
+
+// Both cursors answer lrand48's numbers and leave the library's state after any
+// number of draws, from ordinary seeds and from states next to the 48-bit wrap.
+TEST(RandomCursor, BothKindsFollowTheLibraryAndLeaveItsState) {
+    struct Start {
+        char const* name;
+        unsigned short state[3];
+    };
+    Start const starts[] = {
+        {"seed 1", {0x330E, 1, 0}},
+        {"seed 2026", {0x330E, 2026, 0}},
+        {"all ones", {0xFFFF, 0xFFFF, 0xFFFF}},
+        {"zero", {0, 0, 0}},
+    };
+    for (Start const& start : starts) {
+        for (int count : {0, 1, 2, 3, 17, 100}) {
+            SCOPED_TRACE(std::string(start.name) + ", " + std::to_string(count) + " draws");
+            unsigned short seed[3] = {start.state[0], start.state[1], start.state[2]};
+            seed48(seed);
+            std::vector<int> expected;
+            for (int i = 0; i < count; ++i) expected.push_back(static_cast<int>(lrand48()));
+            uint64_t after;
+            {
+                trevok::RandomStream probe;
+                after = probe.state();
+            }
+            uint64_t begin = uint64_t{start.state[0]} | uint64_t{start.state[1]} << 16 | uint64_t{start.state[2]} << 32;
+            trevok::RandomCursor plain(begin);
+            trevok::RandomCursorAhead ahead(begin);
+            std::vector<int> fromPlain, fromAhead;
+            for (int i = 0; i < count; ++i) {
+                fromPlain.push_back(plain.next());
+                fromAhead.push_back(ahead.next());
+            }
+            EXPECT_EQ(fromPlain, expected);
+            EXPECT_EQ(fromAhead, expected);
+            EXPECT_EQ(plain.state(), after);
+            EXPECT_EQ(ahead.state(), after);
+        }
+    }
 }
 
 } // namespace
