@@ -5,6 +5,7 @@
 #include "app/sounds/SoundsManager.h"
 #include "engine/sdl/Label.h"
 #include "scenes/PageParts.h"
+#include "scenes/SceneManager.h"
 #include "widgets/topbar/TopBarNode.h"
 
 void PageScene::openPage(std::string const& title, std::string viewName) {

@@ -9,8 +9,6 @@
 
 #include <string>
 
-#include "engine/base/Ref.h"
-#include "scenes/SceneManager.h"
 #include "scenes/framework/DummyScene.h"
 
 class PageScene : public DummyScene {
@@ -26,15 +24,6 @@ public:
     static constexpr float kTopBarRoom = 120.0f;
 
 protected:
-    // A new page of type `Page`, created and wrapped in its engine scene.
-    template <class Page>
-    static eng::Scene* createPage() {
-        SceneManager::manager(); // the scene bases need the hooks it installs
-        auto* layer = eng::make<Page>();
-        layer->onCreate();
-        return wrapInScene(layer);
-    }
-
     // The opening every page shares (after DummyScene::onCreate()): background,
     // top bar with its close button, `title` centred below the bar. Visits are
     // logged as `viewName`.

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "engine/base/Ref.h"
+#include "scenes/framework/DummyScene.h"
 #include "widgets/rewards/RewardParamsStruct.h"
 
 class ModelLevel;
@@ -52,6 +54,21 @@ public:
     void runScene(eng::Scene* scene, bool push, float fadeSeconds);
 
     static constexpr float kFadeSeconds = 0.25f;
+
+    // A new screen of type `Layer`: `prepare(layer)` hands it what its opening
+    // reads, then its onCreate() runs and it is wrapped in an engine scene.
+    template <class Layer, class Prepare>
+    static eng::Scene* createScreen(Prepare&& prepare) {
+        manager(); // the scene bases need the hooks it installs
+        auto* layer = eng::make<Layer>();
+        prepare(layer);
+        layer->onCreate();
+        return DummyScene::wrapInScene(layer);
+    }
+    template <class Layer>
+    static eng::Scene* createScreen() {
+        return createScreen<Layer>([](Layer*) {});
+    }
 
 private:
     SceneManager();

@@ -30,12 +30,7 @@ constexpr eng::Color3B kTitleColour{255, 214, 96};
 
 } // namespace
 
-eng::Scene* RewardDailyBonusScene::createScene() {
-    SceneManager::manager(); // the scene bases need the hooks it installs
-    auto* layer = eng::make<RewardDailyBonusScene>();
-    layer->onCreate();
-    return wrapInScene(layer);
-}
+eng::Scene* RewardDailyBonusScene::createScene() { return SceneManager::createScreen<RewardDailyBonusScene>(); }
 
 char const* RewardDailyBonusScene::hintText(bool rewardDue) {
     return rewardDue ? "Tap today's prize to collect it!" : "Come back tomorrow for the next prize!";

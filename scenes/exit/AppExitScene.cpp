@@ -8,12 +8,7 @@
 #include "engine/sdl/Label.h"
 #include "scenes/SceneManager.h"
 
-eng::Scene* AppExitScene::createScene() {
-    SceneManager::manager(); // the scene bases need the hooks it installs
-    auto* layer = eng::make<AppExitScene>();
-    layer->onCreate();
-    return wrapInScene(layer);
-}
+eng::Scene* AppExitScene::createScene() { return SceneManager::createScreen<AppExitScene>(); }
 
 void AppExitScene::onCreate() {
     DummyScene::onCreate();

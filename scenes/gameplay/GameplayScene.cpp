@@ -83,9 +83,7 @@ GameplayScene::~GameplayScene() {
 
 eng::Scene* GameplayScene::createScene() {
     installSceneHooks();
-    auto* layer = eng::make<GameplayScene>();
-    layer->onCreate();
-    return wrapInScene(layer);
+    return SceneManager::createScreen<GameplayScene>();
 }
 
 void GameplayScene::setLeaveRunner(LeaveRunner runner) { leaveRunner() = std::move(runner); }

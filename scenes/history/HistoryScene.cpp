@@ -56,7 +56,7 @@ std::string specialsText(CoinLedgerEntry const& round) {
 
 } // namespace
 
-eng::Scene* HistoryScene::createScene() { return createPage<HistoryScene>(); }
+eng::Scene* HistoryScene::createScene() { return SceneManager::createScreen<HistoryScene>(); }
 
 void HistoryScene::installMainMenuEntry() {
     MainMenuPages::add({"history", "HISTORY", 20, [](MainMenuScene&) { SceneManager::manager()->runSceneHistory(); }, {}});

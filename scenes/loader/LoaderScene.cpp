@@ -32,12 +32,7 @@ constexpr float kSplashStepHold = 0.5f;
 
 } // namespace
 
-eng::Scene* LoaderScene::createScene() {
-    SceneManager::manager(); // the scene bases need the hooks it installs
-    auto* layer = eng::make<LoaderScene>();
-    layer->onCreate();
-    return wrapInScene(layer);
-}
+eng::Scene* LoaderScene::createScene() { return SceneManager::createScreen<LoaderScene>(); }
 
 void LoaderScene::onCreate() {
     DummyScene::onCreate();

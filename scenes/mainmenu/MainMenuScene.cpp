@@ -45,9 +45,7 @@ eng::Scene* MainMenuScene::createScene() {
     SceneHooks::setBottomBarFactory(kBottomBarTypeMainmenu, [] { return BottomBarInMainmenuNode::create(); });
     // Leaving the game screen comes back here.
     GameplayScene::setLeaveRunner([] { SceneManager::manager()->runSceneMainMenu(); });
-    auto* layer = eng::make<MainMenuScene>();
-    layer->onCreate();
-    return wrapInScene(layer);
+    return SceneManager::createScreen<MainMenuScene>();
 }
 
 void MainMenuScene::onCreate() {

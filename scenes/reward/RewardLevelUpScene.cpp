@@ -28,11 +28,7 @@ RewardParamsStruct levelUpReward(int rewardType, std::string const& closeTitle, 
 } // namespace
 
 eng::Scene* RewardLevelUpScene::createScene(ModelLevel* model) {
-    SceneManager::manager(); // the scene bases need the hooks it installs
-    auto* layer = eng::make<RewardLevelUpScene>();
-    layer->model = model;
-    layer->onCreate();
-    return wrapInScene(layer);
+    return SceneManager::createScreen<RewardLevelUpScene>([&](RewardLevelUpScene* layer) { layer->model = model; });
 }
 
 RewardLevelUpScene::~RewardLevelUpScene() {

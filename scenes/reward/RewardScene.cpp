@@ -6,11 +6,7 @@
 #include "widgets/notification/RewardNotificationNode.h"
 
 eng::Scene* RewardScene::createScene(RewardParamsList const& rewards) {
-    SceneManager::manager(); // the scene bases need the hooks it installs
-    auto* layer = eng::make<RewardScene>();
-    layer->rewards_ = rewards;
-    layer->onCreate();
-    return wrapInScene(layer);
+    return SceneManager::createScreen<RewardScene>([&](RewardScene* layer) { layer->rewards_ = rewards; });
 }
 
 void RewardScene::onCreate() {

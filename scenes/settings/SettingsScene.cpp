@@ -44,7 +44,7 @@ std::string lossLimitText(int64_t coins) { return coins == 0 ? "OFF" : UserMoney
 
 } // namespace
 
-eng::Scene* SettingsScene::createScene() { return createPage<SettingsScene>(); }
+eng::Scene* SettingsScene::createScene() { return SceneManager::createScreen<SettingsScene>(); }
 
 void SettingsScene::installMainMenuEntry() {
     MainMenuPages::add({"settings", "SETTINGS", 30,

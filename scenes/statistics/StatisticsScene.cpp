@@ -41,7 +41,7 @@ std::string percent(PlayStats::Figures const& figures) {
 
 } // namespace
 
-eng::Scene* StatisticsScene::createScene() { return createPage<StatisticsScene>(); }
+eng::Scene* StatisticsScene::createScene() { return SceneManager::createScreen<StatisticsScene>(); }
 
 void StatisticsScene::installMainMenuEntry() {
     MainMenuPages::add({"statistics", "STATISTICS", 10,

@@ -10,11 +10,8 @@
 #include "widgets/topbar/TopBarNode.h"
 
 eng::Scene* RewardedVideoPlayerScene::createScene(DoneCallback const& done) {
-    SceneManager::manager(); // the scene bases need the hooks it installs
-    auto* layer = eng::make<RewardedVideoPlayerScene>();
-    layer->onCreate();
-    layer->done_ = done;
-    return wrapInScene(layer);
+    return SceneManager::createScreen<RewardedVideoPlayerScene>(
+        [&](RewardedVideoPlayerScene* layer) { layer->done_ = done; });
 }
 
 void RewardedVideoPlayerScene::onCreate() {

@@ -111,12 +111,7 @@ void loadArt() {
     }
 }
 
-eng::Scene* createScene() {
-    SceneManager::manager(); // installs what the scene bases need
-    auto* layer = eng::make<ShowcaseLayer>();
-    layer->onCreate();
-    return DummyScene::wrapInScene(layer);
-}
+eng::Scene* createScene() { return SceneManager::createScreen<ShowcaseLayer>(); }
 
 std::vector<std::string> stepNames() {
     std::vector<std::string> names;
