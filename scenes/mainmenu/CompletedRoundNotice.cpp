@@ -2,7 +2,6 @@
 
 #include "core/HelperConvertor.h"
 #include "scenes/framework/GameEventsProtocol.h"
-#include "engine/sdl/Sprite.h"
 #include "widgets/rewards/RewardParamsStruct.h"
 #include "widgets/topbar/TopBarNode.h"
 
@@ -37,16 +36,9 @@ bool CompletedRoundNotice::presentIfAny(GameEventsProtocol* screen, std::functio
     params.closeButtonTitle = "Continue";
     params.showInterstitial = false;
     // The jackpot plate hangs over the notification's title: it steps aside until the notification closes.
-    TopBarNode* topBar = screen->objTopBar();
-    eng::Sprite* plate = topBar != nullptr ? topBar->jackpotPlate() : nullptr;
-    if (plate != nullptr) {
-        plate->setVisible(false);
-    }
-    eng::WeakRef<eng::Sprite> hiddenPlate(plate);
-    params.closeCallback = [then, hiddenPlate](RewardNotificationNode*, RewardResultStruct const&) {
-        if (eng::Sprite* shown = hiddenPlate.get()) {
-            shown->setVisible(true);
-        }
+    std::function<void()> showPlate = TopBarNode::stepJackpotPlateAside(screen->objTopBar());
+    params.closeCallback = [then, showPlate](RewardNotificationNode*, RewardResultStruct const&) {
+        showPlate();
         if (then) {
             then();
         }

@@ -131,6 +131,24 @@ TEST_F(TopBarNodeTest, TheJackpotFigureIsRebuiltEveryThirdOfASecond) {
     EXPECT_EQ(shownNumber(bar->jackpotAmount()), TopBarNode::jackpotGlobalValue());
 }
 
+TEST_F(TopBarNodeTest, TheJackpotPlateStepsAsideForANotificationAndComesBackOnlyIfStillThere) {
+    TopBarNode::stepJackpotPlateAside(nullptr)(); // a screen without a top bar
+    TopBarNode* bar = barOnStage();
+    TopBarNode::stepJackpotPlateAside(bar)(); // a top bar without the plate
+    bar->showJackpotBar();
+    std::function<void()> const showPlate = TopBarNode::stepJackpotPlateAside(bar);
+    EXPECT_FALSE(bar->jackpotPlate()->isVisible());
+    showPlate();
+    EXPECT_TRUE(bar->jackpotPlate()->isVisible());
+
+    eng::WeakRef<eng::Sprite> const plate(bar->jackpotPlate());
+    std::function<void()> const showGonePlate = TopBarNode::stepJackpotPlateAside(bar);
+    barOnStage(); // the screen went before the notification closed
+    driver->step();
+    ASSERT_EQ(plate.get(), nullptr);
+    showGonePlate();
+}
+
 TEST_F(TopBarNodeTest, EveryTopBarGrowsTheJackpotEvenWithoutThePlate) {
     barOnStage();
     runFor(0.5f + 0.02f, 0.02f);

@@ -235,17 +235,10 @@ void BottomBarInMainmenuNode::presentCoinsReward(UserMoney const& coins, bool sh
     params.closeButtonTitle = "Collect";
     params.showInterstitial = showInterstitial;
     // The jackpot plate hangs over the notification's title: it steps aside until the notification closes.
-    TopBarNode* topBar = protocol->objTopBar();
-    eng::Sprite* plate = topBar != nullptr ? topBar->jackpotPlate() : nullptr;
-    if (plate != nullptr) {
-        plate->setVisible(false);
-    }
-    eng::WeakRef<eng::Sprite> hiddenPlate(plate);
+    std::function<void()> showPlate = TopBarNode::stepJackpotPlateAside(protocol->objTopBar());
     eng::WeakRef<BottomBarInMainmenuNode> self(this);
-    params.closeCallback = [hiddenPlate, self](RewardNotificationNode*, RewardResultStruct const&) {
-        if (eng::Sprite* shown = hiddenPlate.get()) {
-            shown->setVisible(true);
-        }
+    params.closeCallback = [showPlate, self](RewardNotificationNode*, RewardResultStruct const&) {
+        showPlate();
         // The balance counts up as soon as the notification has gone, not at the next refresh.
         if (BottomBarInMainmenuNode* bar = self.get()) {
             bar->scheduleOnce([bar](float) { bar->updateUserCoinsAmount(false); }, kAfterRewardDelay, kAfterRewardKey);

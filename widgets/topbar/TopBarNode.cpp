@@ -218,3 +218,16 @@ void TopBarNode::onExit() {
     DummyBarNode::onExit();
     saveJackpotGlobalValue();
 }
+
+std::function<void()> TopBarNode::stepJackpotPlateAside(TopBarNode* bar) {
+    eng::Sprite* plate = bar != nullptr ? bar->jackpotPlate() : nullptr;
+    if (plate != nullptr) {
+        plate->setVisible(false);
+    }
+    eng::WeakRef<eng::Sprite> hiddenPlate(plate);
+    return [hiddenPlate] {
+        if (eng::Sprite* shown = hiddenPlate.get()) {
+            shown->setVisible(true);
+        }
+    };
+}

@@ -56,6 +56,10 @@ public:
 
     NodedSprite* soundButton() const { return soundButton_; }
     eng::Sprite* jackpotPlate() const { return jackpotPlate_; }
+    // The jackpot plate of `bar` (either may be missing) hangs over a reward notification's title:
+    // it steps aside now, and the answer brings it back (for the notification's close; harmless
+    // when the plate has gone by then).
+    static std::function<void()> stepJackpotPlateAside(TopBarNode* bar);
     RewardAmountNode* jackpotAmount() const { return jackpotAmount_; }
     eng::Sprite* freeSpinsPlate() const { return freeSpinsPlate_; }
     RewardAmountNode* freeSpinsAmount() const { return freeSpinsAmount_; }
