@@ -147,6 +147,9 @@ async function openGame(page, url) {
 async function main() {
   must(fs.existsSync(path.join(dir, "index.html")) && fs.existsSync(path.join(dir, "slotgame.wasm")),
           `the web build is in ${dir}`);
+  // The browser's animation frames drive the game: no ASYNCIFY runtime in the program.
+  check(!fs.readFileSync(path.join(dir, "slotgame.js"), "utf8").includes("Asyncify"),
+        "slotgame.js is built without ASYNCIFY");
   fs.rmSync(shotsDir, { recursive: true, force: true });
   fs.mkdirSync(shotsDir, { recursive: true });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "slotgame-browser-"));
@@ -165,6 +168,8 @@ async function main() {
 
     // A new player: the first frame, then the daily bonus calendar over the menu.
     await openGame(page, url);
+    await page.waitForSelector("#loader.gone", { state: "attached", timeout: 10000 });
+    await page.waitForTimeout(500); // the loading screen's fade
     const rect = await canvasRect(page);
     check(Math.abs(rect.width / rect.height - rect.canvasWidth / rect.canvasHeight) < 0.01 &&
           (Math.abs(rect.width - viewport.width) < 2 || Math.abs(rect.height - viewport.height) < 2),
