@@ -215,24 +215,41 @@ async function main() {
     // The save keeps: a reload, then a browser restart on the same profile.
     await page.reload({ waitUntil: "load" });
     await waitFor(page, "the first frame after the reload", (h) => h.frames > 0, 60000);
-    const reloaded = await waitFor(page, "the main menu after the reload", (h) => h.scene === "menu", 30000);
-    await page.waitForTimeout(1500);
-    const reloadedNow = await hook(page);
-    check(reloadedNow.scene !== "daily", `no daily bonus again after the reload (scene ${reloadedNow.scene})`);
-    check(coins(reloaded) === coins(after), `the coins survive the reload (${coins(reloaded)}, were ${coins(after)})`);
+    await waitFor(page, "the main menu after the reload", (h) => h.scene === "menu", 30000);
+    const reloaded = await waitForSteadyBalance(page, 1500);
+    check(reloaded.scene !== "daily", `no daily bonus again after the reload (scene ${reloaded.scene})`);
+    if (typeof after.owed === "number") {
+      check(coins(reloaded) === coins(after), `the coins survive the reload (${coins(reloaded)}, were ${coins(after)})`);
+    } else {
+      // Without the owed coins in the hook: a spin's win still owed is paid at the start.
+      check(reloaded.balance >= after.balance,
+            `no coin is lost over the reload (${reloaded.balance}, ${after.balance} read before it)`);
+    }
     check(reloaded.day === collected.day, `the collected day survives the reload (${reloaded.day})`);
     await shot(page, "08-reloaded");
+    // A round the reload cut short is told in a notice over the menu: its Continue
+    // is where the reward's Collect was (on the bare menu nothing is there).
+    await tap(page, spots.rewardCollect);
+    await page.waitForTimeout(1500);
+    const menuAgain = await hook(page);
+    check(menuAgain.scene === "menu" && menuAgain.balance === reloaded.balance,
+          `the menu after the reload shows the same coins (${menuAgain.balance})`);
+    await shot(page, "09-reloaded-menu");
+    // What the start settled is saved too: let its copy finish before the browser closes.
+    await waitFor(page, "the save is copied after the reload", (h) => h.saveIdle, 10000);
 
     await context.close();
     context = await launch();
     page = context.pages()[0] || (await context.newPage());
     watch(page);
     await openGame(page, url);
-    const restarted = await waitFor(page, "the main menu after the browser restart", (h) => h.scene === "menu", 30000);
-    check(coins(restarted) === coins(after), `the coins survive a browser restart (${coins(restarted)})`);
+    await waitFor(page, "the main menu after the browser restart", (h) => h.scene === "menu", 30000);
+    const restarted = await waitForSteadyBalance(page, 1500);
+    check(coins(restarted) === coins(reloaded),
+          `the coins survive a browser restart (${coins(restarted)}, ${coins(reloaded)} after the reload)`);
     check(restarted.day === collected.day, `the collected day survives a browser restart (${restarted.day})`);
     await page.waitForTimeout(1000);
-    await shot(page, "09-restarted");
+    await shot(page, "10-restarted");
   } catch (error) {
     if (!(error instanceof Stop)) check(false, `the test ran to its end (${error.stack || error})`);
     try {
