@@ -15,6 +15,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${SLOTGAME_JOBS:-4}"
 out="$root/build-web"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+# Compiles name files by absolute path: relative to the checkout, ccache finds
+# them again from another clone (CI's) too.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 
 "$root/scripts/setup.sh"
 deps="$(SLOTGAME_JOBS="$jobs" "$root/scripts/web-deps.sh")"
