@@ -254,17 +254,10 @@ void SlotMachineIconNode::rewardedVideoDidComplete(bool success) {
     UserMoney const coins = reward;
     CoinKeeper::owe(CoinLedgerEntry::Kind::VideoReward, coins);
     runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::Callback::create([this, coins]() {
-                                        RewardParamsStruct params;
-                                        params.rewardType = kRewardTypeCoins;
-                                        params.coins = coins;
-                                        params.autoAddCoins = coins;
-                                        params.autoAddFromOwed = true;
-                                        params.hasCloseButton = true;
-                                        params.closeButtonTitle = "Collect";
-                                        params.closeCallback = [](RewardNotificationNode*, RewardResultStruct const&) {
-                                            return true;
-                                        };
-                                        SlotMachineHooks::runSceneReward(params);
+                                        SlotMachineHooks::runSceneReward(RewardParamsStruct::owedCoins(
+                                            coins, [](RewardNotificationNode*, RewardResultStruct const&) {
+                                                return true;
+                                            }));
                                         rewardedVideoDrawIconAgainIfAllow();
                                     })));
 }

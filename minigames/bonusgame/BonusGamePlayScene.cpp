@@ -41,16 +41,11 @@ void BonusGamePlayScene::startBonusGameRound() {
 }
 
 void BonusGamePlayScene::showRewardNotificationAndPopScene(UserMoney const& win) {
-    RewardParamsStruct params;
-    params.rewardType = kRewardTypeCoins;
-    params.coins = win;
     // The wheel's win was owed in the save as it came to rest; the notification credits it as it shows it.
-    params.autoAddCoins = win;
-    params.autoAddFromOwed = true;
-    params.closeButtonTitle = "Collect";
-    params.closeCallback = [this](RewardNotificationNode* notification, RewardResultStruct const& result) {
-        return clickOnContinue(notification, result);
-    };
+    RewardParamsStruct params = RewardParamsStruct::owedCoins(
+        win, [this](RewardNotificationNode* notification, RewardResultStruct const& result) {
+            return clickOnContinue(notification, result);
+        });
     params.hasActionButton = false;
     params.animateBackground = false;
     params.showSunRays = true;

@@ -52,17 +52,10 @@ void DoubleGameDummyNode::doFinishGameWithFailed() {
 void DoubleGameDummyNode::doFinishGameWithReward(UserMoney const& shown, bool quiet) {
     // What is in play is owed now; the notification credits it as it appears.
     UserMoney const reward = CoinKeeper::takeDoubleUp(shown);
-    RewardParamsStruct params;
-    params.rewardType = kRewardTypeCoins;
-    params.coins = reward;
-    params.autoAddCoins = reward;
-    params.autoAddFromOwed = true;
-    params.times = 0;
-    params.number = 0;
-    params.closeButtonTitle = "Collect";
-    params.closeCallback = [this](RewardNotificationNode* notification, RewardResultStruct const& result) {
-        return clickOnRewardClose(notification, result);
-    };
+    RewardParamsStruct params = RewardParamsStruct::owedCoins(
+        reward, [this](RewardNotificationNode* notification, RewardResultStruct const& result) {
+            return clickOnRewardClose(notification, result);
+        });
     params.hasActionButton = false;
     params.animateBackground = !quiet;
     params.showSunRays = true;

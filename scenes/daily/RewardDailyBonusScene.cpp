@@ -149,15 +149,10 @@ void RewardDailyBonusScene::clickOnRewardButton() {
     // The coins and the day's collection are saved together; the notification credits them as they appear.
     CoinKeeper::owe(CoinLedgerEntry::Kind::DailyBonus, amount, [rewards] { rewards->dailyReward_fixUserGainRewardToday(); });
 
-    RewardParamsStruct params;
-    params.rewardType = kRewardTypeCoins;
-    params.coins = amount;
-    params.autoAddCoins = amount;
-    params.autoAddFromOwed = true;
-    params.closeButtonTitle = "Collect";
-    params.closeCallback = [this](RewardNotificationNode* notification, RewardResultStruct const& result) {
-        return clickOnContinue(notification, result);
-    };
+    RewardParamsStruct params = RewardParamsStruct::owedCoins(
+        amount, [this](RewardNotificationNode* notification, RewardResultStruct const& result) {
+            return clickOnContinue(notification, result);
+        });
     params.showInterstitial = false;
     RewardNotificationNode::present(this, params, kZOrderNotification);
     SoundsManager::fxPlayButtonClick();

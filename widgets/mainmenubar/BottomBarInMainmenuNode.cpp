@@ -227,12 +227,7 @@ void BottomBarInMainmenuNode::presentCoinsReward(UserMoney const& coins, bool sh
     if (protocol == nullptr) {
         return;
     }
-    RewardParamsStruct params;
-    params.rewardType = kRewardTypeCoins;
-    params.coins = coins;
-    params.autoAddCoins = coins;
-    params.autoAddFromOwed = true; // the caller made them owed
-    params.closeButtonTitle = "Collect";
+    RewardParamsStruct params = RewardParamsStruct::owedCoins(coins); // the caller made them owed
     params.showInterstitial = showInterstitial;
     // The jackpot plate hangs over the notification's title: it steps aside until the notification closes.
     std::function<void()> showPlate = TopBarNode::stepJackpotPlateAside(protocol->objTopBar());

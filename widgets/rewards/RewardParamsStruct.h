@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/UserMoney.h"
@@ -56,6 +57,19 @@ struct RewardParamsStruct {
     bool showSunRays = true;
     bool showInterstitial = true;
     bool forceInterstitial = false;
+
+    // Coins the save owes already (CoinKeeper::owe, a round, the double-up's take): the notification
+    // shows them and collects them as the amount appears; its close button says "Collect".
+    static RewardParamsStruct owedCoins(UserMoney const& coins, RewardCallback closed = {}) {
+        RewardParamsStruct params;
+        params.rewardType = kRewardTypeCoins;
+        params.coins = coins;
+        params.autoAddCoins = coins;
+        params.autoAddFromOwed = true;
+        params.closeButtonTitle = "Collect";
+        params.closeCallback = std::move(closed);
+        return params;
+    }
 };
 
 using RewardParamsList = std::vector<RewardParamsStruct>;
