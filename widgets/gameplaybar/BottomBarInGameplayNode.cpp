@@ -50,6 +50,26 @@ BottomBarInGameplayNode::DoubleGameRunner& doubleGameRunner() {
     return runner;
 }
 
+// Where the next of `choices` after `chosen` is unlocked: `unlocked(limit, level)` for the first level
+// above `level` whose limit (`limitAt(level)`) reaches it; `atTheTop` when nothing comes after
+// `chosen` or no level up to kHighestUnlockLevel unlocks it.
+template <class Value, class LimitAt, class Unlocked>
+std::string unlockHint(std::vector<Value> const& choices, Value const& chosen, int level, LimitAt limitAt,
+                       Unlocked unlocked, char const* atTheTop) {
+    auto const current = std::find(choices.begin(), choices.end(), chosen);
+    if (current == choices.end() || current + 1 == choices.end()) {
+        return atTheTop;
+    }
+    Value const next = *(current + 1);
+    for (int unlock = level + 1; unlock <= kHighestUnlockLevel; ++unlock) {
+        Value const limit = limitAt(unlock);
+        if (limit >= next) {
+            return unlocked(limit, unlock);
+        }
+    }
+    return atTheTop;
+}
+
 } // namespace
 
 BottomBarInGameplayNode* BottomBarInGameplayNode::create() { return eng::make<BottomBarInGameplayNode>(); }
@@ -242,35 +262,21 @@ void BottomBarInGameplayNode::finishWinCountUp() {
 }
 
 std::string BottomBarInGameplayNode::betLimitHint(ModelLevel* model, int level) {
-    std::vector<UserMoney> const& bets = model->logic_betsList;
-    auto const current = std::find(bets.begin(), bets.end(), model->logic_betValue);
-    if (current == bets.end() || current + 1 == bets.end()) {
-        return "Highest bet";
-    }
-    UserMoney const next = *(current + 1);
-    for (int unlock = level + 1; unlock <= kHighestUnlockLevel; ++unlock) {
-        UserMoney const limit = model->betValue_getMaxAtLevel(unlock);
-        if (limit >= next) {
+    return unlockHint(
+        model->logic_betsList, model->logic_betValue, level,
+        [model](int unlock) { return model->betValue_getMaxAtLevel(unlock); },
+        [](UserMoney const& limit, int unlock) {
             return "Bet " + limit.toString(true) + " at level " + std::to_string(unlock);
-        }
-    }
-    return "Highest bet";
+        },
+        "Highest bet");
 }
 
 std::string BottomBarInGameplayNode::linesLimitHint(ModelLevel* model, int level) {
-    std::vector<int> const& counts = model->logic_linesCountsList;
-    auto const current = std::find(counts.begin(), counts.end(), model->logic_linesCount);
-    if (current == counts.end() || current + 1 == counts.end()) {
-        return "All lines in play";
-    }
-    int const next = *(current + 1);
-    for (int unlock = level + 1; unlock <= kHighestUnlockLevel; ++unlock) {
-        int const limit = model->linesCount_getMaxAtLevel(unlock);
-        if (limit >= next) {
-            return std::to_string(limit) + " lines at level " + std::to_string(unlock);
-        }
-    }
-    return "All lines in play";
+    return unlockHint(
+        model->logic_linesCountsList, model->logic_linesCount, level,
+        [model](int unlock) { return model->linesCount_getMaxAtLevel(unlock); },
+        [](int limit, int unlock) { return std::to_string(limit) + " lines at level " + std::to_string(unlock); },
+        "All lines in play");
 }
 
 void BottomBarInGameplayNode::showLimitHint(eng::Node* button, std::string const& text) {
