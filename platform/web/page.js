@@ -9,15 +9,22 @@
 //   the last commit is always copied. The page copies again when it is hidden
 //   or closed (after the game saved what it keeps in memory).
 // - Persistent storage is asked for, so the browser does not evict the save.
+// - One game per save: every tab of this page on the same site shares the one
+//   IndexedDB save, and each tab would copy its own folder over the other's
+//   (the last copy wins, and coins won in the other tab are gone). Before the
+//   save is read back the page takes the Web Lock 'slotgame-save' and holds it
+//   while the page lives; when another tab holds it, the game does not start
+//   and the page says so. Browsers without Web Locks start as before.
 // - Sound: browsers hold the audio until the player acts; it resumes on the
 //   first click, tap or key.
 // - window.slotgame: a read-only view for the browser test (balance, owed,
-//   roundOpen, scene, dailyCollectedDay, frames, saveCopies, saveIdle); null
-//   values until the game runs.
+//   roundOpen, scene, dailyCollectedDay, frames, saveCopies, saveIdle,
+//   saveLock); null values until the game runs.
 var slotgamePage = (function () {
   var folder = '/slotgame-save';
   var page = {
     running: false,
+    saveLock: 'waiting', // then 'held', 'other-tab' or 'unsupported'
     copying: false,
     copyAgain: false,
     copies: 0,
@@ -61,6 +68,7 @@ var slotgamePage = (function () {
     page.copySave();
   }
 
+  // Mounted once this tab holds the save (main waits on the run dependency).
   function mountSave() {
     try {
       FS.mkdir(folder);
@@ -68,7 +76,6 @@ var slotgamePage = (function () {
       // already there
     }
     FS.mount(IDBFS, {}, folder);
-    addRunDependency('slotgame-save');
     FS.syncfs(true, function (error) {
       if (error) log('the save could not be read from the browser storage (' + error + '); a new game begins');
       removeRunDependency('slotgame-save');
@@ -78,6 +85,88 @@ var slotgamePage = (function () {
         log(granted ? 'the browser keeps the save' : 'the browser may clear the save when space runs low');
       });
     }
+  }
+
+  // The message of a tab that does not start: drawn by the page over its
+  // loading screen, in the game's night purple and gold.
+  function showOtherTab() {
+    var style = document.createElement('style');
+    style.id = 'tab-lock-style';
+    style.textContent = [
+      '#tab-lock { position: fixed; inset: 0; z-index: 10; display: flex; align-items: center;',
+      '  justify-content: center; background: rgba(20, 8, 36, 0.78);',
+      '  font-family: Lato, "DejaVu Sans", "Helvetica Neue", Arial, sans-serif; color: #fff; }',
+      '#tab-lock .panel { box-sizing: border-box; width: min(560px, 88vw); padding: 28px 34px 30px;',
+      '  text-align: center; border-radius: 22px; background: linear-gradient(#4a1c80, #2a0f4a 60%, #1b0a30);',
+      '  border: 3px solid #e8b84a; box-shadow: 0 0 0 3px #6b3d0c, 0 10px 34px rgba(0, 0, 0, 0.7); }',
+      '#tab-lock h1 { margin: 0 0 14px; font-size: 30px; font-weight: 900; letter-spacing: 0.5px; color: #ffd86b;',
+      '  text-shadow: 0 2px 0 #8a4a0a, 0 0 12px rgba(255, 190, 60, 0.45); }',
+      '#tab-lock p { margin: 0 0 24px; font-size: 19px; line-height: 1.45; font-weight: bold;',
+      '  text-shadow: 0 2px 3px #3a1160; }',
+      '#tab-lock button { font: inherit; font-size: 20px; font-weight: 900; color: #3a1160; cursor: pointer;',
+      '  padding: 10px 42px; border-radius: 999px; border: 2px solid #fff1c2;',
+      '  background: linear-gradient(#ffe9a3, #f5b82e 55%, #d9860f); box-shadow: 0 0 0 2px #6b3d0c, 0 4px 10px rgba(0, 0, 0, 0.5); }',
+      '#tab-lock button:hover { filter: brightness(1.08); }',
+    ].join('\n');
+    document.head.appendChild(style);
+    var overlay = document.createElement('div');
+    overlay.id = 'tab-lock';
+    overlay.setAttribute('role', 'alertdialog');
+    overlay.setAttribute('aria-labelledby', 'tab-lock-title');
+    var panel = document.createElement('div');
+    panel.className = 'panel';
+    var title = document.createElement('h1');
+    title.id = 'tab-lock-title';
+    title.textContent = 'Already playing';
+    var text = document.createElement('p');
+    text.textContent = 'The game is already open in another tab. Close it, then reload this page.';
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = 'Reload';
+    button.addEventListener('click', function () { location.reload(); });
+    panel.appendChild(title);
+    panel.appendChild(text);
+    panel.appendChild(button);
+    overlay.appendChild(panel);
+    document.body.appendChild(overlay);
+    // The loading screen's bar and "Starting.." would not move again.
+    ['bar', 'status'].forEach(function (id) {
+      var element = document.getElementById(id);
+      if (element) element.style.visibility = 'hidden';
+    });
+    button.focus();
+  }
+
+  // Takes the save for this tab, then reads it back and lets main run. The
+  // lock is held by a promise that never settles, so the browser frees it
+  // only when the page goes (closed, reloaded, navigated away).
+  function takeSave() {
+    addRunDependency('slotgame-save');
+    if (!navigator.locks || !navigator.locks.request) {
+      page.saveLock = 'unsupported';
+      log('this browser has no Web Locks: the game starts, but a second tab of it could overwrite this save');
+      mountSave();
+      return;
+    }
+    navigator.locks.request('slotgame-save', { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        page.saveLock = 'other-tab';
+        log('the game is already open in another tab; this tab does not start');
+        showOtherTab();
+        return null;
+      }
+      page.saveLock = 'held';
+      mountSave();
+      return new Promise(function () {});
+    }).catch(function (error) {
+      if (page.saveLock !== 'waiting') {
+        log('holding the save for this tab failed (' + error + ')');
+        return;
+      }
+      page.saveLock = 'unsupported';
+      log('the Web Lock for the save was refused (' + error + '): the game starts without it');
+      mountSave();
+    });
   }
 
   function resumeSound() {
@@ -98,6 +187,7 @@ var slotgamePage = (function () {
     get frames() { return number('_slotgame_frames'); },
     get saveCopies() { return page.copies; },
     get saveIdle() { return !page.copying && !page.copyAgain; },
+    get saveLock() { return page.saveLock; },
   });
 
   window.addEventListener('pagehide', saveForLeaving);
@@ -110,7 +200,7 @@ var slotgamePage = (function () {
 
   if (!Module['preRun']) Module['preRun'] = [];
   else if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
-  Module['preRun'].push(mountSave);
+  Module['preRun'].push(takeSave);
   Module['arguments'] = (Module['arguments'] || []).concat(['--data-dir', folder]);
   return page;
 })();

@@ -1,0 +1,233 @@
+// One game per save in the browser: two tabs of the page on one site share the
+// one IndexedDB save, so only the first tab plays; the second says the game is
+// open in another tab and does not start until it is reloaded after the first
+// has gone. Debian's chromium, headless, driven by playwright-core.
+//
+//   node web/tabs-test.mjs [--dir build-web] [--shots DIR] [--chromium PATH]
+//
+// 1. the first tab starts and holds the save;
+// 2. the first collects the daily bonus; a second tab on the same site shows the
+//    message, never draws a frame and never copies the save; the first keeps
+//    playing with its coins;
+// 3. the first tab closes, the second reloads and starts with the same coins;
+// 4. a browser without Web Locks starts the game as before and logs it.
+// Screenshots go to <dir>/tabs-test (or --shots), each checked to hold a picture.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { serve } from "./serve.mjs";
+import { decodePng, pictureStats } from "./png-stats.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const dir = path.resolve(option("--dir", path.join(here, "..", "build-web")));
+const shotsDir = path.resolve(option("--shots", path.join(dir, "tabs-test")));
+const chromiumPath = option("--chromium", process.env.SLOTGAME_CHROMIUM || "/usr/bin/chromium");
+const viewport = { width: 1280, height: 800 };
+
+let passed = 0;
+let failed = 0;
+const log = (line) => console.log(`tabs: ${line}`);
+function check(ok, what) {
+  if (ok) {
+    passed++;
+    log(`ok   ${what}`);
+  } else {
+    failed++;
+    log(`FAIL ${what}`);
+  }
+  return ok;
+}
+class Stop extends Error {}
+function must(ok, what) {
+  if (!check(ok, what)) throw new Stop(what);
+}
+
+const consoleLines = [];
+function watch(page, name) {
+  page.on("console", (m) => consoleLines.push(`${name} [${m.type()}] ${m.text()}`));
+  page.on("pageerror", (e) => consoleLines.push(`${name} [pageerror] ${e.message}`));
+}
+const logged = (name, pattern) => consoleLines.some((l) => l.startsWith(`${name} `) && pattern.test(l));
+
+// What the page and the game's read-only hook say.
+async function state(page) {
+  return page.evaluate(() => {
+    const h = window.slotgame;
+    const overlay = document.getElementById("tab-lock");
+    const canvas = document.getElementById("canvas");
+    return {
+      hook: !!h,
+      lock: h ? h.saveLock : null,
+      balance: h ? h.balance : null,
+      owed: h ? h.owed : null,
+      scene: h ? h.scene : null,
+      frames: h ? h.frames : null,
+      copies: h ? h.saveCopies : null,
+      saveIdle: h ? h.saveIdle : null,
+      message: overlay && overlay.getBoundingClientRect().width > 0 ? overlay.innerText : null,
+      canvasShown: !!canvas && canvas.classList.contains("shown"),
+    };
+  });
+}
+const coins = (s) => s.balance + (typeof s.owed === "number" ? s.owed : 0);
+
+async function waitFor(page, what, predicate, timeoutMs = 30000) {
+  const start = Date.now();
+  let last = null;
+  while (Date.now() - start < timeoutMs) {
+    last = await state(page).catch(() => null);
+    if (last && predicate(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  must(false, `${what} (within ${timeoutMs / 1000} s; the page last said ${JSON.stringify(last)})`);
+  return last;
+}
+
+// The game running with its coins settled and its save copied.
+async function settled(page, what) {
+  await waitFor(page, `${what}: the game draws`, (s) => s.frames > 0, 60000);
+  let last = await waitFor(page, `${what}: a screen past the loader`,
+                           (s) => s.scene && s.scene !== "none" && s.scene !== "loader");
+  let since = Date.now();
+  while (Date.now() - since < 2000) {
+    await page.waitForTimeout(200);
+    const now = await state(page);
+    if (coins(now) !== coins(last)) since = Date.now();
+    last = now;
+  }
+  return waitFor(page, `${what}: the save is copied`, (s) => s.saveIdle, 10000);
+}
+
+// The game's work area (1136 x 640) fitted in the canvas, the canvas scaled by the page.
+const work = { width: 1136, height: 640 };
+const spots = { todaysTile: [348, 235], rewardCollect: [567, 548] };
+async function tap(page, [x, y]) {
+  const r = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const b = c.getBoundingClientRect();
+    return { x: b.left, y: b.top, width: b.width, height: b.height, cw: c.width, ch: c.height };
+  });
+  const fit = Math.min(r.cw / work.width, r.ch / work.height);
+  const cx = (r.cw - work.width * fit) / 2 + x * fit;
+  const cy = (r.ch - work.height * fit) / 2 + y * fit;
+  await page.mouse.click(r.x + (cx * r.width) / r.cw, r.y + (cy * r.height) / r.ch);
+}
+
+async function shot(page, name) {
+  const file = path.join(shotsDir, `${name}.png`);
+  const image = decodePng(await page.screenshot({ path: file }));
+  const stats = pictureStats(image, { x: 0, y: 0, width: viewport.width, height: viewport.height });
+  check(stats.spread > 12 && stats.colours > 200,
+        `screenshot ${name}.png holds a picture (spread ${stats.spread.toFixed(1)}, ${stats.colours} colours)`);
+}
+
+async function main() {
+  must(fs.existsSync(path.join(dir, "index.html")) && fs.existsSync(path.join(dir, "slotgame.wasm")),
+       `the web build is in ${dir}`);
+  fs.rmSync(shotsDir, { recursive: true, force: true });
+  fs.mkdirSync(shotsDir, { recursive: true });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "slotgame-tabs-"));
+  const { server, url } = await serve(dir);
+  let context = null;
+  try {
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: chromiumPath,
+      headless: true,
+      viewport,
+      args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio"],
+    });
+
+    // The first tab plays.
+    const first = context.pages()[0] || (await context.newPage());
+    watch(first, "first");
+    await first.goto(url, { waitUntil: "load" });
+    const fresh = await settled(first, "first tab");
+    // The first tab's coins move (the daily bonus), so the save the second tab
+    // reads at the end is the first tab's, not a new game's.
+    must(fresh.scene === "daily", `a new player starts at the daily bonus (${fresh.scene})`);
+    await first.waitForTimeout(1200);
+    await tap(first, spots.todaysTile);
+    await first.waitForTimeout(1800);
+    await tap(first, spots.rewardCollect);
+    await waitFor(first, "the first tab collects the daily bonus", (s) => s.balance > fresh.balance && s.scene === "menu");
+    const playing = await settled(first, "first tab after the bonus");
+    check(playing.lock === "held", `the first tab holds the save (${playing.lock})`);
+    check(playing.message === null, "the first tab shows no message");
+
+    // A second tab on the same site: the message, no game.
+    const second = await context.newPage();
+    watch(second, "second");
+    await second.goto(url, { waitUntil: "load" });
+    const refused = await waitFor(second, "the second tab finds the save taken", (s) => s.lock === "other-tab");
+    check(/already open in another tab/i.test(refused.message || ""),
+          `the second tab says why it does not start (${JSON.stringify(refused.message)})`);
+    await second.waitForTimeout(3000); // the game would have drawn by now
+    const idle = await state(second);
+    check(idle.frames === null && idle.scene === null && idle.balance === null,
+          `the second tab never starts the game (frames ${idle.frames}, scene ${idle.scene})`);
+    check(idle.copies === 0 && !idle.canvasShown, `the second tab never copies the save nor shows the canvas (copies ${idle.copies})`);
+    check(logged("second", /already open in another tab/), "the second tab logs why it waits");
+    await shot(second, "01-other-tab");
+
+    await first.bringToFront(); // a tab in the background draws no frames
+    await first.waitForTimeout(500);
+    const still = await state(first);
+    check(still.lock === "held" && still.frames > playing.frames,
+          `the first tab keeps playing (frames ${playing.frames} -> ${still.frames})`);
+    check(coins(still) === coins(playing), `the first tab keeps its coins (${coins(still)}, were ${coins(playing)})`);
+
+    // The first tab goes: its last copy, then the close. The second reloads and plays.
+    await first.close({ runBeforeUnload: false });
+    const freed = async () => second.evaluate(async () =>
+      !(await navigator.locks.query()).held.some((l) => l.name === "slotgame-save"));
+    for (let i = 0; i < 50 && !(await freed()); i++) await second.waitForTimeout(100);
+    must(await freed(), "closing the first tab frees the save");
+    // The message's own button reloads the page.
+    await Promise.all([second.waitForNavigation({ waitUntil: "load" }), second.click("#tab-lock button")]);
+    const taken = await settled(second, "second tab after the reload");
+    check(taken.lock === "held" && taken.message === null,
+          `the reloaded second tab holds the save and shows no message (${taken.lock})`);
+    check(coins(taken) === coins(still), `the reloaded second tab plays with the same coins (${coins(taken)})`);
+    await shot(second, "02-second-tab-plays");
+    await second.close({ runBeforeUnload: false });
+
+    // A browser without Web Locks: the game starts as before, and says so.
+    const old = await context.newPage();
+    watch(old, "old");
+    await old.addInitScript(() => {
+      Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined, configurable: true });
+    });
+    await old.goto(url, { waitUntil: "load" });
+    const plain = await settled(old, "a tab without Web Locks");
+    check(plain.lock === "unsupported" && plain.message === null,
+          `without Web Locks the game starts (${plain.lock}, scene ${plain.scene})`);
+    check(logged("old", /no Web Locks/), "without Web Locks the page logs it");
+    check(coins(plain) === coins(taken), `without Web Locks the same save is read (${coins(plain)})`);
+  } catch (error) {
+    if (!(error instanceof Stop)) check(false, `the test ran to its end (${error.stack || error})`);
+    try {
+      const page = context?.pages().at(-1);
+      if (page) await page.screenshot({ path: path.join(shotsDir, "failure.png") });
+    } catch {}
+  } finally {
+    if (context) await context.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (failed) {
+    log("the pages' console:");
+    for (const line of consoleLines.slice(-60)) console.log(`  ${line}`);
+  }
+  log(`screenshots in ${shotsDir}`);
+  console.log(`tabs: ${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+await main();
