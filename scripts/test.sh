@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test: the normal build, then the sanitizer
 # build, then the .deb's build and file list (scripts/deb.sh), then 20 s of
 # each fuzz target (scripts/fuzz.sh, a clang build), then the web build
-# (scripts/build-web.sh, its libraries from the cache) played in headless chromium.
+# (scripts/build-web.sh, its libraries from the cache) played in headless chromium,
+# one tab and then two tabs on one save.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -21,3 +22,4 @@ echo "== fuzz targets (20 s each, all at once)"
 echo "== web build and the browser test"
 "$root/scripts/build-web.sh"
 node "$root/web/browser-test.mjs" --dir "$root/build-web"
+node "$root/web/tabs-test.mjs" --dir "$root/build-web"
