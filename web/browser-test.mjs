@@ -12,20 +12,12 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
 import { decodePng, pictureStats, pictureDifference } from "./png-stats.mjs";
+import { Checks, webOptions } from "./test-kit.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
-const dir = path.resolve(option("--dir", path.join(here, "..", "build-web")));
-const shotsDir = path.resolve(option("--shots", path.join(dir, "browser-test")));
-const chromiumPath = option("--chromium", process.env.SLOTGAME_CHROMIUM || "/usr/bin/chromium");
+const { dir, shotsDir, chromiumPath } = webOptions("browser-test");
 const viewport = { width: 1280, height: 800 }; // not the game's shape: the page letterboxes it
 
 // The game's work area and where its buttons are in it (the desktop layout at 1136 x 640).
@@ -37,33 +29,16 @@ const spots = {
   spin: [985, 595],
 };
 
-let passed = 0;
-let failed = 0;
-const log = (line) => console.log(`web: ${line}`);
-function check(ok, what) {
-  if (ok) {
-    passed++;
-    log(`ok   ${what}`);
-  } else {
-    failed++;
-    log(`FAIL ${what}`);
-  }
-  return ok;
-}
-class Stop extends Error {}
-function must(ok, what) {
-  if (!check(ok, what)) throw new Stop(what);
-}
+const checks = new Checks("web");
+const log = (line) => checks.log(line);
+const check = (ok, what) => checks.check(ok, what);
+const must = (ok, what) => checks.must(ok, what);
 
 // The player's coins: the balance and what the save owes (a spin's win is owed
 // until the screen has shown it; a restart pays it).
 const coins = (h) => h.balance + (typeof h.owed === "number" ? h.owed : 0);
 
-const consoleLines = [];
-function watch(page) {
-  page.on("console", (m) => consoleLines.push(`[${m.type()}] ${m.text()}`));
-  page.on("pageerror", (e) => consoleLines.push(`[pageerror] ${e.message}`));
-}
+const watch = (page) => checks.watch(page);
 
 async function hook(page) {
   return page.evaluate(() => {
@@ -251,23 +226,11 @@ async function main() {
     await page.waitForTimeout(1000);
     await shot(page, "10-restarted");
   } catch (error) {
-    if (!(error instanceof Stop)) check(false, `the test ran to its end (${error.stack || error})`);
-    try {
-      const page = context?.pages()[0];
-      if (page) await page.screenshot({ path: path.join(shotsDir, "failure.png") });
-    } catch {}
+    await checks.caught(error, context?.pages()[0], shotsDir);
   } finally {
-    if (context) await context.close().catch(() => {});
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await checks.cleanUp(context, server, profile);
   }
-  if (failed) {
-    log("the page's console:");
-    for (const line of consoleLines.slice(-60)) console.log(`  ${line}`);
-  }
-  log(`screenshots in ${shotsDir}`);
-  console.log(`web: ${passed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  checks.finish(shotsDir);
 }
 
 await main();

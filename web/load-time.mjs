@@ -8,20 +8,13 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
+import { webOptions } from "./test-kit.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
-const dir = path.resolve(option("--dir", path.join(here, "..", "build-web")));
+const { option, dir, chromiumPath } = webOptions();
 const mbit = Number(option("--mbit", "0"));
 const runs = Number(option("--runs", "3"));
-const chromiumPath = option("--chromium", process.env.SLOTGAME_CHROMIUM || "/usr/bin/chromium");
 
 const { server, url } = await serve(dir);
 const times = [];

@@ -15,46 +15,21 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
 import { decodePng, pictureStats } from "./png-stats.mjs";
+import { Checks, webOptions } from "./test-kit.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
-const dir = path.resolve(option("--dir", path.join(here, "..", "build-web")));
-const shotsDir = path.resolve(option("--shots", path.join(dir, "tabs-test")));
-const chromiumPath = option("--chromium", process.env.SLOTGAME_CHROMIUM || "/usr/bin/chromium");
+const { dir, shotsDir, chromiumPath } = webOptions("tabs-test");
 const viewport = { width: 1280, height: 800 };
 
-let passed = 0;
-let failed = 0;
-const log = (line) => console.log(`tabs: ${line}`);
-function check(ok, what) {
-  if (ok) {
-    passed++;
-    log(`ok   ${what}`);
-  } else {
-    failed++;
-    log(`FAIL ${what}`);
-  }
-  return ok;
-}
-class Stop extends Error {}
-function must(ok, what) {
-  if (!check(ok, what)) throw new Stop(what);
-}
+const checks = new Checks("tabs");
+const log = (line) => checks.log(line);
+const check = (ok, what) => checks.check(ok, what);
+const must = (ok, what) => checks.must(ok, what);
 
-const consoleLines = [];
-function watch(page, name) {
-  page.on("console", (m) => consoleLines.push(`${name} [${m.type()}] ${m.text()}`));
-  page.on("pageerror", (e) => consoleLines.push(`${name} [pageerror] ${e.message}`));
-}
-const logged = (name, pattern) => consoleLines.some((l) => l.startsWith(`${name} `) && pattern.test(l));
+const watch = (page, name) => checks.watch(page, name);
+const logged = (name, pattern) => checks.logged(name, pattern);
 
 // What the page and the game's read-only hook say.
 async function state(page) {
@@ -211,23 +186,11 @@ async function main() {
     check(logged("old", /no Web Locks/), "without Web Locks the page logs it");
     check(coins(plain) === coins(taken), `without Web Locks the same save is read (${coins(plain)})`);
   } catch (error) {
-    if (!(error instanceof Stop)) check(false, `the test ran to its end (${error.stack || error})`);
-    try {
-      const page = context?.pages().at(-1);
-      if (page) await page.screenshot({ path: path.join(shotsDir, "failure.png") });
-    } catch {}
+    await checks.caught(error, context?.pages().at(-1), shotsDir);
   } finally {
-    if (context) await context.close().catch(() => {});
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await checks.cleanUp(context, server, profile);
   }
-  if (failed) {
-    log("the pages' console:");
-    for (const line of consoleLines.slice(-60)) console.log(`  ${line}`);
-  }
-  log(`screenshots in ${shotsDir}`);
-  console.log(`tabs: ${passed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  checks.finish(shotsDir, "the pages' console");
 }
 
 await main();

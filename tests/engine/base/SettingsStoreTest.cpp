@@ -264,13 +264,24 @@ TEST(SqliteStore, AKilledTransactionLeavesNoneOfItsWrites) {
     EXPECT_EQ(reopened->getStringForKey("round", ""), "paid");
 }
 
-TEST(SqliteStore, AnotherConnectionSeesATransactionOnlyAfterItsCommit) {
+// One save file open on two connections, as two games (or a game and
+// `--history`) would hold it.
+class TwoConnections : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string const path = (folder.path() / "settings.sqlite").string();
+        store = eng::SqliteSettingsStore::open(path);
+        other = eng::SqliteSettingsStore::open(path);
+        ASSERT_NE(store, nullptr);
+        ASSERT_NE(other, nullptr);
+    }
+
     TempFolder folder;
-    std::string path = (folder.path() / "settings.sqlite").string();
-    auto store = eng::SqliteSettingsStore::open(path);
-    auto other = eng::SqliteSettingsStore::open(path);
-    ASSERT_NE(store, nullptr);
-    ASSERT_NE(other, nullptr);
+    std::unique_ptr<eng::SqliteSettingsStore> store;
+    std::unique_ptr<eng::SqliteSettingsStore> other;
+};
+
+TEST_F(TwoConnections, AnotherConnectionSeesATransactionOnlyAfterItsCommit) {
     store->beginTransaction();
     store->setIntegerForKey("k", 5);
     EXPECT_EQ(other->getIntegerForKey("k", 0), 0);
@@ -281,13 +292,7 @@ TEST(SqliteStore, AnotherConnectionSeesATransactionOnlyAfterItsCommit) {
 // The commit listener (the web build copies the save out when it hears it):
 // told once per commit of the file, only once the commit is readable by another
 // connection, never inside a transaction; the in-memory store never tells it.
-TEST(SqliteStore, TheCommitListenerHearsEachCommitOnceItIsInTheFile) {
-    TempFolder folder;
-    std::string path = (folder.path() / "settings.sqlite").string();
-    auto store = eng::SqliteSettingsStore::open(path);
-    auto other = eng::SqliteSettingsStore::open(path);
-    ASSERT_NE(store, nullptr);
-    ASSERT_NE(other, nullptr);
+TEST_F(TwoConnections, TheCommitListenerHearsEachCommitOnceItIsInTheFile) {
     std::vector<int> seen; // what another connection reads for "k" at each call
     eng::setCommitListener([&] { seen.push_back(other->getIntegerForKey("k", 0)); });
 
