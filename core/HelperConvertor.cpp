@@ -16,7 +16,10 @@ std::string HelperConvertor::secondsToTime(int seconds) {
 }
 
 std::string HelperConvertor::friendlyNumber(long long value, std::string const& separator) {
-    std::string text = std::to_string(value);
+    // The digits are grouped without the sign, so -1234 reads "-1,234" and not "-,1234".
+    unsigned long long const magnitude =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    std::string text = std::to_string(magnitude);
     long n = static_cast<long>(text.size());
     for (;;) {
         n -= 3;
@@ -25,5 +28,5 @@ std::string HelperConvertor::friendlyNumber(long long value, std::string const& 
         }
         text.insert(static_cast<size_t>(n), separator);
     }
-    return text;
+    return value < 0 ? "-" + text : text;
 }

@@ -3,8 +3,10 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "app/startup/AppDelegate.h"
+#include "core/HelperConvertor.h"
 #include "engine/base/SaveLock.h"
 #include "engine/base/SettingsSnapshot.h"
 #include "engine/base/SettingsStore.h"
@@ -16,13 +18,7 @@
 namespace HistoryCommand {
 namespace {
 
-std::string coins(int64_t amount) {
-    std::string digits = std::to_string(amount < 0 ? -amount : amount);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<size_t>(at), ",");
-    }
-    return (amount < 0 ? "-" : "") + digits;
-}
+std::string coins(int64_t amount) { return HelperConvertor::friendlyNumber(amount, ","); }
 
 std::string localTime(int64_t seconds) {
     std::time_t const time = static_cast<std::time_t>(seconds);
@@ -114,12 +110,11 @@ int run(StartupOptions const& options) {
         print(CoinLedger::newestFirst(), options.historyJson);
         return 0;
     }
+    // Opening the save settles what a closed game left owed; say so on the console.
     AppDelegate::openSettings(options.dataDir);
-    CoinKeeper::setEnabled(true);
-    CoinKeeper::Settlement const settled = CoinKeeper::settle();
-    if (settled.anything()) {
+    if (std::optional<CoinKeeper::Settlement> const settled = CoinKeeper::takeStartNotice()) {
         std::fprintf(stderr, "slotgame: the last game was completed: %s coins paid, %s coins of a double-up given back\n",
-                     coins(settled.coins.getAmount()).c_str(), coins(settled.doubleUpReturned.getAmount()).c_str());
+                     coins(settled->coins.getAmount()).c_str(), coins(settled->doubleUpReturned.getAmount()).c_str());
     }
     UserVarsManager::manager()->saveLowLevelDataNow();
     eng::settingsStore().flush();

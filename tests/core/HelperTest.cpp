@@ -87,6 +87,9 @@ TEST(HelperConvertor, FriendlyNumberGroupsByThrees) {
     EXPECT_EQ(HelperConvertor::friendlyNumber(1234567, "'"), "1'234'567");
     EXPECT_EQ(HelperConvertor::friendlyNumber(0, "'"), "0");
     EXPECT_EQ(HelperConvertor::friendlyNumber(123456, ", "), "123, 456");
+    EXPECT_EQ(HelperConvertor::friendlyNumber(-123, ","), "-123");
+    EXPECT_EQ(HelperConvertor::friendlyNumber(-1234567, ","), "-1,234,567");
+    EXPECT_EQ(HelperConvertor::friendlyNumber(-9223372036854775807LL - 1, ","), "-9,223,372,036,854,775,808");
 }
 
 TEST(HelperConvertor, SecondsToTime) {

@@ -142,12 +142,12 @@ TEST_F(HistoryCommandTest, SettlesWhatTheLastGameOwedThenPrintsTheLedgerNewestFi
         EXPECT_FALSE(json(entries[i], "time").empty());
     }
     EXPECT_EQ(json(entries[1], "grid"), "111234564578934");
-    EXPECT_NE(err_.find("completed"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("slotgame: the last game was completed: 6,000 coins paid"), std::string::npos) << err_;
 
     // Settled in the save: the balance is the newest entry's, nothing owed, and a second look settles nothing.
     std::vector<std::string> const again = lines(history());
     EXPECT_EQ(again, entries);
-    EXPECT_EQ(err_.find("completed"), std::string::npos) << err_;
+    EXPECT_EQ(err_.find("the last game was completed"), std::string::npos) << err_;
     eng::setSettingsStore(eng::openSettingsStoreFile((save_ / "settings.sqlite").string()));
     UserVarsManager::manager()->resetForNewStore();
     EXPECT_EQ(PlayerManager::manager()->getCoinsAmount().getAmount(), 34250);
