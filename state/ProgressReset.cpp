@@ -14,6 +14,8 @@
 #include "engine/base/SettingsStore.h"
 #include "engine/base/SettingsStoreSqlite.h"
 #include "state/CoinKeeper.h"
+#include "state/PlayCare.h"
+#include "state/PlaySettings.h"
 #include "state/PlayStats.h"
 #include "state/PlayerManager.h"
 #include "state/UserVarsManager.h"
@@ -24,10 +26,24 @@ namespace {
 
 int resets = 0;
 
-// The player's options, not progress: they survive a reset.
-constexpr char const* kKeptIntegers[] = {"optSound",     "optEffectsVolume", "Care:reminderMinutes", "Care:lossLimit",
-                                         "Play:turbo",   "Window:width",     "Window:height",        "Window:x",
-                                         "Window:y",     "Window:fullscreen", "Platform:adsInterstitialEvery"};
+// The player's options, not progress: they survive a reset. The window's and the
+// platform's keys belong to layers above this one, so they are named here.
+constexpr char const* kKeptIntegers[] = {"optSound",
+                                         "optEffectsVolume",
+                                         PlayCare::kReminderKey,
+                                         PlayCare::kLossLimitKey,
+                                         PlaySettings::kTurboKey,
+                                         PlaySettings::kAutoSpinCountKey,
+                                         PlaySettings::kAutoSpinFeatureKey,
+                                         PlaySettings::kAutoSpinWinKey,
+                                         PlaySettings::kAutoSpinLossKey,
+                                         PlaySettings::kAutoSpinGainKey,
+                                         "Window:width",
+                                         "Window:height",
+                                         "Window:x",
+                                         "Window:y",
+                                         "Window:fullscreen",
+                                         "Platform:adsInterstitialEvery"};
 constexpr char const* kKeptStrings[] = {"Platform:storeDevPagePrefix", "Platform:storeAppPagePrefix"};
 
 struct Kept {

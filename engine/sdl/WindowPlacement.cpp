@@ -28,6 +28,7 @@ WindowPlacement loadWindowPlacement(SettingsStore& store, WindowPlacement const&
 }
 
 void saveWindowPlacement(SettingsStore& store, WindowPlacement const& placement) {
+    SettingsTransaction const together(store); // one commit, not five
     store.setIntegerForKey(kWidthKey, placement.width);
     store.setIntegerForKey(kHeightKey, placement.height);
     store.setIntegerForKey(kXKey, placement.x);

@@ -10,6 +10,7 @@
 #include "state/CoinLedger.h"
 #include "state/PlayCare.h"
 #include "state/PlayStats.h"
+#include "state/PlaySettings.h"
 #include "state/ProgressReset.h"
 #include "tests/state/FreshStore.h"
 #include "tests/support/TempDir.h"
@@ -154,6 +155,7 @@ TEST(ProgressReset, KeepsACopyOfTheOldSaveThenStartsAfreshWithTheOptionsKept) {
     UserVarsManager::manager()->setInt("optSound", 0);
     UserVarsManager::manager()->setInt("optEffectsVolume", 40);
     PlayCare::setLossLimit(100000);
+    eng::settingsStore().setIntegerForKey(PlaySettings::kAutoSpinCountKey, 25); // the auto-spin panel's choice
     CoinLedger::append(entry(CoinLedgerEntry::Kind::Round, 500, 700, 987654));
     CoinKeeper::setEnabled(true);
     CoinKeeper::owe(CoinLedgerEntry::Kind::Other, UserMoney(1000)); // a win the screen has not paid yet
@@ -168,6 +170,7 @@ TEST(ProgressReset, KeepsACopyOfTheOldSaveThenStartsAfreshWithTheOptionsKept) {
     EXPECT_EQ(UserVarsManager::manager()->getInt("optSound", 1), 0);
     EXPECT_EQ(UserVarsManager::manager()->getInt("optEffectsVolume", 100), 40);
     EXPECT_EQ(PlayCare::lossLimit(), 100000);
+    EXPECT_EQ(eng::settingsStore().getIntegerForKey(PlaySettings::kAutoSpinCountKey, 0), 25);
     auto* file = dynamic_cast<eng::SqliteSettingsStore*>(&eng::settingsStore());
     ASSERT_NE(file, nullptr) << "the game plays on the same file";
     EXPECT_EQ(file->path(), path);

@@ -29,7 +29,6 @@ namespace monkey {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kLedgerSize = 100; // the save keeps this many entries
 
 // Warnings random play may rightly cause; any other one fails the run.
 // (None so far: every warning the monkey met was a fault and was mended.)
@@ -198,10 +197,10 @@ void Monkey::watchLedger() {
     int64_t const count = CoinLedger::count();
     if (count > ledgerSeen_) {
         int64_t const fresh = count - ledgerSeen_;
-        if (fresh > kLedgerSize) {
-            problems_.push_back("more than " + std::to_string(kLedgerSize) + " ledger entries came in one frame");
+        if (fresh > CoinLedger::kCapacity) {
+            problems_.push_back("more than " + std::to_string(CoinLedger::kCapacity) + " ledger entries came in one frame");
         }
-        std::vector<CoinLedgerEntry> newest = CoinLedger::newestFirst(static_cast<int>(std::min<int64_t>(fresh, kLedgerSize)));
+        std::vector<CoinLedgerEntry> newest = CoinLedger::newestFirst(static_cast<int>(std::min<int64_t>(fresh, CoinLedger::kCapacity)));
         for (auto entry = newest.rbegin(); entry != newest.rend(); ++entry) {
             int64_t const before = entry->balance + entry->stake - entry->win;
             if (!haveStart_) {

@@ -197,7 +197,7 @@ TEST_F(GameplayFeedbackTest, AWinOfTenBetsGetsACoinShowerThatATapSkips) {
     EXPECT_EQ(machine->objCoinShower(), nullptr) << "gone once the coins have faded";
 }
 
-TEST_F(GameplayFeedbackTest, TheShowerEndsByItselfAndTheSameSpinShowersTheSameWay) {
+TEST_F(GameplayFeedbackTest, TheShowerEndsByItselfAndItsSeedDecidesTheScatter) {
     openGameplay();
     smallStake();
     auto showerAfter = [&](float seconds) {
@@ -226,6 +226,25 @@ TEST_F(GameplayFeedbackTest, TheShowerEndsByItselfAndTheSameSpinShowersTheSameWa
         again.push_back(p.position.y);
     }
     EXPECT_NE(heights, again);
+    runFor(3.0f);
+
+    // And one seed always scatters the same way.
+    auto scatterOf = [&](uint64_t seed) {
+        auto* shower = CoinShowerNode::create(eng::Rect(0, 0, 1136, 640), eng::Rect(126, 80, 884, 480), seed);
+        topLayer()->addChild(shower, SlotMachineNode::kCoinShowerZOrder);
+        runFor(0.3f);
+        std::vector<float> places;
+        for (auto const& p : shower->objParticles()->particles()) {
+            places.push_back(p.position.x);
+            places.push_back(p.position.y);
+        }
+        shower->removeFromParent();
+        return places;
+    };
+    std::vector<float> const once = scatterOf(4242);
+    EXPECT_FALSE(once.empty());
+    EXPECT_EQ(scatterOf(4242), once);
+    EXPECT_NE(scatterOf(4243), once);
 }
 
 TEST_F(GameplayFeedbackTest, TheShowerDrawsNothingFromTheGamesGenerator) {
