@@ -15,7 +15,7 @@ import path from "node:path";
 import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
 import { decodePng, pictureStats, pictureDifference } from "./png-stats.mjs";
-import { Checks, webOptions } from "./test-kit.mjs";
+import { Checks, coins, webOptions } from "./test-kit.mjs";
 
 const { dir, shotsDir, chromiumPath } = webOptions("browser-test");
 const viewport = { width: 1280, height: 800 }; // not the game's shape: the page letterboxes it
@@ -34,10 +34,6 @@ const log = (line) => checks.log(line);
 const check = (ok, what) => checks.check(ok, what);
 const must = (ok, what) => checks.must(ok, what);
 
-// The player's coins: the balance and what the save owes (a spin's win is owed
-// until the screen has shown it; a restart pays it).
-const coins = (h) => h.balance + (typeof h.owed === "number" ? h.owed : 0);
-
 const watch = (page) => checks.watch(page);
 
 async function hook(page) {
@@ -48,17 +44,7 @@ async function hook(page) {
   });
 }
 
-async function waitFor(page, what, predicate, timeoutMs = 20000) {
-  const start = Date.now();
-  let last = null;
-  while (Date.now() - start < timeoutMs) {
-    last = await hook(page).catch(() => null);
-    if (last && predicate(last)) return last;
-    await page.waitForTimeout(100);
-  }
-  must(false, `${what} (within ${timeoutMs / 1000} s; the hook last said ${JSON.stringify(last)})`);
-  return last;
-}
+const waitFor = (page, what, predicate, timeoutMs = 20000) => checks.waitFor(page, hook, what, predicate, timeoutMs);
 
 // Waits until the balance has not moved for a while (a win counts up).
 async function waitForSteadyBalance(page, quietMs = 2500, timeoutMs = 30000) {
@@ -184,8 +170,7 @@ async function main() {
     await waitFor(page, "the save is copied to IndexedDB", (h) => h.saveIdle && h.copies > before.copies, 10000);
     const moved = pictureDifference(shots.get("05-game").image, shots.get("06-spinning").image, shots.get("05-game").rect);
     check(moved > 3, `the reels move in the spin (the picture changed by ${moved.toFixed(1)})`);
-    log(`spin on ${game.scene}: ${before.balance} -> ${after.balance} coins` +
-        (typeof after.owed === "number" ? ` and ${after.owed} owed` : ""));
+    log(`spin on ${game.scene}: ${before.balance} -> ${after.balance} coins and ${after.owed} owed`);
 
     // The save keeps: a reload, then a browser restart on the same profile.
     await page.reload({ waitUntil: "load" });
@@ -193,13 +178,7 @@ async function main() {
     await waitFor(page, "the main menu after the reload", (h) => h.scene === "menu", 30000);
     const reloaded = await waitForSteadyBalance(page, 1500);
     check(reloaded.scene !== "daily", `no daily bonus again after the reload (scene ${reloaded.scene})`);
-    if (typeof after.owed === "number") {
-      check(coins(reloaded) === coins(after), `the coins survive the reload (${coins(reloaded)}, were ${coins(after)})`);
-    } else {
-      // Without the owed coins in the hook: a spin's win still owed is paid at the start.
-      check(reloaded.balance >= after.balance,
-            `no coin is lost over the reload (${reloaded.balance}, ${after.balance} read before it)`);
-    }
+    check(coins(reloaded) === coins(after), `the coins survive the reload (${coins(reloaded)}, were ${coins(after)})`);
     check(reloaded.day === collected.day, `the collected day survives the reload (${reloaded.day})`);
     await shot(page, "08-reloaded");
     // A round the reload cut short is told in a notice over the menu: its Continue

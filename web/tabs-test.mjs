@@ -18,7 +18,7 @@ import path from "node:path";
 import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
 import { decodePng, pictureStats } from "./png-stats.mjs";
-import { Checks, webOptions } from "./test-kit.mjs";
+import { Checks, coins, webOptions } from "./test-kit.mjs";
 
 const { dir, shotsDir, chromiumPath } = webOptions("tabs-test");
 const viewport = { width: 1280, height: 800 };
@@ -51,19 +51,7 @@ async function state(page) {
     };
   });
 }
-const coins = (s) => s.balance + (typeof s.owed === "number" ? s.owed : 0);
-
-async function waitFor(page, what, predicate, timeoutMs = 30000) {
-  const start = Date.now();
-  let last = null;
-  while (Date.now() - start < timeoutMs) {
-    last = await state(page).catch(() => null);
-    if (last && predicate(last)) return last;
-    await page.waitForTimeout(100);
-  }
-  must(false, `${what} (within ${timeoutMs / 1000} s; the page last said ${JSON.stringify(last)})`);
-  return last;
-}
+const waitFor = (page, what, predicate, timeoutMs = 30000) => checks.waitFor(page, state, what, predicate, timeoutMs);
 
 // The game running with its coins settled and its save copied.
 async function settled(page, what) {

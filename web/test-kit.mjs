@@ -26,6 +26,11 @@ export function webOptions(shotsName) {
   };
 }
 
+// The player's coins: the balance and what the save owes (a spin's win is owed
+// until the screen has shown it; a restart pays it). A hook without `owed`
+// answers NaN, which equals nothing, so a check on it fails.
+export const coins = (h) => (typeof h.owed === "number" ? h.balance + h.owed : NaN);
+
 // Thrown by must(): the steps after a failed one cannot run.
 export class Stop extends Error {}
 
@@ -61,6 +66,20 @@ export class Checks {
     const mark = name ? `${name} ` : "";
     page.on("console", (m) => this.consoleLines.push(`${mark}[${m.type()}] ${m.text()}`));
     page.on("pageerror", (e) => this.consoleLines.push(`${mark}[pageerror] ${e.message}`));
+  }
+
+  // Reads the page with `read` every 0.1 s until `predicate` holds; a must()
+  // failure naming what the page last said when it does not within the time.
+  async waitFor(page, read, what, predicate, timeoutMs) {
+    const start = Date.now();
+    let last = null;
+    while (Date.now() - start < timeoutMs) {
+      last = await read(page).catch(() => null);
+      if (last && predicate(last)) return last;
+      await page.waitForTimeout(100);
+    }
+    this.must(false, `${what} (within ${timeoutMs / 1000} s; the page last said ${JSON.stringify(last)})`);
+    return last;
   }
 
   logged(name, pattern) {

@@ -60,12 +60,13 @@ var slotgamePage = (function () {
     page.running = true;
   };
 
-  // Hidden or closed: the game saves what it holds in memory (the commit
-  // listener then copies), and one more copy starts in any case.
+  // Hidden or closed: the game saves what it holds in memory, and a commit
+  // starts a copy through the listener. Without one, a copy starts here, so
+  // the folder is copied whatever the game had to write, and copied once.
   function saveForLeaving() {
     if (!page.running) return;
     Module['_slotgame_save_now']();
-    page.copySave();
+    if (!page.copying) page.copySave();
   }
 
   // Mounted once this tab holds the save (main waits on the run dependency).
