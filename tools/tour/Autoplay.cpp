@@ -179,23 +179,9 @@ private:
         }
     }
 
-    static GameplayScene* gameplay() { return top<GameplayScene>(); }
-    static SlotMachineNode* machine() {
-        GameplayScene* scene = gameplay();
-        return scene != nullptr ? scene->objSlotMachine() : nullptr;
-    }
-    static BottomBarInGameplayNode* gameplayBar() {
-        GameplayScene* scene = gameplay();
-        return scene != nullptr ? dynamic_cast<BottomBarInGameplayNode*>(scene->objBottomBar()) : nullptr;
-    }
     bool adShown() const { return overlay_ != nullptr && overlay_->isAdScreenShown(); }
     bool alertShown() const { return overlay_ != nullptr && overlay_->isAlertShown(); }
-    bool machineAtRest() const {
-        SlotMachineNode* slot = machine();
-        return slot != nullptr && slot->getState() != SlotMachineNode::Spinning &&
-               (slot->isWinCredited() || slot->getState() == SlotMachineNode::Idle) &&
-               gameplay()->isAllowUserInteractWithSlotMachineUI() && shownNotification() == nullptr && !adShown();
-    }
+    bool machineAtRest() const { return tour::machineAtRest(adShown()); }
 
     // A balance the game rests at (the machine still with its win paid, or the menu), once per change.
     void reportRest() {

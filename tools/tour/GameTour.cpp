@@ -94,22 +94,8 @@ public:
         };
     }
 
-    static GameplayScene* gameplay() { return top<GameplayScene>(); }
-    static SlotMachineNode* machine() {
-        GameplayScene* scene = gameplay();
-        return scene != nullptr ? scene->objSlotMachine() : nullptr;
-    }
-    static BottomBarInGameplayNode* gameplayBar() {
-        GameplayScene* scene = gameplay();
-        return scene != nullptr ? dynamic_cast<BottomBarInGameplayNode*>(scene->objBottomBar()) : nullptr;
-    }
     // The machine waits for the player: reels still, the win paid, nothing over it.
-    bool machineAtRest() const {
-        SlotMachineNode* slot = machine();
-        return slot != nullptr && slot->getState() != SlotMachineNode::Spinning &&
-               (slot->isWinCredited() || slot->getState() == SlotMachineNode::Idle) &&
-               gameplay()->isAllowUserInteractWithSlotMachineUI() && shownNotification() == nullptr && !adShown();
-    }
+    bool machineAtRest() const { return tour::machineAtRest(adShown()); }
     static DoubleGameCardGuessNode* cardGame() {
         auto* scene = top<DoubleGameScene>();
         return scene != nullptr ? dynamic_cast<DoubleGameCardGuessNode*>(scene->objGameNode()) : nullptr;

@@ -1,9 +1,31 @@
 #include "tools/tour/OnScreen.h"
 
+#include "scenes/gameplay/GameplayScene.h"
+#include "slotmachine/SlotMachineNode.h"
 #include "widgets/buttons/GameButtonNode.h"
+#include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
 
 namespace tour {
+
+GameplayScene* gameplay() { return top<GameplayScene>(); }
+
+SlotMachineNode* machine() {
+    GameplayScene* scene = gameplay();
+    return scene != nullptr ? scene->objSlotMachine() : nullptr;
+}
+
+BottomBarInGameplayNode* gameplayBar() {
+    GameplayScene* scene = gameplay();
+    return scene != nullptr ? dynamic_cast<BottomBarInGameplayNode*>(scene->objBottomBar()) : nullptr;
+}
+
+bool machineAtRest(bool adShown) {
+    SlotMachineNode* slot = machine();
+    return slot != nullptr && slot->getState() != SlotMachineNode::Spinning &&
+           (slot->isWinCredited() || slot->getState() == SlotMachineNode::Idle) &&
+           gameplay()->isAllowUserInteractWithSlotMachineUI() && shownNotification() == nullptr && !adShown;
+}
 
 RewardNotificationNode* shownNotification() {
     eng::Node* layer = top<eng::Node>();

@@ -1,5 +1,6 @@
 // What the tour and the autoplay look for on screen: the running scene's first
-// layer, the reward notification on it, the item that closes it, and where a
+// layer, the game screen's machine and bar, whether the machine waits for the
+// player, the reward notification on it, the item that closes it, and where a
 // node's middle is in the window.
 #pragma once
 
@@ -7,7 +8,10 @@
 #include "engine/base/Node.h"
 #include "engine/base/Scene.h"
 
+class BottomBarInGameplayNode;
+class GameplayScene;
 class RewardNotificationNode;
+class SlotMachineNode;
 
 namespace tour {
 
@@ -21,6 +25,15 @@ T* top() {
     }
     return dynamic_cast<T*>(scene->children().front());
 }
+
+// The game screen when it is on top, its machine and its bottom bar.
+GameplayScene* gameplay();
+SlotMachineNode* machine();
+BottomBarInGameplayNode* gameplayBar();
+
+// The machine waits for the player: reels still, the win paid, nothing over it
+// (the caller knows whether an ad is up).
+bool machineAtRest(bool adShown);
 
 // The last reward notification on the top layer.
 RewardNotificationNode* shownNotification();
