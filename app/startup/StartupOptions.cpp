@@ -25,6 +25,31 @@ bool parseSize(std::string const& text, int& width, int& height) {
     return size.has_value();
 }
 
+// --tour DIR and --monkey DIR play the game from launch on their own steps: headless, saving into
+// DIR, seed 1 unless one is given, and a fresh save in DIR/save unless --data-dir names one.
+// Returns what is wrong with the rest of the command line, or nothing.
+std::string playFromLaunch(std::string const& flag, std::string const& folder, StartupOptions& options) {
+    if (options.framesGiven || options.shotEveryGiven) {
+        return flag + " plays its own steps: leave out --frames and --shot-every";
+    }
+    if (!options.screenshotDir.empty() && options.screenshotDir != folder) {
+        return flag + " saves into its own folder: leave out --screenshot-dir";
+    }
+    if (options.history) {
+        return flag + " plays the game: leave out --history";
+    }
+    options.headless = true;
+    options.screenshotDir = folder;
+    if (!options.seed) {
+        options.seed = 1;
+    }
+    if (options.dataDir.empty()) {
+        options.dataDir = folder + "/save";
+        options.freshDataDir = true;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string startupUsage() {
@@ -168,40 +193,14 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
             break;
         }
     }
-    if (result.error.empty() && !options.monkeyDir.empty()) {
-        if (!options.tourDir.empty() || !options.screenshotDir.empty()) {
-            result.error = "--monkey plays on its own: leave out --tour and --screenshot-dir";
-            return result;
-        }
-        options.headless = true;
-        options.screenshotDir = options.monkeyDir;
-        if (!options.seed) {
-            options.seed = 1;
-        }
-        if (options.dataDir.empty()) {
-            options.dataDir = options.monkeyDir + "/save";
-            options.freshDataDir = true;
-        }
-        return result;
+    if (result.error.empty() && !options.monkeyDir.empty() &&
+        (!options.tourDir.empty() || !options.screenshotDir.empty())) {
+        result.error = "--monkey plays on its own: leave out --tour and --screenshot-dir";
     }
-    if (result.error.empty() && !options.tourDir.empty()) {
-        if (options.framesGiven || options.shotEveryGiven) {
-            result.error = "--tour plays its own steps: leave out --frames and --shot-every";
-            return result;
-        }
-        if (!options.screenshotDir.empty() && options.screenshotDir != options.tourDir) {
-            result.error = "--tour saves into its own folder: leave out --screenshot-dir";
-            return result;
-        }
-        options.headless = true;
-        options.screenshotDir = options.tourDir;
-        if (!options.seed) {
-            options.seed = 1;
-        }
-        if (options.dataDir.empty()) {
-            options.dataDir = options.tourDir + "/save";
-            options.freshDataDir = true;
-        }
+    if (result.error.empty() && !options.monkeyDir.empty()) {
+        result.error = playFromLaunch("--monkey", options.monkeyDir, options);
+    } else if (result.error.empty() && !options.tourDir.empty()) {
+        result.error = playFromLaunch("--tour", options.tourDir, options);
     }
     if (result.error.empty() && options.historyJson && !options.history) {
         result.error = "--json works with --history only";
@@ -211,8 +210,8 @@ StartupOptionsResult parseStartupOptions(std::vector<std::string> const& args) {
             result.error = "--autoplay plays on a save of its own: give --data-dir";
             return result;
         }
-        if (!options.tourDir.empty() || options.history) {
-            result.error = "--autoplay goes with neither --tour nor --history";
+        if (!options.tourDir.empty() || !options.monkeyDir.empty() || options.history) {
+            result.error = "--autoplay goes with neither --tour nor --history nor --monkey";
             return result;
         }
         options.headless = true;

@@ -77,25 +77,31 @@ int runScreenshots(StartupOptions const& options) {
     });
 }
 
-// --tour DIR: a new game on the tour's own clock, the same on every run.
-int runTour(StartupOptions const& options) {
+// The start shared by --tour and --monkey: the fresh save they asked for, and the tour's clock.
+// False (with the reason printed) when the save cannot be made.
+bool prepareTourStart(StartupOptions const& options) {
     std::string why;
     if (options.freshDataDir && !tour::prepareFreshSave(options.dataDir, why)) {
         std::fprintf(stderr, "slotgame: %s\n", why.c_str());
-        return 1;
+        return false;
     }
     tour::prepareClock();
+    return true;
+}
+
+// --tour DIR: a new game on the tour's own clock, the same on every run.
+int runTour(StartupOptions const& options) {
+    if (!prepareTourStart(options)) {
+        return 1;
+    }
     return playTheGame(options, tour::runGameTour);
 }
 
 // --monkey DIR: random input over the whole game on the tour's clock; exits 1 when a check failed.
 int runMonkey(StartupOptions const& options) {
-    std::string why;
-    if (options.freshDataDir && !tour::prepareFreshSave(options.dataDir, why)) {
-        std::fprintf(stderr, "slotgame: %s\n", why.c_str());
+    if (!prepareTourStart(options)) {
         return 1;
     }
-    tour::prepareClock();
     monkey::MonkeyOptions monkeyOptions;
     monkeyOptions.seed = static_cast<uint64_t>(options.seed.value_or(1));
     monkeyOptions.events = options.monkeyEvents;
