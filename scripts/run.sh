@@ -7,7 +7,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh" release
 program="${1:-slotgame}"
 [ $# -gt 0 ] && shift
-exe="$(find "$root/build" -type f -name "$program" -perm -u+x | head -n 1)"
+# The build's own program, never the copy the .deb check staged under _CPack_Packages.
+exe="$root/build/bin/$program"
+if [ ! -x "$exe" ]; then
+  exe="$(find "$root/build" -path "$root/build/_CPack_Packages" -prune -o -type f -name "$program" -perm -u+x -print | head -n 1)"
+fi
 if [ -z "$exe" ]; then
   echo "run: no program named $program was built" >&2
   exit 2
