@@ -23,6 +23,8 @@
 #include "tools/screenshots/GameplayScreenshots.h"
 #include "scenes/mainmenu/MainMenuScene.h"
 #include "slotmachine/SlotMachineNode.h"
+#include "state/CoinKeeper.h"
+#include "state/CoinLedger.h"
 #include "state/PlayerManager.h"
 #include "state/RewardsManager.h"
 #include "tools/tour/GameTour.h"
@@ -183,7 +185,8 @@ private:
     bool alertShown() const { return overlay_ != nullptr && overlay_->isAlertShown(); }
     bool machineAtRest() const { return tour::machineAtRest(adShown()); }
 
-    // A balance the game rests at (the machine still with its win paid, or the menu), once per change.
+    // A balance the game rests at (the machine still with its win paid, or the menu), once per change,
+    // with the ledger's entries written so far: the harness places a killed save's entries between two rests.
     void reportRest() {
         SlotMachineNode* slot = machine();
         bool const resting = (slot != nullptr && slot->getState() != SlotMachineNode::Spinning &&
@@ -194,11 +197,13 @@ private:
         }
         PlayerManager* player = PlayerManager::manager();
         int64_t const balance = player->getCoinsAmount().getAmount();
-        int const freeSpins = player->getFreeSpinsCount();
+        // In the menu the series waits in the save until the game screen takes it up again.
+        int const freeSpins = slot != nullptr ? player->getFreeSpinsCount() : CoinKeeper::savedSeries().left;
         if (balance != restBalance_ || freeSpins != restFreeSpins_) {
             restBalance_ = balance;
             restFreeSpins_ = freeSpins;
-            std::printf("AUTOPLAY rest balance=%lld freespins=%d\n", static_cast<long long>(balance), freeSpins);
+            std::printf("AUTOPLAY rest balance=%lld freespins=%d ledger=%lld\n", static_cast<long long>(balance),
+                        freeSpins, static_cast<long long>(CoinLedger::count()));
             std::fflush(stdout);
         }
     }

@@ -1,0 +1,262 @@
+#include "tools/crash/Checks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace crash {
+namespace {
+
+std::string coins(int64_t amount) { return std::to_string(amount); }
+
+std::string point(RestPoint const& p) {
+    return coins(p.balance) + " coins, " + std::to_string(p.freeSpins) + " free spins (ledger " +
+           std::to_string(p.ledger) + ")";
+}
+
+LedgerLine const* entryNumbered(std::vector<LedgerLine> const& ledger, int64_t number) {
+    auto found = std::find_if(ledger.begin(), ledger.end(), [number](LedgerLine const& e) { return e.number == number; });
+    return found != ledger.end() ? &*found : nullptr;
+}
+
+struct Expected {
+    int64_t balance = 0;
+    int freeSpins = 0;
+};
+
+class KillCheck {
+public:
+    KillCheck(KillRecord const& kill, Figures& figures) : kill_(kill), figures_(figures) {}
+
+    std::vector<std::string> run() {
+        checkStores();
+        checkPlayedAlike();
+        checkSettlement();
+        checkCoins();
+        checkLedger();
+        return problems_;
+    }
+
+private:
+    void problem(std::string what) { problems_.push_back(std::move(what)); }
+
+    void checkStores() {
+        SaveState const& killed = kill_.killed;
+        if (killed.condition == SaveState::Condition::Damaged) {
+            ++figures_.corrupt;
+            problem("the store fails its integrity check after the kill: " + killed.problem);
+        } else if (!killed.readable()) {
+            ++figures_.unreadable;
+            problem("the save cannot be read after the kill: " +
+                    (killed.problem.empty() ? std::string("there is none") : killed.problem));
+        }
+        if (kill_.restartStatus != 0) {
+            ++figures_.restartFailures;
+            problem("the restart ended with status " + std::to_string(kill_.restartStatus));
+        }
+        SaveState const& settled = kill_.settled;
+        if (settled.condition == SaveState::Condition::Damaged) {
+            ++figures_.corrupt;
+            problem("the store fails its integrity check after the restart: " + settled.problem);
+        } else if (!settled.readable()) {
+            ++figures_.unreadable;
+            problem("the save cannot be read after the restart: " + settled.problem);
+        }
+    }
+
+    // The killed run printed the reference's resting points, in order, as far as it came.
+    void checkPlayedAlike() {
+        std::vector<RestPoint> const& reached = kill_.reached;
+        std::vector<RestPoint> const& expected = kill_.expected;
+        auto same = [](RestPoint const& a, RestPoint const& b) {
+            return a.balance == b.balance && a.freeSpins == b.freeSpins && a.ledger == b.ledger;
+        };
+        if (expected.empty() || reached.size() > expected.size() ||
+            !std::equal(reached.begin(), reached.end(), expected.begin(), same)) {
+            ++figures_.ledgerMismatches;
+            problem("the killed run did not play as its reference did (not the same resting points)");
+            return;
+        }
+        last_ = reached.empty() ? expected.front() : reached.back();
+        size_t const at = reached.empty() ? 0 : reached.size() - 1;
+        next_ = at + 1 < expected.size() ? expected[at + 1] : last_;
+        comparable_ = true;
+    }
+
+    void checkSettlement() {
+        SaveState const& killed = kill_.killed;
+        SaveState const& settled = kill_.settled;
+        if (!killed.readable() || !settled.readable()) {
+            return;
+        }
+        if (comparable_ && (killed.balance != last_.balance || killed.pending())) {
+            ++figures_.interrupted;
+        }
+        if (settled.balance != killed.settled()) {
+            ++figures_.settlementMismatches;
+            problem("settled " + coins(settled.balance) + " is not stored " + coins(killed.balance) + " + owed " +
+                    coins(killed.owedCoins) + " + double-up in play " + coins(killed.doubleUp));
+        } else if (settled.pending()) {
+            ++figures_.settlementMismatches;
+            problem("the restart left something owed: " + coins(settled.owedCoins) + " coins, " +
+                    coins(settled.doubleUp) + " in a double-up");
+        }
+    }
+
+    // The free spins the reference had after entry `number`: those of the last rest, then each
+    // round of its ledger since (a free spin played, free spins awarded) as the series counts them.
+    std::optional<int> freeSpinsAfter(int64_t number) const {
+        int spins = last_.freeSpins;
+        for (int64_t n = last_.ledger + 1; n <= number; ++n) {
+            LedgerLine const* entry = entryNumbered(kill_.referenceLedger, n);
+            if (entry == nullptr) {
+                return std::nullopt;
+            }
+            if (entry->kind == "round") {
+                spins = std::max(0, spins - (entry->freeSpin ? 1 : 0)) + entry->freeSpinsWon;
+            }
+        }
+        return spins;
+    }
+
+    void checkCoins() {
+        SaveState const& killed = kill_.killed;
+        SaveState const& settled = kill_.settled;
+        if (!comparable_ || !killed.readable() || !settled.readable()) {
+            return;
+        }
+        int64_t const entries = killed.ledgerCount;
+        if (entries < last_.ledger || entries > next_.ledger) {
+            ++figures_.savesOutOfPlace;
+            problem("the save holds " + std::to_string(entries) + " ledger entries: the killed run had " +
+                    std::to_string(last_.ledger) + " at its last rest, the reference " + std::to_string(next_.ledger) +
+                    " at its next (" + (entries < last_.ledger ? "rolled back" : "ahead of the reference") + ")");
+            // Rolled back: against what the killed run had for sure; ahead: against where the reference went.
+            bool const back = entries < last_.ledger;
+            RestPoint const& owed = back ? last_ : next_;
+            compare({owed.balance, owed.freeSpins}, back ? "the last rest" : "the next rest");
+            return;
+        }
+        if (entries > last_.ledger && entries < next_.ledger) {
+            ++figures_.betweenRests;
+        }
+        LedgerLine const* entry = entryNumbered(kill_.referenceLedger, entries);
+        std::optional<int> const spins = freeSpinsAfter(entries);
+        if (entry == nullptr || !spins) {
+            ++figures_.uncheckable;
+            problem("the reference's ledger no longer holds entries " + std::to_string(last_.ledger + 1) + " to " +
+                    std::to_string(entries) + " (it keeps the newest " + std::to_string(kill_.referenceLedger.size()) + ")");
+            return;
+        }
+        // A double-up cut short gives its stake back on start-up; one whose guess was right
+        // and not yet taken gives what the reference then took, and stands at its next rest.
+        bool const doubleUp = entry->kind == "double-up-in";
+        if (doubleUp && settled.balance == next_.balance && settled.freeSpins == next_.freeSpins) {
+            return;
+        }
+        compare({entry->balance + (doubleUp ? entry->stake : 0), *spins}, "the reference after ledger entry " +
+                                                                            std::to_string(entries));
+    }
+
+    void compare(Expected const& expected, std::string const& where) {
+        SaveState const& settled = kill_.settled;
+        std::string const context = ", " + where + " had " + coins(expected.balance) + " coins and " +
+                                    std::to_string(expected.freeSpins) + " free spins (rested at " + point(last_) +
+                                    ", then " + point(next_) + ")";
+        if (settled.balance < expected.balance) {
+            figures_.coinsLost += expected.balance - settled.balance;
+            ++figures_.killsLosingCoins;
+            problem("coins lost: settled " + coins(settled.balance) + context);
+        } else if (settled.balance > expected.balance) {
+            figures_.coinsDoubled += settled.balance - expected.balance;
+            ++figures_.killsDoublingCoins;
+            problem("coins doubled: settled " + coins(settled.balance) + context);
+        }
+        if (settled.freeSpins < expected.freeSpins) {
+            figures_.freeSpinsLost += expected.freeSpins - settled.freeSpins;
+            problem("free spins lost: " + std::to_string(settled.freeSpins) + " left" + context);
+        } else if (settled.freeSpins > expected.freeSpins) {
+            figures_.freeSpinsGained += settled.freeSpins - expected.freeSpins;
+            problem("free spins gained: " + std::to_string(settled.freeSpins) + " left" + context);
+        }
+    }
+
+    // `--history`'s newest balance is the stored one, and its entries are the reference's.
+    void checkLedger() {
+        if (kill_.referenceLedger.empty()) {
+            ++figures_.uncheckable;
+            problem("the reference's --history printed no ledger");
+            return;
+        }
+        std::vector<LedgerLine> entries = kill_.settledLedger;
+        if (kill_.historyStatus != 0 || entries.empty() || entries.front().balance != kill_.settled.balance) {
+            ++figures_.historyMismatches;
+            problem("--history's newest balance is not the stored " + coins(kill_.settled.balance));
+            return;
+        }
+        // A double-up cut short is given back on start-up: that entry is the restart's own.
+        SaveState const& killed = kill_.killed;
+        if (killed.doubleUp > 0 && entries.front().kind == "double-up-out" && entries.front().win == killed.doubleUp &&
+            entries.front().number == killed.ledgerCount + 1) {
+            entries.erase(entries.begin());
+        }
+        if (!entries.empty() && entries.front().number != killed.ledgerCount) {
+            ++figures_.ledgerMismatches;
+            problem("the settled ledger's newest entry is number " + std::to_string(entries.front().number) +
+                    ", the killed save had written " + std::to_string(killed.ledgerCount));
+            return;
+        }
+        for (LedgerLine const& entry : entries) {
+            LedgerLine const* theirs = entryNumbered(kill_.referenceLedger, entry.number);
+            if (theirs != nullptr && theirs->text != entry.text) {
+                ++figures_.ledgerMismatches;
+                problem("the settled ledger differs from the reference at entry " + std::to_string(entry.number) + ": " +
+                        entry.text);
+                return;
+            }
+        }
+    }
+
+    KillRecord const& kill_;
+    Figures& figures_;
+    std::vector<std::string> problems_;
+    bool comparable_ = false;
+    RestPoint last_;
+    RestPoint next_;
+};
+
+} // namespace
+
+bool Figures::clean() const {
+    return corrupt == 0 && unreadable == 0 && restartFailures == 0 && referenceRetries == 0 && coinsLost == 0 &&
+           coinsDoubled == 0 && freeSpinsLost == 0 && freeSpinsGained == 0 && savesOutOfPlace == 0 &&
+           settlementMismatches == 0 && historyMismatches == 0 && ledgerMismatches == 0 && uncheckable == 0;
+}
+
+std::vector<std::string> checkKill(KillRecord const& kill, Figures& figures) { return KillCheck(kill, figures).run(); }
+
+std::string report(Figures const& f) {
+    std::string out;
+    char line[200];
+    auto add = [&](char const* format, auto... values) {
+        std::snprintf(line, sizeof line, format, values...);
+        out += line;
+    };
+    add("kills: %d (runs that ended before their kill: %d)\n", f.kills, f.finishedFirst);
+    add("rounds interrupted: %d (the save's ledger between two resting points: %d)\n", f.interrupted,
+        f.betweenRests);
+    add("corrupt stores: %d (saves not to be read: %d)\n", f.corrupt, f.unreadable);
+    add("coins lost: %lld (in %d kills)\n", static_cast<long long>(f.coinsLost), f.killsLosingCoins);
+    add("coins doubled: %lld (in %d kills)\n", static_cast<long long>(f.coinsDoubled), f.killsDoublingCoins);
+    add("free spins lost: %d, gained: %d\n", f.freeSpinsLost, f.freeSpinsGained);
+    add("saves rolled back or ahead of the reference: %d\n", f.savesOutOfPlace);
+    add("settled balance not stored + owed: %d\n", f.settlementMismatches);
+    add("ledger: history mismatches %d, ledger mismatches %d, not checkable %d\n", f.historyMismatches,
+        f.ledgerMismatches, f.uncheckable);
+    add("restart failures: %d\n", f.restartFailures);
+    add("uninterrupted runs that failed, then passed from the same save (not replayable): %d\n", f.referenceRetries);
+    out += f.clean() ? "PASS\n" : "FAIL\n";
+    return out;
+}
+
+} // namespace crash

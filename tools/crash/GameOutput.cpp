@@ -1,0 +1,105 @@
+#include "tools/crash/GameOutput.h"
+
+#include <cstdlib>
+
+namespace crash {
+namespace {
+
+// Calls `each` with every complete line of `output`; `lastToo` takes an unfinished last line as well.
+template <typename Each>
+void forEachLine(std::string const& output, bool lastToo, Each each) {
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t const end = output.find('\n', start);
+        if (end == std::string::npos) {
+            if (lastToo) {
+                each(output.substr(start));
+            }
+            return;
+        }
+        each(output.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::string textField(std::string const& line, std::string const& name) {
+    std::string const key = "\"" + name + "\":\"";
+    size_t const at = line.find(key);
+    if (at == std::string::npos) {
+        return "";
+    }
+    size_t const end = line.find('"', at + key.size());
+    return end == std::string::npos ? "" : line.substr(at + key.size(), end - at - key.size());
+}
+
+// The free spins a round's specials award (action 1), each special one object of "specials".
+int freeSpinsAwarded(std::string const& line) {
+    size_t at = line.find("\"specials\":[");
+    if (at == std::string::npos) {
+        return 0;
+    }
+    size_t const end = line.find(']', at);
+    int spins = 0;
+    while ((at = line.find('{', at)) != std::string::npos && at < end) {
+        size_t const close = line.find('}', at);
+        std::string const special = line.substr(at, close - at + 1);
+        if (field(special, "action") == 1) {
+            spins += static_cast<int>(field(special, "value").value_or(0));
+        }
+        at = close;
+    }
+    return spins;
+}
+
+} // namespace
+
+std::optional<int64_t> field(std::string const& line, std::string const& name) {
+    for (std::string const& key : {"\"" + name + "\":", name + "="}) {
+        size_t at = line.find(key);
+        if (at != std::string::npos) {
+            at += key.size();
+            while (at < line.size() && (line[at] == ' ' || line[at] == '"')) {
+                ++at;
+            }
+            char* end = nullptr;
+            long long const value = std::strtoll(line.c_str() + at, &end, 10);
+            if (end != line.c_str() + at) {
+                return value;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<RestPoint> restPoints(std::string const& output) {
+    std::vector<RestPoint> points;
+    forEachLine(output, false, [&](std::string const& line) {
+        if (line.rfind("AUTOPLAY rest ", 0) == 0) {
+            points.push_back({field(line, "balance").value_or(-1), static_cast<int>(field(line, "freespins").value_or(-1)),
+                              field(line, "ledger").value_or(-1)});
+        }
+    });
+    return points;
+}
+
+std::vector<LedgerLine> ledgerLines(std::string const& output) {
+    std::vector<LedgerLine> lines;
+    forEachLine(output, true, [&](std::string const& line) {
+        if (line.empty() || line.front() != '{' || !field(line, "balance") || !field(line, "number")) {
+            return;
+        }
+        LedgerLine entry;
+        entry.text = line;
+        entry.kind = textField(line, "kind");
+        entry.number = *field(line, "number");
+        entry.stake = field(line, "stake").value_or(0);
+        entry.win = field(line, "win").value_or(0);
+        entry.balance = *field(line, "balance");
+        entry.freeSpin = line.find("\"freeSpin\":true") != std::string::npos;
+        entry.freeSpinsWon = freeSpinsAwarded(line);
+        lines.push_back(std::move(entry));
+    });
+    return lines;
+}
+
+} // namespace crash

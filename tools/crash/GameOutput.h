@@ -1,0 +1,41 @@
+// What the harness reads from the game's output: the autoplay's resting points
+// and the ledger `slotgame --history --json` prints.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace crash {
+
+// The number after `"name":` or `name=` in a line; nothing when it is not there.
+std::optional<int64_t> field(std::string const& line, std::string const& name);
+
+// A moment the autoplay's game was at rest: its balance, its free spins, and how
+// many ledger entries the save had written by then.
+struct RestPoint {
+    int64_t balance = 0;
+    int freeSpins = 0;
+    int64_t ledger = 0;
+};
+
+// The autoplay's "AUTOPLAY rest" lines, in order (a line the kill cut short is left out).
+std::vector<RestPoint> restPoints(std::string const& output);
+
+// One line of `--history --json`.
+struct LedgerLine {
+    std::string text;
+    std::string kind;
+    int64_t number = 0;
+    int64_t stake = 0;
+    int64_t win = 0;
+    int64_t balance = 0;
+    bool freeSpin = false;  // a round's free spin: one spin of the series played
+    int freeSpinsWon = 0;   // free spins the round's specials award
+};
+
+// The entries of `--history --json`, newest first as printed.
+std::vector<LedgerLine> ledgerLines(std::string const& output);
+
+} // namespace crash
