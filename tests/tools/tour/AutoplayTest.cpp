@@ -75,7 +75,10 @@ TEST(Autoplay, AKeptSeriesLongerThanFiveMinutesOfGameTimeIsPlayedToItsEnd) {
     }
     EXPECT_TRUE(restored) << run.output;
     ASSERT_FALSE(rests.empty());
+    // The menu comes first: its rest counts the series that waits in the save.
+    EXPECT_EQ(field(rests.front(), "freespins"), kKept) << rests.front();
     EXPECT_EQ(field(rests.back(), "freespins"), 0) << rests.back();
+    EXPECT_GE(field(rests.back(), "ledger"), field(rests.front(), "ledger") + kKept) << "one entry a spin at least";
 }
 
 } // namespace
