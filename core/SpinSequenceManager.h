@@ -53,6 +53,14 @@ public:
     // Forgets the presented awards, for tools that replay a fresh process.
     static void resetFreeSpinAwards();
 
+    // Whether a paying line's record carries the line's rows and the rule's
+    // pattern, symbols and animation, as the screens and the coin ledger need
+    // (the default), or only the line number, the rule's index, multiplier and
+    // wild flag and the win, with those texts and lists empty: enough for a
+    // tool that counts wins, and it copies no string for every paying line.
+    void setFullLineRecords(bool full) { fullLineRecords_ = full; }
+    bool fullLineRecords() const { return fullLineRecords_; }
+
     // The win evaluation of the grid now in the model.
     LastSpinEventParamsStruct checkWinStates(ModelLevel* model, bool isNewSpin);
     // The same into an existing record, reusing its vectors' capacity.
@@ -236,4 +244,5 @@ private:
     RecordVectors<SlotWinSpecialStruct> specialWinRecords_;
     // The random source of the grid draws while a step generates its tries.
     trevok::RandomStream* stream_ = nullptr;
+    bool fullLineRecords_ = true;
 };

@@ -188,6 +188,27 @@ inline void countSymbols(CompiledMachine const& machine, SymbolGrid const& grid,
     countSymbolsAnyShape(machine, grid, cols, rows, counts);
 }
 
+// A record kept from an earlier result without its texts and lists (as a
+// default record has them), keeping their storage.
+void clearLineTexts(SlotWinLineStruct& win) {
+    win.rowsText.clear();
+    win.rows.clear();
+    win.pattern.clear();
+    win.patternSymbols.clear();
+    SymbolAnimation& animation = win.animation;
+    SymbolAnimation const none;
+    animation.animationType = none.animationType;
+    animation.duration = none.duration;
+    animation.repeatCount = none.repeatCount;
+    animation.winSoundName.clear();
+    animation.winSoundVolume = none.winSoundVolume;
+    animation.overlayBackgroundFrame.clear();
+    animation.framesPattern.clear();
+    animation.framesSpec.clear();
+    animation.overlayScale = none.overlayScale;
+    animation.overlayOffset = none.overlayOffset;
+}
+
 } // namespace
 
 void SpinSequenceManager::evaluateSpecials(Step const& step, bool isNewSpin, Outcome& outcome) {
@@ -495,13 +516,17 @@ void SpinSequenceManager::buildResult(Step const& step, Outcome const& outcome, 
         SlotWinRuleStruct const& rule = model.logic_winRules[static_cast<size_t>(paid.ruleIndex)];
         SlotWinLineStruct& win = result.winLines[i];
         win.lineNumber = line.lineNumber;
-        win.rowsText = line.rowsText;
-        win.rows = line.rows;
-        win.pattern = rule.pattern;
-        win.patternSymbols = rule.patternSymbols;
+        if (fullLineRecords_) {
+            win.rowsText = line.rowsText;
+            win.rows = line.rows;
+            win.pattern = rule.pattern;
+            win.patternSymbols = rule.patternSymbols;
+            win.animation = rule.animation;
+        } else {
+            clearLineTexts(win);
+        }
         win.multiplier = rule.multiplier;
         win.wildAllowed = rule.wildAllowed;
-        win.animation = rule.animation;
         win.winAmount = paid.win;
         win.ruleIndex = paid.ruleIndex;
     }

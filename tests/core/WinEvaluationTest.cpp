@@ -370,4 +370,58 @@ TEST_F(RandomGrids, AReusedResultMatchesAFreshOne) {
     EXPECT_EQ(sizes, 0x3Fu) << "from no paying line to five and more";
 }
 
+// Light line records (a counting tool's) carry what a full one says about
+// the line, the rule and the win, and nothing of the texts and lists, also
+// in a record that held a full result before; a full result after light ones
+// has every text again.
+TEST_F(RandomGrids, LightLineRecordsKeepTheRuleAndTheWinOnly) {
+    auto numbers = [](LastSpinEventParamsStruct const& result) {
+        std::string text = std::to_string(result.totalWin.amount) + "/" + std::to_string(result.stepWin.amount);
+        for (SlotWinLineStruct const& line : result.winLines) {
+            text += " " + std::to_string(line.lineNumber) + ":" + std::to_string(line.ruleIndex) + ":" +
+                    std::to_string(line.multiplier) + ":" + (line.wildAllowed ? "w" : "-") + ":" +
+                    std::to_string(line.winAmount.amount);
+        }
+        for (SlotWinSpecialStruct const& special : result.specialWins) {
+            text += " " + special.symbolId + "x" + std::to_string(special.symbolsCount);
+        }
+        return text;
+    };
+    for (SlotWinRuleStruct& rule : model.logic_winRules) {
+        rule.animation.winSoundName = "win.ogg";
+        rule.animation.framesSpec = "win_%02d.png:1-8";
+    }
+    model.markRulesChanged();
+    SymbolAnimation const none;
+    LastSpinEventParamsStruct reused;
+    int light = 0;
+    for (int grid = 0; grid < 1500; ++grid) {
+        next();
+        LastSpinEventParamsStruct const full = evaluate();
+        bool const lightNow = grid % 3 != 0;
+        engine.setFullLineRecords(!lightNow);
+        engine.checkWinStates(&model, true, reused);
+        engine.setFullLineRecords(true);
+        ASSERT_EQ(numbers(reused), numbers(full)) << "grid " << grid;
+        if (!lightNow) {
+            ASSERT_EQ(describe(reused), describe(full)) << "grid " << grid;
+            continue;
+        }
+        for (SlotWinLineStruct const& line : reused.winLines) {
+            ++light;
+            ASSERT_TRUE(line.rowsText.empty() && line.rows.empty() && line.pattern.empty() &&
+                        line.patternSymbols.empty())
+                << "grid " << grid;
+            SymbolAnimation const& a = line.animation;
+            ASSERT_TRUE(a.animationType == none.animationType && a.duration == none.duration &&
+                        a.repeatCount == none.repeatCount && a.winSoundName.empty() &&
+                        a.winSoundVolume == none.winSoundVolume && a.overlayBackgroundFrame.empty() &&
+                        a.framesPattern.empty() && a.framesSpec.empty() && a.overlayScale == none.overlayScale &&
+                        a.overlayOffset.x == 0.0f && a.overlayOffset.y == 0.0f)
+                << "grid " << grid;
+        }
+    }
+    EXPECT_GT(light, 300) << "light records were made, many after full ones";
+}
+
 } // namespace

@@ -49,6 +49,8 @@ void startFreshGame(SpinCycle& cycle, uint64_t seed, int level, std::vector<Tuni
     UserVarsManager::manager()->resetForNewStore();
     PlayerManager::manager()->resetForNewStore();
     SpinSequenceManager::manager() = SpinSequenceManager();
+    // The sums read a paying line's rule and win, never its texts.
+    SpinSequenceManager::manager().setFullLineRecords(false);
     SpinSequenceManager::resetFreeSpinAwards();
     SequenceGenParams::incBuildVersion();
     WheelOfFortuneRules::resetCoinsRewardOrder();
@@ -276,10 +278,15 @@ RunSums runMachineWorker(SimPlan const& plan, int index, WorkerProgress* progres
             break; // the last round's free spins are played out first
         }
         // The machine, not the player: same level, same stake, same balance before every spin.
+        // Only what the last spin changed is written back.
         model->logic_betValue = UserMoney(static_cast<long long>(plan.stake.bet));
         model->logic_linesCount = plan.stake.lines;
-        player->setCoinsAmount(balance);
-        player->setLevelExperience(0);
+        if (player->getCoinsAmount() != balance) {
+            player->setCoinsAmount(balance);
+        }
+        if (player->getLevelExperience() != 0) {
+            player->setLevelExperience(0);
+        }
         if (!game.playOneSpin()) {
             break; // cannot happen while the balance covers the stake
         }
