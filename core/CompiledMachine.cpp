@@ -12,6 +12,13 @@ int singleChar(std::string const& text) { return text.size() == 1 ? static_cast<
 
 } // namespace
 
+bool CompiledMachine::sameLongTexts(ModelLevel const& m) const {
+    using compiled_machine_detail::sameText;
+    return sameText(wild, m.logic_symbolWild) && sameText(scatter, m.logic_symbolScatter) &&
+           sameText(bonus, m.logic_symbolBonus) && sameText(any, m.logic_symbolAny) &&
+           sameText(zeroState, m.logic_symbolZeroState) && sameText(video, m.logic_symbolRewardedVideo);
+}
+
 void CompiledMachine::build(ModelLevel const& m) {
     *this = CompiledMachine();
     built = true;
@@ -27,6 +34,11 @@ void CompiledMachine::build(ModelLevel const& m) {
     any = m.logic_symbolAny;
     zeroState = m.logic_symbolZeroState;
     video = m.logic_symbolRewardedVideo;
+    std::string const* texts[6] = {&wild, &scatter, &bonus, &any, &zeroState, &video};
+    for (size_t i = 0; i < 6; ++i) {
+        textKeys[i] = textKey(*texts[i]);
+        longTexts = longTexts || texts[i]->size() > 1;
+    }
 
     int anyChar = singleChar(any);
     wildChar = singleChar(wild);

@@ -46,6 +46,13 @@ struct CompiledMachine {
     size_t winRulesCount = 0, specialRulesCount = 0, symbolsCount = 0, poolLength = 0;
     int columns = -1;
     std::string wild, scatter, bonus, any, zeroState, video;
+    // The six texts' lengths and first bytes (textKey), and whether one is longer than a character.
+    uint64_t textKeys[6] = {};
+    bool longTexts = false;
+    // A text's length and first byte (the terminating zero of an empty one) in one number.
+    static uint64_t textKey(std::string const& text) {
+        return static_cast<uint64_t>(text.size()) ^ static_cast<uint64_t>(static_cast<unsigned char>(*text.c_str())) << 56;
+    }
 
     int codeCount = 2;
     uint8_t codeOf[256] = {};
@@ -107,6 +114,8 @@ struct CompiledMachine {
 
     // Defined in ModelLevel.h, next to the fields it compares.
     inline bool isCurrentFor(ModelLevel const& model) const;
+    // The texts compared whole, for a machine with a text longer than one character.
+    bool sameLongTexts(ModelLevel const& model) const;
     void build(ModelLevel const& model);
     void buildDrawCodes(ModelLevel const& model);
 

@@ -172,13 +172,20 @@ __attribute__((always_inline)) inline bool sameText(std::string const& a, std::s
 }
 } // namespace compiled_machine_detail
 
-// Asked once per spin step, so inline and cheap.
+// Asked once per spin step, so inline and cheap: every count and the texts'
+// lengths and first bytes are compared without a branch between them; only
+// texts longer than one character are compared further.
 inline bool CompiledMachine::isCurrentFor(ModelLevel const& m) const {
-    using compiled_machine_detail::sameText;
-    return built && rulesVersion == m.logic_rulesVersion && winRulesCount == m.logic_winRules.size() &&
-           specialRulesCount == m.logic_specialRules.size() && symbolsCount == m.logic_symbolsParams.size() &&
-           poolLength == m.logic_symbolsPool.size() && columns == m.logic_slotColsCount &&
-           sameText(wild, m.logic_symbolWild) && sameText(scatter, m.logic_symbolScatter) &&
-           sameText(bonus, m.logic_symbolBonus) && sameText(any, m.logic_symbolAny) &&
-           sameText(zeroState, m.logic_symbolZeroState) && sameText(video, m.logic_symbolRewardedVideo);
+    uint64_t differs = (static_cast<uint64_t>(static_cast<uint32_t>(rulesVersion ^ m.logic_rulesVersion))) |
+                       (winRulesCount ^ m.logic_winRules.size()) | (specialRulesCount ^ m.logic_specialRules.size()) |
+                       (symbolsCount ^ m.logic_symbolsParams.size()) | (poolLength ^ m.logic_symbolsPool.size()) |
+                       static_cast<uint32_t>(columns ^ m.logic_slotColsCount) |
+                       (textKeys[0] ^ textKey(m.logic_symbolWild)) | (textKeys[1] ^ textKey(m.logic_symbolScatter)) |
+                       (textKeys[2] ^ textKey(m.logic_symbolBonus)) | (textKeys[3] ^ textKey(m.logic_symbolAny)) |
+                       (textKeys[4] ^ textKey(m.logic_symbolZeroState)) |
+                       (textKeys[5] ^ textKey(m.logic_symbolRewardedVideo));
+    if (!built || differs != 0) {
+        return false;
+    }
+    return !longTexts || sameLongTexts(m);
 }

@@ -202,4 +202,59 @@ TEST(ModelLevelBets, KeptLevelLimitsFollowEveryChangeTheyAreKeptAgainst) {
     }
 }
 
+// The compiled rules are built again after every visible change (each count,
+// each special symbol's text, the version), and only then: a rule edited in
+// place without markRulesChanged() is still read as compiled.
+TEST(ModelLevelCompiled, RebuiltAfterEveryVisibleChangeAndOnlyThen) {
+    FakePlayer player;
+    struct Case {
+        char const* change;
+        void (*apply)(ModelLevel&);
+    };
+    Case const cases[] = {
+        {"the version", [](ModelLevel& m) { m.markRulesChanged(); }},
+        {"a pay rule added", [](ModelLevel& m) { m.logic_winRules.push_back(m.logic_winRules.front()); }},
+        {"a special rule removed", [](ModelLevel& m) { m.logic_specialRules.pop_back(); }},
+        {"a symbol added", [](ModelLevel& m) { m.logic_symbolsParams["Q"].symbolId = "Q"; }},
+        {"the pool longer", [](ModelLevel& m) { m.logic_symbolsPool += "1"; }},
+        {"the columns", [](ModelLevel& m) { m.logic_slotColsCount = 4; }},
+        {"another wild", [](ModelLevel& m) { m.logic_symbolWild = "W"; }},
+        {"another scatter", [](ModelLevel& m) { m.logic_symbolScatter = "T"; }},
+        {"no bonus", [](ModelLevel& m) { m.logic_symbolBonus.clear(); }},
+        {"a longer any-mark, same first byte", [](ModelLevel& m) { m.logic_symbolAny = "--"; }},
+        {"a longer zero-state symbol", [](ModelLevel& m) { m.logic_symbolZeroState = "Zz"; }},
+        {"the video symbol by a zero byte", [](ModelLevel& m) { m.logic_symbolRewardedVideo = std::string(1, '\0'); }},
+        {"a long text's tail", [](ModelLevel& m) {
+             m.logic_symbolZeroState = "Zz";
+             m.compiledMachine();
+             m.logic_symbolZeroState = "Zy";
+         }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.change);
+        ModelLevel model;
+        ModelBuilder_BasicGame::initModelStates(&model);
+        int const multiplier = model.compiledMachine().rules.front().multiplier;
+        // In place and unmarked: not a visible change.
+        model.logic_winRules.front().multiplier = multiplier + 7;
+        EXPECT_EQ(model.compiledMachine().rules.front().multiplier, multiplier);
+        c.apply(model);
+        CompiledMachine const& compiled = model.compiledMachine();
+        EXPECT_EQ(compiled.rules.front().multiplier, multiplier + 7) << "built again";
+        EXPECT_EQ(compiled.winRulesCount, model.logic_winRules.size());
+        EXPECT_EQ(compiled.specialRulesCount, model.logic_specialRules.size());
+        EXPECT_EQ(compiled.symbolsCount, model.logic_symbolsParams.size());
+        EXPECT_EQ(compiled.poolLength, model.logic_symbolsPool.size());
+        EXPECT_EQ(compiled.columns, model.logic_slotColsCount);
+        EXPECT_EQ(compiled.wild, model.logic_symbolWild);
+        EXPECT_EQ(compiled.scatter, model.logic_symbolScatter);
+        EXPECT_EQ(compiled.bonus, model.logic_symbolBonus);
+        EXPECT_EQ(compiled.any, model.logic_symbolAny);
+        EXPECT_EQ(compiled.zeroState, model.logic_symbolZeroState);
+        EXPECT_EQ(compiled.video, model.logic_symbolRewardedVideo);
+        model.logic_winRules.front().multiplier = multiplier + 9;
+        EXPECT_EQ(model.compiledMachine().rules.front().multiplier, multiplier + 7) << "and kept";
+    }
+}
+
 } // namespace
