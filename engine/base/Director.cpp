@@ -194,22 +194,19 @@ void Director::draw() {
 
 // --- Input ---
 
-void Director::handleTouchBegan(Vec2 screenPoint) {
-    if (notification_ && notificationTakesInput_) {
-        events_.touchBegan(notification_.get(), screenToWorld(screenPoint));
-        return;
-    }
-    if (fade_) return;
-    events_.touchBegan(stage_.get(), screenToWorld(screenPoint));
+Node* Director::inputRoot() const {
+    if (notification_ && notificationTakesInput_) return notification_.get();
+    return fade_ ? nullptr : stage_.get();
 }
 
-void Director::handleSecondaryClick(Vec2 screenPoint) {
-    if (notification_ && notificationTakesInput_) {
-        events_.secondaryClick(notification_.get(), screenToWorld(screenPoint));
-        return;
+void Director::handlePress(Vec2 screenPoint, PointerButton button) {
+    Node* root = inputRoot();
+    if (root == nullptr) return;
+    if (button == PointerButton::Primary) {
+        events_.touchBegan(root, screenToWorld(screenPoint));
+    } else {
+        events_.secondaryClick(root, screenToWorld(screenPoint));
     }
-    if (fade_) return;
-    events_.secondaryClick(stage_.get(), screenToWorld(screenPoint));
 }
 
 void Director::handleTouchMoved(Vec2 screenPoint) { events_.touchMoved(screenToWorld(screenPoint)); }
@@ -219,21 +216,11 @@ void Director::handleTouchEnded(Vec2 screenPoint) { events_.touchEnded(screenToW
 void Director::handleTouchCancelled(Vec2 screenPoint) { events_.touchCancelled(screenToWorld(screenPoint)); }
 
 void Director::handleKeyPressed(KeyCode key) {
-    if (notification_ && notificationTakesInput_) {
-        events_.keyPressed(notification_.get(), key);
-        return;
-    }
-    if (fade_) return;
-    events_.keyPressed(stage_.get(), key);
+    if (Node* root = inputRoot()) events_.keyPressed(root, key);
 }
 
 void Director::handleKeyReleased(KeyCode key) {
-    if (notification_ && notificationTakesInput_) {
-        events_.keyReleased(notification_.get(), key);
-        return;
-    }
-    if (fade_) return;
-    events_.keyReleased(stage_.get(), key);
+    if (Node* root = inputRoot()) events_.keyReleased(root, key);
 }
 
 // --- Notification node ---

@@ -53,6 +53,10 @@ class Node;
 class Renderer;
 class Scene;
 
+// The button of a press: the primary one (the left mouse button, a finger) begins a touch, the
+// secondary one (the right mouse button) is one click that begins no touch.
+enum class PointerButton { Primary, Secondary };
+
 struct FadeTransition {
     float duration = 0.25f;
     Color3B color = Color3B::BLACK;
@@ -106,12 +110,13 @@ public:
     EventDispatcher& eventDispatcher() { return events_; }
 
     // --- Input, in screen points ---
-    void handleTouchBegan(Vec2 screenPoint);
+    // Presses and keys go to a notification node that takes input, else to the
+    // scene on the stage; during a fade the scene gets none.
+    void handlePress(Vec2 screenPoint, PointerButton button);
+    void handleTouchBegan(Vec2 screenPoint) { handlePress(screenPoint, PointerButton::Primary); }
     void handleTouchMoved(Vec2 screenPoint);
     void handleTouchEnded(Vec2 screenPoint);
     void handleTouchCancelled(Vec2 screenPoint);
-    // The right mouse button (no touch; a modal notification node or a fade takes it like a touch).
-    void handleSecondaryClick(Vec2 screenPoint);
     void handleKeyPressed(KeyCode key);
     void handleKeyReleased(KeyCode key);
     Vec2 screenToWorld(Vec2 screenPoint) const { return {screenPoint.x, frameSize_.height - screenPoint.y}; }
@@ -140,6 +145,8 @@ private:
         double elapsed = 0;
     };
 
+    // The tree presses and keys go to now, null for none.
+    Node* inputRoot() const;
     void applySceneChange();
     void finishFade();
     void leave(Scene* scene, bool leftStack);

@@ -206,9 +206,9 @@ bool Application::stepFrame() {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !run.mouseDown) {
                 run.mouseDown = true;
-                director.handleTouchBegan(Vec2(float(e.button.x), float(e.button.y)));
+                director.handlePress(Vec2(float(e.button.x), float(e.button.y)), PointerButton::Primary);
             } else if (e.button.button == SDL_BUTTON_RIGHT && !run.mouseDown) {
-                director.handleSecondaryClick(Vec2(float(e.button.x), float(e.button.y)));
+                director.handlePress(Vec2(float(e.button.x), float(e.button.y)), PointerButton::Secondary);
             }
             break;
         case SDL_MOUSEMOTION:

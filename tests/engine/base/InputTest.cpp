@@ -1,5 +1,6 @@
 // Touch routing (front-most first, claiming, swallowing, skipped listeners,
-// screen to world points) and key listeners.
+// screen to world points), key listeners, and where the director routes
+// presses of either button and keys (notification node, fade).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -188,4 +189,62 @@ TEST_F(InputTest, KeysReachRunningListenersFrontFirst) {
     director().handleKeyReleased(KeyCode::Back);
     director().handleKeyReleased(KeyCode::Space);
     EXPECT_EQ(keys, (std::vector<std::string>{"popup.back", "menu.back", "popup.other", "menu.other"}));
+}
+
+// Both buttons and the keys take one route: to a notification node while it
+// takes input (even over a fade), to the scene otherwise, to nobody in a fade.
+TEST_F(InputTest, PressesOfEitherButtonAndKeysShareOneRoute) {
+    struct Case {
+        char const* what;
+        bool notification;
+        bool notificationTakesInput;
+        bool fading;
+        Events expected;
+    };
+    Case const cases[] = {
+        {"the scene alone", false, false, false, {"scene.press", "scene.secondary", "scene.key"}},
+        {"a notification that takes no input", true, false, false, {"scene.press", "scene.secondary", "scene.key"}},
+        {"a modal notification", true, true, false, {"note.press", "note.secondary", "note.key"}},
+        {"a fade", false, false, true, {}},
+        {"a modal notification over a fade", true, true, true, {"note.press", "note.secondary", "note.key"}},
+    };
+    auto recorder = [this](std::string const& name) {
+        auto* node = make<Node>();
+        auto* touch = TouchListener::create();
+        touch->onBegan = [this, name](Touch const&) {
+            events.push_back(name + ".press");
+            return true;
+        };
+        touch->onSecondaryClick = [this, name](Touch const&) {
+            events.push_back(name + ".secondary");
+            return true;
+        };
+        node->addTouchListener(touch);
+        auto* keys = KeyListener::create();
+        keys->onPressed = [this, name](KeyCode) { events.push_back(name + ".key"); };
+        node->addKeyListener(keys);
+        return node;
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        scene = Scene::create();
+        director().runWithScene(scene);
+        scene->addChild(recorder("scene"));
+        if (c.notification) director().setNotificationNode(recorder("note"));
+        director().setNotificationNodeTakesInput(c.notificationTakesInput);
+        if (c.fading) {
+            auto* incoming = Scene::create(); // on the stage during the fade, and listening too
+            incoming->addChild(recorder("scene"));
+            director().replaceScene(incoming, FadeTransition{1.0f});
+            step(1.0f / 60);
+            ASSERT_TRUE(director().isInTransition());
+        }
+        events.clear();
+        director().handlePress({10, 10}, PointerButton::Primary);
+        director().handleTouchEnded({10, 10});
+        director().handlePress({10, 10}, PointerButton::Secondary);
+        director().handleKeyPressed(KeyCode::Enter);
+        EXPECT_EQ(events, c.expected);
+    }
 }
