@@ -136,13 +136,23 @@ Application::~Application() {
 
 Application* Application::instance() { return gApplication; }
 
-void Application::setWindowTitle(std::string const& title) {
-    if (window_) window_->setTitle(title);
+GameWindow* Application::openWindow() const {
+    return windowed_ != nullptr && windowed_->window.isOpen() ? &windowed_->window : nullptr;
 }
 
-bool Application::toggleFullScreen() { return window_ != nullptr && window_->setFullScreen(!window_->isFullScreen()); }
+void Application::setWindowTitle(std::string const& title) {
+    if (GameWindow* window = openWindow()) window->setTitle(title);
+}
 
-bool Application::isFullScreen() const { return window_ != nullptr && window_->isFullScreen(); }
+bool Application::toggleFullScreen() {
+    GameWindow* window = openWindow();
+    return window != nullptr && window->setFullScreen(!window->isFullScreen());
+}
+
+bool Application::isFullScreen() const {
+    GameWindow const* window = openWindow();
+    return window != nullptr && window->isFullScreen();
+}
 
 int Application::run(LaunchOptions const& options) {
     headless_ = options.headless;
@@ -173,7 +183,6 @@ int Application::runWindowed(LaunchOptions const& options) {
         endWindowed(false);
         return 1;
     }
-    window_ = &run.window;
     Director& director = Director::instance();
     director.setFrameSize(Size(float(run.window.frameWidth()), float(run.window.frameHeight())));
     director.setRenderer(&run.window.renderer());
@@ -273,7 +282,6 @@ void Application::endWindowed(bool ran) {
         if (windowed_->rememberWindow) saveWindowPlacement(settingsStore(), windowed_->window.placement());
         applicationWillTerminate();
     }
-    window_ = nullptr;
     // Nodes and caches let go of the window's renderer before the window closes.
     shutdownEngine();
     windowed_.reset();

@@ -90,6 +90,8 @@ private:
     // A browser animation frame (web build only).
     static void stepInBrowser(void* application);
     void shutdownEngine();
+    // The window while run() shows one, else null.
+    GameWindow* openWindow() const;
     struct ShutdownOnReturn {
         Application* app;
         ~ShutdownOnReturn();
@@ -97,7 +99,6 @@ private:
 
     bool quitRequested_ = false;
     bool headless_ = false;
-    GameWindow* window_ = nullptr; // while run() shows one
     std::unique_ptr<WindowedRun> windowed_;
 };
 

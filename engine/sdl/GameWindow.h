@@ -28,6 +28,8 @@ public:
     bool open(std::string const& title, int width, int height);
     // Opens it at `placement` (fitted to the displays first), full screen when it says so.
     bool open(std::string const& title, WindowPlacement const& placement);
+    // Opened, renderer and all.
+    bool isOpen() const { return renderer_ != nullptr; }
     void setTitle(std::string const& title);
     // Desktop full screen on or off; false when the system refused.
     bool setFullScreen(bool on);
