@@ -6,6 +6,9 @@
 # shared-memory files in it too, so runs at the same moment (the release and
 # sanitizer builds, two test runs of one build, other users' MPI jobs) share
 # nothing. The folder is removed when every case matched and kept otherwise.
+if(NOT BUDGET GREATER 0)
+  message(FATAL_ERROR "give -DBUDGET=SECONDS, the time all runs may take together")
+endif()
 execute_process(COMMAND mktemp -d /tmp/slotgame-mpi.XXXXXX OUTPUT_VARIABLE WORK
                 OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT IS_DIRECTORY "${WORK}")
@@ -30,16 +33,30 @@ if(asan)
   string(APPEND asan ":")
 endif()
 string(APPEND asan "detect_leaks=0")
-# A run that hangs fails here, with its output, well before the test's own limit.
-set(limit 100)
+# All runs together get BUDGET seconds (below the test's own limit): each run
+# may take what the ones before it left, so one that hangs fails here, with its
+# output, before ctest stops the whole test.
+string(TIMESTAMP started "%s" UTC)
+math(EXPR deadline "${started} + ${BUDGET}")
+# The seconds left of the budget (at least 1, so a run past it fails at once).
+function(time_left out)
+  string(TIMESTAMP now "%s" UTC)
+  math(EXPR left "${deadline} - ${now}")
+  if(left LESS 1)
+    set(left 1)
+  endif()
+  set(${out} ${left} PARENT_SCOPE)
+endfunction()
 set(n 0)
 foreach(case IN LISTS cases)
   separate_arguments(args UNIX_COMMAND "${case} --seed 5 --json --no-timing --no-progress")
+  time_left(limit)
   execute_process(COMMAND "${SIM}" ${args} --jobs 8 OUTPUT_FILE "${WORK}/one-${n}.json"
                   ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT ${limit})
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "slotgame-sim ${case}: status ${status}\n${err}\n(kept ${WORK})")
   endif()
+  time_left(limit)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env "ASAN_OPTIONS=${asan}" "${MPIEXEC}" ${loopback} "${SIM_MPI}" ${args} --jobs 2 OUTPUT_FILE "${WORK}/mpi-${n}.json"
                   ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT ${limit})
   if(NOT status EQUAL 0)
