@@ -16,7 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-lobster fonts-bebas-neue fonts-lato
   dpkg-dev file desktop-file-utils appstream
-  emscripten chromium nodejs npm tcl
+  emscripten chromium nodejs npm tcl sqlite3
 )
 
 sudo_cmd=()

@@ -9,6 +9,10 @@
 // collected day survived, then does the same after a restart of the browser on
 // the same profile. Every step leaves a screenshot in the shots folder
 // (default <dir>/browser-test), each checked to hold a picture, not a blank.
+// Last, two things only a page does: a link of the game opens in a new tab
+// (window.open), and sound a browser holds until the player acts runs after
+// the first click.
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -27,7 +31,11 @@ const spots = {
   rewardCollect: [567, 548],
   play: [437, 318],
   spin: [985, 595],
+  developerPage: [963, 596], // the menu bar's "777", shown when the save names a developer page
 };
+
+// The developer page's address up to the id, as a save names it (the game adds its id).
+const developerPagePrefix = "https://developer.slotgame.test/games?id=";
 
 const checks = new Checks("web");
 const log = (line) => checks.log(line);
@@ -105,6 +113,113 @@ async function openGame(page, url) {
   return ms;
 }
 
+// The page's save folder is kept in IndexedDB, one record per file (the
+// database is named after the folder). Reads them, or writes `files` back and
+// drops the records named in `gone`, on a page of the site without the game.
+function saveRecords(page, files = null, gone = []) {
+  return page.evaluate(([files, gone]) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/slotgame-save", 21);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const transaction = db.transaction("FILE_DATA", files ? "readwrite" : "readonly");
+      const store = transaction.objectStore("FILE_DATA");
+      const out = {};
+      if (files) {
+        for (const [key, file] of Object.entries(files)) {
+          const bytes = Uint8Array.from(atob(file.base64), (c) => c.charCodeAt(0));
+          store.put({ timestamp: new Date(), mode: file.mode, contents: bytes }, key);
+        }
+        for (const key of gone) store.delete(key);
+      } else {
+        store.openCursor().onsuccess = (event) => {
+          const cursor = event.target.result;
+          if (!cursor) return;
+          const { contents, mode } = cursor.value;
+          if (contents) {
+            let text = "";
+            for (let i = 0; i < contents.length; i += 0x8000) text += String.fromCharCode(...contents.subarray(i, i + 0x8000));
+            out[cursor.key] = { mode, base64: btoa(text) };
+          }
+          cursor.continue();
+        };
+      }
+      transaction.oncomplete = () => {
+        db.close();
+        resolve(out);
+      };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), [files, gone]);
+}
+
+// Writes a text setting into the saved game (closed) the way the game's store
+// keeps it, by the sqlite3 program: the save and its write-ahead log are read
+// out of IndexedDB, folded into one file with the setting, and written back.
+async function setSavedText(context, url, key, value) {
+  const page = await context.newPage();
+  await page.goto(`${url}no-game-here`);
+  const records = await saveRecords(page);
+  const saveKey = "/slotgame-save/settings.sqlite";
+  must(records[saveKey] !== undefined, `the save is in IndexedDB (${Object.keys(records).join(", ")})`);
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "slotgame-save-"));
+  try {
+    const file = path.join(folder, "settings.sqlite");
+    for (const suffix of ["", "-wal"]) {
+      const record = records[saveKey + suffix];
+      if (record) fs.writeFileSync(file + suffix, Buffer.from(record.base64, "base64"));
+    }
+    const quoted = (text) => `'${text.replaceAll("'", "''")}'`;
+    execFileSync("sqlite3", [file, `INSERT INTO settings (kind, key, value) VALUES (3, ${quoted(key)}, ${quoted(value)})
+                                   ON CONFLICT (kind, key) DO UPDATE SET value = excluded.value;`]);
+    must(!fs.existsSync(`${file}-wal`), "sqlite3 folded the save's log into the file");
+    await saveRecords(page, { [saveKey]: { mode: records[saveKey].mode, base64: fs.readFileSync(file).toString("base64") } },
+                      [`${saveKey}-wal`, `${saveKey}-shm`]);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  await page.close();
+}
+
+// A link the game offers (the menu bar's developer page) opens in a new tab at
+// its address, and the sound the browser held starts with the first click.
+async function pageEdges(context, url) {
+  await setSavedText(context, url, "Platform:storeDevPagePrefix", developerPagePrefix);
+  // The opened page is never fetched: any address of the link's site answers blank.
+  await context.route(`${new URL(developerPagePrefix).origin}/**`,
+                      (route) => route.fulfill({ status: 200, contentType: "text/html", body: "" }));
+  // A new tab: no click or script has touched it, so the browser holds its sound.
+  // Nothing is asked of the page before the game has started its sound (a
+  // script run by the test counts as the player acting).
+  const page = await context.newPage();
+  watch(page);
+  const started = page.waitForEvent("console", { predicate: (m) => m.text().startsWith("START: a web page"), timeout: 60000 });
+  await page.goto(url, { waitUntil: "load" });
+  await started;
+  const sound = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
+  const held = await sound();
+  check(held === "suspended", `the browser holds the game's sound until the player acts (${held})`);
+  await page.mouse.click(4, 4); // the first click, on the page's edge
+  await page.waitForTimeout(300);
+  const afterClick = await sound();
+  check(afterClick === "running", `the sound runs after the first click (${afterClick})`);
+
+  await waitFor(page, "the main menu with the developer page's link", (h) => h.scene === "menu", 30000);
+  await page.waitForTimeout(1200);
+  await shot(page, "11-menu-with-link");
+  const popup = page.waitForEvent("popup", { timeout: 5000 }).catch(() => null);
+  await tap(page, spots.developerPage);
+  const opened = await popup;
+  must(opened !== null, "the developer page's link opens a new tab");
+  await opened.waitForLoadState("load").catch(() => {});
+  const address = opened.url();
+  check(address.startsWith(developerPagePrefix) && /^\d+$/.test(address.slice(developerPagePrefix.length)),
+        `the new tab shows the developer page (${address})`);
+  check(await opened.evaluate(() => window.opener === null), "the new tab cannot reach the game's page");
+  check(page.url() === url && (await hook(page)).scene === "menu", `the game stays in its own tab (${page.url()})`);
+  await opened.close();
+}
+
 async function main() {
   must(fs.existsSync(path.join(dir, "index.html")) && fs.existsSync(path.join(dir, "slotgame.wasm")),
           `the web build is in ${dir}`);
@@ -115,11 +230,11 @@ async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "slotgame-browser-"));
   const { server, url } = await serve(dir);
-  const launch = () => chromium.launchPersistentContext(profile, {
+  const launch = (more = []) => chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
     headless: true,
     viewport,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio"],
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio", ...more],
   });
   let context = null;
   try {
@@ -204,8 +319,16 @@ async function main() {
     check(restarted.day === collected.day, `the collected day survives a browser restart (${restarted.day})`);
     await page.waitForTimeout(1000);
     await shot(page, "10-restarted");
+    await waitFor(page, "the save is copied before the browser closes", (h) => h.saveIdle, 10000);
+
+    // Sound held until the player acts on the page, named rather than left to
+    // the browser's default ("user-gesture-required" holds it only in frames
+    // of other sites, not in the page itself).
+    await context.close();
+    context = await launch(["--autoplay-policy=document-user-activation-required"]);
+    await pageEdges(context, url);
   } catch (error) {
-    await checks.caught(error, context?.pages()[0], shotsDir);
+    await checks.caught(error, context?.pages().at(-1), shotsDir);
   } finally {
     await checks.cleanUp(context, server, profile);
   }
