@@ -10,8 +10,8 @@ namespace {
 std::string coins(int64_t amount) { return std::to_string(amount); }
 
 std::string point(RestPoint const& p) {
-    return coins(p.balance) + " coins, " + std::to_string(p.freeSpins) + " free spins (ledger " +
-           std::to_string(p.ledger) + ")";
+    return coins(p.balance) + " coins, " + std::to_string(p.freeSpins) + " free spins, " + std::to_string(p.wheels) +
+           " wheels (ledger " + std::to_string(p.ledger) + ")";
 }
 
 LedgerLine const* entryNumbered(std::vector<LedgerLine> const& ledger, int64_t number) {
@@ -22,6 +22,7 @@ LedgerLine const* entryNumbered(std::vector<LedgerLine> const& ledger, int64_t n
 struct Expected {
     int64_t balance = 0;
     int freeSpins = 0;
+    int wheels = 0;
 };
 
 class KillCheck {
@@ -69,7 +70,7 @@ private:
         std::vector<RestPoint> const& reached = kill_.reached;
         std::vector<RestPoint> const& expected = kill_.expected;
         auto same = [](RestPoint const& a, RestPoint const& b) {
-            return a.balance == b.balance && a.freeSpins == b.freeSpins && a.ledger == b.ledger;
+            return a.balance == b.balance && a.freeSpins == b.freeSpins && a.ledger == b.ledger && a.wheels == b.wheels;
         };
         if (expected.empty() || reached.size() > expected.size() ||
             !std::equal(reached.begin(), reached.end(), expected.begin(), same)) {
@@ -103,20 +104,24 @@ private:
         }
     }
 
-    // The free spins the reference had after entry `number`: those of the last rest, then each
-    // round of its ledger since (a free spin played, free spins awarded) as the series counts them.
-    std::optional<int> freeSpinsAfter(int64_t number) const {
-        int spins = last_.freeSpins;
+    // The free spins and wheels the reference had after entry `number`: those of the last rest,
+    // then each entry of its ledger since: a round plays a free spin of the series and awards
+    // free spins and wheels, a wheel paid is one wheel less owed.
+    std::optional<Expected> after(int64_t number) const {
+        Expected owed{0, last_.freeSpins, last_.wheels};
         for (int64_t n = last_.ledger + 1; n <= number; ++n) {
             LedgerLine const* entry = entryNumbered(kill_.referenceLedger, n);
             if (entry == nullptr) {
                 return std::nullopt;
             }
             if (entry->kind == "round") {
-                spins = std::max(0, spins - (entry->freeSpin ? 1 : 0)) + entry->freeSpinsWon;
+                owed.freeSpins = std::max(0, owed.freeSpins - (entry->freeSpin ? 1 : 0)) + entry->freeSpinsWon;
+                owed.wheels += entry->wheelsWon;
+            } else if (entry->kind == "bonus-wheel") {
+                owed.wheels = std::max(0, owed.wheels - 1);
             }
         }
-        return spins;
+        return owed;
     }
 
     void checkCoins() {
@@ -134,15 +139,15 @@ private:
             // Rolled back: against what the killed run had for sure; ahead: against where the reference went.
             bool const back = entries < last_.ledger;
             RestPoint const& owed = back ? last_ : next_;
-            compare({owed.balance, owed.freeSpins}, back ? "the last rest" : "the next rest");
+            compare({owed.balance, owed.freeSpins, owed.wheels}, back ? "the last rest" : "the next rest");
             return;
         }
         if (entries > last_.ledger && entries < next_.ledger) {
             ++figures_.betweenRests;
         }
         LedgerLine const* entry = entryNumbered(kill_.referenceLedger, entries);
-        std::optional<int> const spins = freeSpinsAfter(entries);
-        if (entry == nullptr || !spins) {
+        std::optional<Expected> owed = after(entries);
+        if (entry == nullptr || !owed) {
             ++figures_.uncheckable;
             problem("the reference's ledger no longer holds entries " + std::to_string(last_.ledger + 1) + " to " +
                     std::to_string(entries) + " (it keeps the newest " + std::to_string(kill_.referenceLedger.size()) + ")");
@@ -151,17 +156,19 @@ private:
         // A double-up cut short gives its stake back on start-up; one whose guess was right
         // and not yet taken gives what the reference then took, and stands at its next rest.
         bool const doubleUp = entry->kind == "double-up-in";
-        if (doubleUp && settled.balance == next_.balance && settled.freeSpins == next_.freeSpins) {
+        if (doubleUp && settled.balance == next_.balance && settled.freeSpins == next_.freeSpins &&
+            settled.bonusWheels == next_.wheels) {
             return;
         }
-        compare({entry->balance + (doubleUp ? entry->stake : 0), *spins}, "the reference after ledger entry " +
-                                                                            std::to_string(entries));
+        owed->balance = entry->balance + (doubleUp ? entry->stake : 0);
+        compare(*owed, "the reference after ledger entry " + std::to_string(entries));
     }
 
     void compare(Expected const& expected, std::string const& where) {
         SaveState const& settled = kill_.settled;
-        std::string const context = ", " + where + " had " + coins(expected.balance) + " coins and " +
-                                    std::to_string(expected.freeSpins) + " free spins (rested at " + point(last_) +
+        std::string const context = ", " + where + " had " + coins(expected.balance) + " coins, " +
+                                    std::to_string(expected.freeSpins) + " free spins and " +
+                                    std::to_string(expected.wheels) + " wheels owed (rested at " + point(last_) +
                                     ", then " + point(next_) + ")";
         if (settled.balance < expected.balance) {
             figures_.coinsLost += expected.balance - settled.balance;
@@ -178,6 +185,13 @@ private:
         } else if (settled.freeSpins > expected.freeSpins) {
             figures_.freeSpinsGained += settled.freeSpins - expected.freeSpins;
             problem("free spins gained: " + std::to_string(settled.freeSpins) + " left" + context);
+        }
+        if (settled.bonusWheels < expected.wheels) {
+            figures_.wheelsLost += expected.wheels - settled.bonusWheels;
+            problem("bonus wheels lost: " + std::to_string(settled.bonusWheels) + " owed" + context);
+        } else if (settled.bonusWheels > expected.wheels) {
+            figures_.wheelsGained += settled.bonusWheels - expected.wheels;
+            problem("bonus wheels gained: " + std::to_string(settled.bonusWheels) + " owed" + context);
         }
     }
 
@@ -229,7 +243,8 @@ private:
 
 bool Figures::clean() const {
     return corrupt == 0 && unreadable == 0 && restartFailures == 0 && referenceRetries == 0 && coinsLost == 0 &&
-           coinsDoubled == 0 && freeSpinsLost == 0 && freeSpinsGained == 0 && savesOutOfPlace == 0 &&
+           coinsDoubled == 0 && freeSpinsLost == 0 && freeSpinsGained == 0 && wheelsLost == 0 && wheelsGained == 0 &&
+           savesOutOfPlace == 0 &&
            settlementMismatches == 0 && historyMismatches == 0 && ledgerMismatches == 0 && uncheckable == 0;
 }
 
@@ -249,6 +264,7 @@ std::string report(Figures const& f) {
     add("coins lost: %lld (in %d kills)\n", static_cast<long long>(f.coinsLost), f.killsLosingCoins);
     add("coins doubled: %lld (in %d kills)\n", static_cast<long long>(f.coinsDoubled), f.killsDoublingCoins);
     add("free spins lost: %d, gained: %d\n", f.freeSpinsLost, f.freeSpinsGained);
+    add("bonus wheels lost: %d, gained: %d\n", f.wheelsLost, f.wheelsGained);
     add("saves rolled back or ahead of the reference: %d\n", f.savesOutOfPlace);
     add("settled balance not stored + owed: %d\n", f.settlementMismatches);
     add("ledger: history mismatches %d, ledger mismatches %d, not checkable %d\n", f.historyMismatches,

@@ -6,14 +6,15 @@
 // exactly where: it has written some number of entries, no fewer than at that
 // last rest and no more than at the next. Once the restart has settled it, the
 // balance must be the reference's balance after that very entry (a double-up
-// still in play given back), and the free spins the series as that entry left
-// it. At a rest that is the resting point itself; between two (a round whose
-// wheel was still to turn, a level's reward owed with its round, free spins
-// played without a rest between them) it is what the reference's ledger adds
-// up to there. A double-up whose guess was made and right may also stand at the
-// next rest. Anything else is a coin lost or doubled, or a free spin lost or
-// gained; a save with fewer entries than the last rest (rolled back) or more
-// than the next one is reported against the nearer of the two.
+// still in play given back), the free spins the series as that entry left it,
+// and the bonus wheels owed as many as it left. At a rest that is the resting
+// point itself; between two (a round whose wheel was still to turn, a level's
+// reward owed with its round, free spins played without a rest between them)
+// it is what the reference's ledger adds up to there. A double-up whose guess
+// was made and right may also stand at the next rest. Anything else is a coin
+// lost or doubled, a free spin or a wheel lost or gained; a save with fewer
+// entries than the last rest (rolled back) is reported against that rest, one
+// with more than the next rest (ahead of the reference) against that one.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,8 @@ struct Figures {
     int killsDoublingCoins = 0;
     int freeSpinsLost = 0;
     int freeSpinsGained = 0;
+    int wheelsLost = 0;           // bonus wheels won and no longer owed, unturned
+    int wheelsGained = 0;
     int savesOutOfPlace = 0;      // the save's ledger before the last rest (rolled back) or past the next one
     int settlementMismatches = 0; // settled != stored + owed, or the restart left something owed
     int historyMismatches = 0;

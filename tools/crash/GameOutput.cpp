@@ -32,8 +32,9 @@ std::string textField(std::string const& line, std::string const& name) {
     return end == std::string::npos ? "" : line.substr(at + key.size(), end - at - key.size());
 }
 
-// The free spins a round's specials award (action 1), each special one object of "specials".
-int freeSpinsAwarded(std::string const& line) {
+// What a round's specials of one action award (1: free spins, 2: bonus wheels), each
+// special one object of "specials".
+int awarded(std::string const& line, int action) {
     size_t at = line.find("\"specials\":[");
     if (at == std::string::npos) {
         return 0;
@@ -43,7 +44,7 @@ int freeSpinsAwarded(std::string const& line) {
     while ((at = line.find('{', at)) != std::string::npos && at < end) {
         size_t const close = line.find('}', at);
         std::string const special = line.substr(at, close - at + 1);
-        if (field(special, "action") == 1) {
+        if (field(special, "action") == action) {
             spins += static_cast<int>(field(special, "value").value_or(0));
         }
         at = close;
@@ -76,7 +77,7 @@ std::vector<RestPoint> restPoints(std::string const& output) {
     forEachLine(output, false, [&](std::string const& line) {
         if (line.rfind("AUTOPLAY rest ", 0) == 0) {
             points.push_back({field(line, "balance").value_or(-1), static_cast<int>(field(line, "freespins").value_or(-1)),
-                              field(line, "ledger").value_or(-1)});
+                              field(line, "ledger").value_or(-1), static_cast<int>(field(line, "wheels").value_or(-1))});
         }
     });
     return points;
@@ -96,7 +97,8 @@ std::vector<LedgerLine> ledgerLines(std::string const& output) {
         entry.win = field(line, "win").value_or(0);
         entry.balance = *field(line, "balance");
         entry.freeSpin = line.find("\"freeSpin\":true") != std::string::npos;
-        entry.freeSpinsWon = freeSpinsAwarded(line);
+        entry.freeSpinsWon = awarded(line, 1);
+        entry.wheelsWon = awarded(line, 2);
         lines.push_back(std::move(entry));
     });
     return lines;

@@ -12,12 +12,13 @@ namespace crash {
 // The number after `"name":` or `name=` in a line; nothing when it is not there.
 std::optional<int64_t> field(std::string const& line, std::string const& name);
 
-// A moment the autoplay's game was at rest: its balance, its free spins, and how
-// many ledger entries the save had written by then.
+// A moment the autoplay's game was at rest: its balance, its free spins, how many
+// ledger entries the save had written by then and the bonus wheels it owed.
 struct RestPoint {
     int64_t balance = 0;
     int freeSpins = 0;
     int64_t ledger = 0;
+    int wheels = 0;
 };
 
 // The autoplay's "AUTOPLAY rest" lines, in order (a line the kill cut short is left out).
@@ -33,6 +34,7 @@ struct LedgerLine {
     int64_t balance = 0;
     bool freeSpin = false;  // a round's free spin: one spin of the series played
     int freeSpinsWon = 0;   // free spins the round's specials award
+    int wheelsWon = 0;      // bonus wheels they award
 };
 
 // The entries of `--history --json`, newest first as printed.

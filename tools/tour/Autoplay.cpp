@@ -186,7 +186,8 @@ private:
     bool machineAtRest() const { return tour::machineAtRest(adShown()); }
 
     // A balance the game rests at (the machine still with its win paid, or the menu), once per change,
-    // with the ledger's entries written so far: the harness places a killed save's entries between two rests.
+    // with the ledger's entries written so far (the harness places a killed save's entries between two
+    // rests) and the bonus wheels the save owes.
     void reportRest() {
         SlotMachineNode* slot = machine();
         bool const resting = (slot != nullptr && slot->getState() != SlotMachineNode::Spinning &&
@@ -202,8 +203,9 @@ private:
         if (balance != restBalance_ || freeSpins != restFreeSpins_) {
             restBalance_ = balance;
             restFreeSpins_ = freeSpins;
-            std::printf("AUTOPLAY rest balance=%lld freespins=%d ledger=%lld\n", static_cast<long long>(balance),
-                        freeSpins, static_cast<long long>(CoinLedger::count()));
+            std::printf("AUTOPLAY rest balance=%lld freespins=%d ledger=%lld wheels=%d\n",
+                        static_cast<long long>(balance), freeSpins, static_cast<long long>(CoinLedger::count()),
+                        CoinKeeper::bonusWheelsOwed());
             std::fflush(stdout);
         }
     }

@@ -15,9 +15,10 @@
 // first plays that to its end. After each round it prints one line on stdout,
 // FRAMES being the round's frames on the stepped clock:
 //   AUTOPLAY round round=N kind=KIND balance=COINS freespins=LEFT level=LEVEL frames=FRAMES
-// and "AUTOPLAY rest balance=COINS freespins=LEFT ledger=ENTRIES" at every balance it
-// rests at: LEFT the machine's free spins (in the menu the series the save keeps for
-// the game screen), ENTRIES the coin ledger's entries written so far.
+// and "AUTOPLAY rest balance=COINS freespins=LEFT ledger=ENTRIES wheels=OWED" at every
+// balance it rests at: LEFT the machine's free spins (in the menu the series the save
+// keeps for the game screen), ENTRIES the coin ledger's entries written so far, OWED
+// the bonus wheels the save owes.
 // The game counts as stuck when nothing moves for five minutes of game time: no
 // spin starts and the balance, free spins and level stay as they are. A round
 // that keeps moving may take longer (up to an hour of game time).

@@ -29,18 +29,20 @@ public:
         }
         if (wheel) {
             entry.specials.push_back({"B", 3, 2, 1, 0});
+            ++wheels_;
         }
         entries_.push_back(entry);
         return *this;
     }
     Reference& other(CoinLedgerEntry::Kind kind, int64_t stake, int64_t win) {
+        wheels_ -= kind == CoinLedgerEntry::Kind::BonusWheel ? 1 : 0;
         entries_.push_back(entry_(kind, stake, win));
         return *this;
     }
     // The autoplay saw the game at rest.
     Reference& rest() {
         rests_ += "AUTOPLAY rest balance=" + std::to_string(balance_) + " freespins=" + std::to_string(freeSpins_) +
-                  " ledger=" + std::to_string(entries_.size()) + "\n";
+                  " ledger=" + std::to_string(entries_.size()) + " wheels=" + std::to_string(wheels_) + "\n";
         return *this;
     }
 
@@ -77,6 +79,7 @@ private:
 
     int64_t balance_;
     int freeSpins_ = 0;
+    int wheels_ = 0;
     std::vector<CoinLedgerEntry> entries_;
     std::string rests_;
 };
@@ -114,12 +117,15 @@ struct Kill {
     int freeSpins;          // its free-spins series
     int64_t settledBalance; // after the restart
     int settledFreeSpins;
+    int settledWheels;      // bonus wheels still owed
     // What the check must find.
     int64_t lost = 0;
     int64_t doubled = 0;
     int freeSpinsLost = 0;
     int freeSpinsGained = 0;
     bool outOfPlace = false;
+    int wheelsLost = 0;
+    int wheelsGained = 0;
 };
 
 crash::Figures check(Kill const& k, std::vector<std::string>* problems = nullptr) {
@@ -138,6 +144,7 @@ crash::Figures check(Kill const& k, std::vector<std::string>* problems = nullptr
     kill.settled.condition = crash::SaveState::Condition::Intact;
     kill.settled.balance = k.settledBalance;
     kill.settled.freeSpins = k.settledFreeSpins;
+    kill.settled.bonusWheels = k.settledWheels;
     kill.settled.ledgerCount = kill.killed.ledgerCount;
     // The restart's --history: the killed save's entries, and the double-up it gave back.
     std::string history = r.history(k.entries);
@@ -160,16 +167,16 @@ crash::Figures check(Kill const& k, std::vector<std::string>* problems = nullptr
 
 TEST(CrashChecks, AKillAtARestOrInARoundTheRestartCompletesPasses) {
     Kill const kills[] = {
-        {"at a rest", 2, 1, 47'500, 0, 0, 0, 47'500, 0},
-        {"a win committed, not yet shown", 2, 2, 45'000, 5000, 0, 0, 50'000, 0},
-        {"a wheel won, not yet turned", 3, 3, 47'500, 0, 0, 0, 47'500, 0},
-        {"the wheel paid, not yet collected", 3, 4, 47'500, 3000, 0, 0, 50'500, 0},
-        {"ten free spins won, none played", 4, 5, 48'000, 0, 0, 10, 48'000, 10},
-        {"the first free spin played, no rest between", 4, 6, 48'000, 0, 0, 9, 48'000, 9},
-        {"free spins played without a rest", 6, 12, 48'500, 0, 0, 3, 48'500, 3},
-        {"the double-up's stake in play, given back", 7, 17, 46'000, 0, 1000, 0, 47'000, 0},
-        {"the double-up's guess right, not yet taken", 7, 17, 46'000, 0, 2000, 0, 48'000, 0},
-        {"the double-up taken, not yet collected", 7, 18, 46'000, 2000, 0, 0, 48'000, 0},
+        {"at a rest", 2, 1, 47'500, 0, 0, 0, 47'500, 0, 0},
+        {"a win committed, not yet shown", 2, 2, 45'000, 5000, 0, 0, 50'000, 0, 0},
+        {"a wheel won, not yet turned", 3, 3, 47'500, 0, 0, 0, 47'500, 0, 1},
+        {"the wheel paid, not yet collected", 3, 4, 47'500, 3000, 0, 0, 50'500, 0, 0},
+        {"ten free spins won, none played", 4, 5, 48'000, 0, 0, 10, 48'000, 10, 0},
+        {"the first free spin played, no rest between", 4, 6, 48'000, 0, 0, 9, 48'000, 9, 0},
+        {"free spins played without a rest", 6, 12, 48'500, 0, 0, 3, 48'500, 3, 0},
+        {"the double-up's stake in play, given back", 7, 17, 46'000, 0, 1000, 0, 47'000, 0, 0},
+        {"the double-up's guess right, not yet taken", 7, 17, 46'000, 0, 2000, 0, 48'000, 0, 0},
+        {"the double-up taken, not yet collected", 7, 18, 46'000, 2000, 0, 0, 48'000, 0, 0},
     };
     for (Kill const& k : kills) {
         std::vector<std::string> problems;
@@ -181,17 +188,19 @@ TEST(CrashChecks, AKillAtARestOrInARoundTheRestartCompletesPasses) {
 TEST(CrashChecks, CoinsOrFreeSpinsNotWhereTheLedgerPutsTheKillAreReported) {
     Kill const kills[] = {
         // The loose check took any balance the reference's ledger ever had: these passed it.
-        {"rolled back one round", 3, 1, 47'500, 0, 0, 0, 47'500, 0, 2500, 0, 0, 0, true},
-        {"rolled back over a lost round", 2, 0, 50'000, 0, 0, 0, 50'000, 0, 0, 2500, 0, 0, true},
-        {"rolled back over the free spins' award", 5, 4, 50'500, 0, 0, 0, 50'500, 0, 0, 2500, 9, 0, true},
-        {"ahead of the reference", 2, 3, 47'500, 0, 0, 0, 47'500, 0, 2500, 0, 0, 0, true},
-        {"a win committed and not paid", 2, 2, 45'000, 0, 0, 0, 45'000, 0, 5000, 0, 0, 0, false},
-        {"a win paid twice", 2, 2, 45'000, 5000, 0, 0, 55'000, 0, 0, 5000, 0, 0, false},
-        {"a wheel paid, its coins gone", 3, 4, 47'500, 0, 0, 0, 47'500, 0, 3000, 0, 0, 0, false},
-        {"the double-up's stake kept", 7, 17, 46'000, 0, 0, 0, 46'000, 0, 1000, 0, 0, 0, false},
-        {"free spins won and dropped", 4, 5, 48'000, 0, 0, 0, 48'000, 0, 0, 0, 10, 0, false},
-        {"a free spin played twice", 4, 6, 48'000, 0, 0, 8, 48'000, 8, 0, 0, 1, 0, false},
-        {"free spins given again", 5, 7, 48'500, 0, 0, 18, 48'500, 18, 0, 0, 0, 10, false},
+        {"rolled back one round", 3, 1, 47'500, 0, 0, 0, 47'500, 0, 0, 2500, 0, 0, 0, true},
+        {"rolled back over a lost round", 2, 0, 50'000, 0, 0, 0, 50'000, 0, 0, 0, 2500, 0, 0, true},
+        {"rolled back over the free spins' award", 5, 4, 50'500, 0, 0, 0, 50'500, 0, 0, 0, 2500, 9, 0, true},
+        {"ahead of the reference", 2, 3, 47'500, 0, 0, 0, 47'500, 0, 0, 2500, 0, 0, 0, true},
+        {"a win committed and not paid", 2, 2, 45'000, 0, 0, 0, 45'000, 0, 0, 5000, 0, 0, 0, false},
+        {"a win paid twice", 2, 2, 45'000, 5000, 0, 0, 55'000, 0, 0, 0, 5000, 0, 0, false},
+        {"a wheel paid, its coins gone", 3, 4, 47'500, 0, 0, 0, 47'500, 0, 0, 3000, 0, 0, 0, false},
+        {"the double-up's stake kept", 7, 17, 46'000, 0, 0, 0, 46'000, 0, 0, 1000, 0, 0, 0, false},
+        {"free spins won and dropped", 4, 5, 48'000, 0, 0, 0, 48'000, 0, 0, 0, 0, 10, 0, false},
+        {"a free spin played twice", 4, 6, 48'000, 0, 0, 8, 48'000, 8, 0, 0, 0, 1, 0, false},
+        {"free spins given again", 5, 7, 48'500, 0, 0, 18, 48'500, 18, 0, 0, 0, 0, 10, false},
+        {"a wheel won and dropped", 3, 3, 47'500, 0, 0, 0, 47'500, 0, 0, 0, 0, 0, 0, false, 1},
+        {"a wheel paid and owed again", 3, 4, 47'500, 3000, 0, 0, 50'500, 0, 1, 0, 0, 0, 0, false, 0, 1},
     };
     for (Kill const& k : kills) {
         std::vector<std::string> problems;
@@ -203,12 +212,14 @@ TEST(CrashChecks, CoinsOrFreeSpinsNotWhereTheLedgerPutsTheKillAreReported) {
         EXPECT_EQ(figures.freeSpinsLost, k.freeSpinsLost) << k.name;
         EXPECT_EQ(figures.freeSpinsGained, k.freeSpinsGained) << k.name;
         EXPECT_EQ(figures.savesOutOfPlace, k.outOfPlace ? 1 : 0) << k.name;
+        EXPECT_EQ(figures.wheelsLost, k.wheelsLost) << k.name;
+        EXPECT_EQ(figures.wheelsGained, k.wheelsGained) << k.name;
         EXPECT_FALSE(problems.empty()) << k.name;
     }
 }
 
 TEST(CrashChecks, TheSettlementTheLedgerAndTheStoreAreCheckedToo) {
-    Kill const atRest{"at a rest", 2, 1, 47'500, 0, 0, 0, 47'500, 0};
+    Kill const atRest{"at a rest", 2, 1, 47'500, 0, 0, 0, 47'500, 0, 0};
     Reference const& r = reference();
     auto record = [&] {
         crash::KillRecord kill;
@@ -276,13 +287,14 @@ TEST(CrashChecks, TheSettlementTheLedgerAndTheStoreAreCheckedToo) {
 TEST(CrashChecks, ReadsTheGamesLines) {
     std::vector<crash::RestPoint> const rests = crash::restPoints(
         "AUTOPLAY start round=0 kind=none balance=40000 freespins=0 level=1\n"
-        "AUTOPLAY rest balance=40000 freespins=3 ledger=12\n"
+        "AUTOPLAY rest balance=40000 freespins=3 ledger=12 wheels=2\n"
         "AUTOPLAY round round=1 kind=plain balance=40000 freespins=0 level=1 frames=300\n"
         "AUTOPLAY rest balance=37500 freesp");
     ASSERT_EQ(rests.size(), 1u) << "a line the kill cut short is left out";
     EXPECT_EQ(rests[0].balance, 40000);
     EXPECT_EQ(rests[0].freeSpins, 3);
     EXPECT_EQ(rests[0].ledger, 12);
+    EXPECT_EQ(rests[0].wheels, 2);
 
     std::vector<crash::LedgerLine> const lines = crash::ledgerLines(reference().history(5));
     ASSERT_EQ(lines.size(), 5u);
@@ -295,6 +307,8 @@ TEST(CrashChecks, ReadsTheGamesLines) {
     EXPECT_EQ(lines[1].win, 3000);
     EXPECT_EQ(lines[1].balance, 50'500);
     EXPECT_EQ(lines[2].freeSpinsWon, 0) << "a wheel's special is no free spins";
+    EXPECT_EQ(lines[2].wheelsWon, 1);
+    EXPECT_EQ(lines[0].wheelsWon, 0);
 }
 
 } // namespace

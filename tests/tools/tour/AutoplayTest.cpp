@@ -79,6 +79,7 @@ TEST(Autoplay, AKeptSeriesLongerThanFiveMinutesOfGameTimeIsPlayedToItsEnd) {
     EXPECT_EQ(field(rests.front(), "freespins"), kKept) << rests.front();
     EXPECT_EQ(field(rests.back(), "freespins"), 0) << rests.back();
     EXPECT_GE(field(rests.back(), "ledger"), field(rests.front(), "ledger") + kKept) << "one entry a spin at least";
+    EXPECT_EQ(field(rests.back(), "wheels"), 0) << "no wheel left owed";
 }
 
 } // namespace
