@@ -24,6 +24,15 @@ if(SLOTGAME_WERROR)
   endif()
 endif()
 
+# A unity build (scripts/build.sh turns CMAKE_UNITY_BUILD on) compiles a few
+# sources as one file; GCC then takes a test fixture in an anonymous namespace
+# for one declared in a header and warns about the test classes deriving from it.
+# Sources whose file-local names clash with a neighbour's are marked
+# SKIP_UNITY_BUILD_INCLUSION beside their target.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND SLOTGAME_WARNING_FLAGS -Wno-subobject-linkage)
+endif()
+
 # Our own code: the project root is the include root ("core/UserMoney.h"),
 # warnings on (errors with SLOTGAME_WERROR), and the game code is built without exceptions.
 function(slotgame_target_defaults target)

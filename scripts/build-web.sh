@@ -28,16 +28,21 @@ command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cca
 # The art comes from the desktop build (configured as scripts/build.sh does).
 desktop="$root/build"
 if [ ! -f "$desktop/build.ninja" ]; then
-  cmake -S "$root" -B "$desktop" -G Ninja -DSLOTGAME_WERROR=ON "${launcher[@]}" >/dev/null
+  cmake -S "$root" -B "$desktop" -G Ninja -DSLOTGAME_WERROR=ON -DCMAKE_UNITY_BUILD="${SLOTGAME_UNITY:-ON}" \
+    "${launcher[@]}" >/dev/null
 fi
 cmake --build "$desktop" --target assets --parallel "$jobs"
 icon="$(ls "$desktop"/assets-icons/64x64/apps/*.png 2>/dev/null | head -1 || true)"
 
-if [ ! -f "$out/build.ninja" ] || ! grep -q "^SLOTGAME_WEB_DEPS:.*=$deps\$" "$out/CMakeCache.txt"; then
+# A unity build as scripts/build.sh makes (SLOTGAME_UNITY=OFF: every file on its own).
+unity="${SLOTGAME_UNITY:-ON}"
+if [ ! -f "$out/build.ninja" ] || ! grep -q "^SLOTGAME_WEB_DEPS:.*=$deps\$" "$out/CMakeCache.txt" ||
+   ! grep -q "^CMAKE_UNITY_BUILD:.*=$unity\$" "$out/CMakeCache.txt"; then
   rm -rf "$out"
   cmake -S "$root" -B "$out" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WebToolchain.cmake" -DSLOTGAME_WEB_DEPS="$deps" \
     -DCMAKE_BUILD_TYPE=Release -DSLOTGAME_WERROR=ON -DBUILD_TESTING=OFF -DSLOTGAME_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_UNITY_BUILD="$unity" \
     -DSLOTGAME_WEB_ASSETS="$desktop/assets/main" -DSLOTGAME_WEB_ICON="$icon" "${launcher[@]}" >/dev/null
 fi
 cmake --build "$out" --target slotgame web_page --parallel "$jobs"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the game: scripts/build.sh [release|sanitize]
-# SLOTGAME_JOBS limits the parallel jobs (default: every core).
+# SLOTGAME_JOBS limits the parallel jobs (default: every core). The build is a
+# unity build (a few sources compiled as one file: a clean build takes about
+# half the time); SLOTGAME_UNITY=OFF compiles every file on its own.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 flavour="${1:-release}"
@@ -11,5 +13,6 @@ case "$flavour" in
 esac
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$dir" -G Ninja -DSLOTGAME_WERROR=ON "${launcher[@]}" "${extra[@]}" >/dev/null
+cmake -S "$root" -B "$dir" -G Ninja -DSLOTGAME_WERROR=ON -DCMAKE_UNITY_BUILD="${SLOTGAME_UNITY:-ON}" \
+  "${launcher[@]}" "${extra[@]}" >/dev/null
 cmake --build "$dir" --parallel "${SLOTGAME_JOBS:-$(nproc)}"

@@ -7,7 +7,8 @@
 # leaves its input in build-fuzz/crashes/ and fails the script: copy that
 # file into the target's seed folder with the fix.
 # SLOTGAME_JOBS limits the build's parallel jobs, SLOTGAME_FUZZ_JOBS how many
-# targets run at the same time (default: all six).
+# targets run at the same time (default: all six); a unity build as
+# scripts/build.sh makes (SLOTGAME_UNITY=OFF: every file on its own).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
@@ -19,6 +20,7 @@ targets=(sheet_plist bitmap_font texture_archive frame_spec settings_values tuni
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_UNITY_BUILD="${SLOTGAME_UNITY:-ON}" \
   -DSLOTGAME_FUZZ=ON -DBUILD_TESTING=OFF -DSLOTGAME_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$dir" --target fuzzers --parallel "${SLOTGAME_JOBS:-$(nproc)}"
 
