@@ -2,12 +2,21 @@
 # Sets up, builds and runs every test: the normal build, then the sanitizer
 # build, then the .deb's build and file list (scripts/deb.sh), then 20 s of
 # each fuzz target (scripts/fuzz.sh, a clang build), then the web build
-# (scripts/build-web.sh, its libraries from the cache) played in headless chromium,
-# one tab and then two tabs on one save.
+# (scripts/build-web.sh, its libraries from the cache, built meanwhile in the
+# background when missing) played in headless chromium, one tab and then two
+# tabs on one save.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 jobs="${SLOTGAME_JOBS:-$(nproc)}"
+
+# The web build's libraries (scripts/web-deps.sh: minutes on a fresh machine,
+# much of it one configure check at a time) build in the background from here,
+# at the lowest priority, on whatever the builds and tests leave idle. Nothing
+# to do once they are in the cache. The web step waits for them.
+deps_log="$(mktemp)"
+setsid -w nice -n 19 env SLOTGAME_JOBS="$jobs" "$root/scripts/web-deps.sh" >"$deps_log" 2>&1 & deps_pid=$!
+trap 'kill -- -"$deps_pid" 2>/dev/null || true; rm -f "$deps_log"' EXIT
 for flavour in release sanitize; do
   echo "== $flavour build"
   "$root/scripts/build.sh" "$flavour"
@@ -20,6 +29,12 @@ echo "== Debian package (cpack -G DEB) and its file list"
 echo "== fuzz targets (20 s each, all at once)"
 "$root/scripts/fuzz.sh" 20
 echo "== web build and the browser test"
+if ! wait "$deps_pid"; then
+  cat "$deps_log" >&2
+  echo "test: building the web libraries failed (scripts/web-deps.sh, its output above)" >&2
+  exit 1
+fi
+grep -v '^/' "$deps_log" || true
 "$root/scripts/build-web.sh"
 node "$root/web/browser-test.mjs" --dir "$root/build-web"
 node "$root/web/tabs-test.mjs" --dir "$root/build-web"
