@@ -12,10 +12,10 @@ jobs="${SLOTGAME_JOBS:-$(nproc)}"
 
 # The web build's libraries (scripts/web-deps.sh: minutes on a fresh machine,
 # much of it one configure check at a time) build in the background from here,
-# at the lowest priority, on whatever the builds and tests leave idle. Nothing
-# to do once they are in the cache. The web step waits for them.
+# beside the builds and tests, in a session of their own (killed with the script).
+# Nothing to do once they are in the cache. The web step waits for them.
 deps_log="$(mktemp)"
-setsid -w nice -n 19 env SLOTGAME_JOBS="$jobs" "$root/scripts/web-deps.sh" >"$deps_log" 2>&1 & deps_pid=$!
+setsid -w env SLOTGAME_JOBS="$jobs" "$root/scripts/web-deps.sh" >"$deps_log" 2>&1 & deps_pid=$!
 trap 'kill -- -"$deps_pid" 2>/dev/null || true; rm -f "$deps_log"' EXIT
 for flavour in release sanitize; do
   echo "== $flavour build"
