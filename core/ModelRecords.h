@@ -26,6 +26,7 @@ struct SymbolAnimation {
     std::string framesSpec;
     float overlayScale = 1.0f;
     UiPoint overlayOffset;
+    bool operator==(SymbolAnimation const&) const = default;
 };
 
 struct SlotSymbolParamsStruct {

@@ -7,6 +7,7 @@
 struct UiPoint {
     float x = 0.0f;
     float y = 0.0f;
+    bool operator==(UiPoint const&) const = default;
 };
 
 struct UiSize {

@@ -191,22 +191,12 @@ inline void countSymbols(CompiledMachine const& machine, SymbolGrid const& grid,
 // A record kept from an earlier result without its texts and lists (as a
 // default record has them), keeping their storage.
 void clearLineTexts(SlotWinLineStruct& win) {
+    static SymbolAnimation const kNoAnimation;
     win.rowsText.clear();
     win.rows.clear();
     win.pattern.clear();
     win.patternSymbols.clear();
-    SymbolAnimation& animation = win.animation;
-    SymbolAnimation const none;
-    animation.animationType = none.animationType;
-    animation.duration = none.duration;
-    animation.repeatCount = none.repeatCount;
-    animation.winSoundName.clear();
-    animation.winSoundVolume = none.winSoundVolume;
-    animation.overlayBackgroundFrame.clear();
-    animation.framesPattern.clear();
-    animation.framesSpec.clear();
-    animation.overlayScale = none.overlayScale;
-    animation.overlayOffset = none.overlayOffset;
+    win.animation = kNoAnimation; // assigning keeps the strings' storage
 }
 
 } // namespace

@@ -113,7 +113,6 @@ public:
     // Presses and keys go to a notification node that takes input, else to the
     // scene on the stage; during a fade the scene gets none.
     void handlePress(Vec2 screenPoint, PointerButton button);
-    void handleTouchBegan(Vec2 screenPoint) { handlePress(screenPoint, PointerButton::Primary); }
     void handleTouchMoved(Vec2 screenPoint);
     void handleTouchEnded(Vec2 screenPoint);
     void handleTouchCancelled(Vec2 screenPoint);

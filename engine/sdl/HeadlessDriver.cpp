@@ -37,7 +37,7 @@ Vec2 HeadlessDriver::toScreen(Vec2 p) const {
     return {world.x, director.frameSize().height - world.y};
 }
 
-void HeadlessDriver::touchDown(Vec2 point) { Director::instance().handleTouchBegan(toScreen(point)); }
+void HeadlessDriver::touchDown(Vec2 point) { Director::instance().handlePress(toScreen(point), PointerButton::Primary); }
 void HeadlessDriver::secondaryClick(Vec2 point) { Director::instance().handlePress(toScreen(point), PointerButton::Secondary); }
 void HeadlessDriver::touchMove(Vec2 point) { Director::instance().handleTouchMoved(toScreen(point)); }
 void HeadlessDriver::touchUp(Vec2 point) { Director::instance().handleTouchEnded(toScreen(point)); }

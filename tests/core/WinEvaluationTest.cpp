@@ -412,12 +412,7 @@ TEST_F(RandomGrids, LightLineRecordsKeepTheRuleAndTheWinOnly) {
             ASSERT_TRUE(line.rowsText.empty() && line.rows.empty() && line.pattern.empty() &&
                         line.patternSymbols.empty())
                 << "grid " << grid;
-            SymbolAnimation const& a = line.animation;
-            ASSERT_TRUE(a.animationType == none.animationType && a.duration == none.duration &&
-                        a.repeatCount == none.repeatCount && a.winSoundName.empty() &&
-                        a.winSoundVolume == none.winSoundVolume && a.overlayBackgroundFrame.empty() &&
-                        a.framesPattern.empty() && a.framesSpec.empty() && a.overlayScale == none.overlayScale &&
-                        a.overlayOffset.x == 0.0f && a.overlayOffset.y == 0.0f)
+            ASSERT_TRUE(line.animation == none)
                 << "grid " << grid;
         }
     }

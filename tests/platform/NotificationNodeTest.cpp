@@ -94,7 +94,7 @@ TEST_F(NotificationNodeTest, TakesInputOnlyWhileAskedAndThenTheSceneGetsNone) {
     director().setNotificationNode(makeOverlay(touches, keys));
     director().mainLoop(1.0f / 60);
 
-    director().handleTouchBegan({100, 100});
+    director().handlePress({100, 100}, eng::PointerButton::Primary);
     director().handleTouchEnded({100, 100});
     director().handleKeyPressed(eng::KeyCode::Enter);
     EXPECT_EQ(touches, 0);
@@ -103,7 +103,7 @@ TEST_F(NotificationNodeTest, TakesInputOnlyWhileAskedAndThenTheSceneGetsNone) {
     EXPECT_EQ(sceneKeys, 1);
 
     director().setNotificationNodeTakesInput(true);
-    director().handleTouchBegan({100, 100});
+    director().handlePress({100, 100}, eng::PointerButton::Primary);
     director().handleTouchEnded({100, 100});
     director().handleKeyPressed(eng::KeyCode::Back);
     EXPECT_EQ(touches, 1);

@@ -35,7 +35,7 @@ protected:
         return node;
     }
     void tap(Vec2 screen = {10, 10}) {
-        director().handleTouchBegan(screen);
+        director().handlePress(screen, PointerButton::Primary);
         director().handleTouchEnded(screen);
     }
 
@@ -64,7 +64,7 @@ TEST_F(InputTest, AListenerThatDeclinesPassesTheTouchOn) {
 TEST_F(InputTest, NonSwallowingClaimsShareTheTouch) {
     listening("back", 0, true, false);
     listening("front", 10, true, false);
-    director().handleTouchBegan({10, 10});
+    director().handlePress({10, 10}, PointerButton::Primary);
     director().handleTouchMoved({20, 10});
     director().handleTouchCancelled({20, 10});
     EXPECT_EQ(events, (Events{"front.began", "back.began", "front.moved", "back.moved", "front.cancelled",
@@ -77,7 +77,7 @@ TEST_F(InputTest, DrawOrderDecidesAcrossBranches) {
     listening("barBack", -1, true, false, bar);
     listening("barButton", 0, true, false, bar);
     listening("machine", 2000, true, false);
-    director().handleTouchBegan({10, 10});
+    director().handlePress({10, 10}, PointerButton::Primary);
     EXPECT_EQ(events, (Events{"barButton.began", "bar.began", "barBack.began", "machine.began"}));
 }
 
@@ -97,7 +97,7 @@ TEST_F(InputTest, ScreenPointsArriveAsWorldPoints) {
     director().setFrameSize({1136, 640});
     Node* node = listening("n", 0, true, true);
     node->setPosition(100, 40);
-    director().handleTouchBegan({110, 590}); // 50 px above the bottom edge
+    director().handlePress({110, 590}, PointerButton::Primary); // 50 px above the bottom edge
     EXPECT_EQ(where, Vec2(110, 50));
     Touch t;
     t.location = where;
@@ -113,7 +113,7 @@ TEST_F(InputTest, TouchKnowsWhereItStarted) {
     listener->onBegan = [](Touch const&) { return true; };
     listener->onEnded = [&](Touch const& t) { ended = t; };
     node->addTouchListener(listener);
-    director().handleTouchBegan({500, 100});
+    director().handlePress({500, 100}, PointerButton::Primary);
     director().handleTouchMoved({500, 150});
     director().handleTouchEnded({505, 300});
     EXPECT_EQ(ended.startLocation, Vec2(500, 540));

@@ -134,6 +134,6 @@ TEST_F(LifetimeTest, DestroyedNodeLeavesNoCallbacksOrListeners) {
     EXPECT_EQ(director().scheduler().count(), 0u);
     step(0.1f);
     EXPECT_EQ(director().actionManager().trackedCount(), 0u);
-    director().handleTouchBegan({1, 1});
+    director().handlePress({1, 1}, PointerButton::Primary);
     director().handleTouchEnded({1, 1});
 }

@@ -200,10 +200,10 @@ TEST_F(SceneStackTest, TouchesAreIgnoredDuringAFade) {
     b->addTouchListener(listener);
     director().replaceScene(b, FadeTransition{0.2f});
     frames(1);
-    director().handleTouchBegan({10, 10});
+    director().handlePress({10, 10}, PointerButton::Primary);
     EXPECT_EQ(began, 0);
     frames(4);
-    director().handleTouchBegan({10, 10});
+    director().handlePress({10, 10}, PointerButton::Primary);
     EXPECT_EQ(began, 1);
 }
 
