@@ -153,11 +153,13 @@ private:
                     std::to_string(entries) + " (it keeps the newest " + std::to_string(kill_.referenceLedger.size()) + ")");
             return;
         }
-        // A double-up cut short gives its stake back on start-up; one whose guess was right
-        // and not yet taken gives what the reference then took, and stands at its next rest.
+        // A double-up cut short gives its stake back on start-up. Only when the reference's guess
+        // was right (its next entry takes a win out of the double-up) may the save instead give
+        // what the reference then took: a guess lost leaves nothing in play to stand on.
         bool const doubleUp = entry->kind == "double-up-in";
-        if (doubleUp && settled.balance == next_.balance && settled.freeSpins == next_.freeSpins &&
-            settled.bonusWheels == next_.wheels) {
+        LedgerLine const* taken = doubleUp ? entryNumbered(kill_.referenceLedger, entries + 1) : nullptr;
+        if (taken != nullptr && taken->kind == "double-up-out" && taken->win > 0 && settled.balance == taken->balance &&
+            settled.freeSpins == owed->freeSpins && settled.bonusWheels == owed->wheels) {
             return;
         }
         owed->balance = entry->balance + (doubleUp ? entry->stake : 0);

@@ -10,8 +10,9 @@
 // and the bonus wheels owed as many as it left. At a rest that is the resting
 // point itself; between two (a round whose wheel was still to turn, a level's
 // reward owed with its round, free spins played without a rest between them)
-// it is what the reference's ledger adds up to there. A double-up whose guess
-// was made and right may also stand at the next rest. Anything else is a coin
+// it is what the reference's ledger adds up to there. A double-up whose guess the
+// reference made and won may also give what the reference took out of it (a
+// guess it lost leaves only the stake to give back). Anything else is a coin
 // lost or doubled, a free spin or a wheel lost or gained; a save with fewer
 // entries than the last rest (rolled back) is reported against that rest, one
 // with more than the next rest (ahead of the reference) against that one.

@@ -88,7 +88,8 @@ private:
 // round whose wheel is turned with no rest between (3, 4), rest 3; a round awarding ten
 // free spins whose first is played at once (5, 6), rest 4 with nine left; a free spin
 // winning 500, rest 5; the other eight with no rest seen (8-15); the double-up of a plain
-// win: the win rests (16), rest 6, its stake in play (17), the guess right and taken (18), rest 7.
+// win: the win rests (16), rest 6, its stake in play (17), the guess right and taken (18), rest 7;
+// another plain win (19), rest 8, its stake in play (20), the guess lost (21), rest 9.
 Reference const& reference() {
     static Reference const made = [] {
         Reference r(50'000);
@@ -102,6 +103,8 @@ Reference const& reference() {
         }
         r.round(2500, 1000).rest();
         r.other(CoinLedgerEntry::Kind::DoubleUpIn, 1000, 0).other(CoinLedgerEntry::Kind::DoubleUpOut, 0, 2000).rest();
+        r.round(2500, 1000).rest();
+        r.other(CoinLedgerEntry::Kind::DoubleUpIn, 1000, 0).other(CoinLedgerEntry::Kind::DoubleUpOut, 0, 0).rest();
         return r;
     }();
     return made;
@@ -177,6 +180,7 @@ TEST(CrashChecks, AKillAtARestOrInARoundTheRestartCompletesPasses) {
         {"the double-up's stake in play, given back", 7, 17, 46'000, 0, 1000, 0, 47'000, 0, 0},
         {"the double-up's guess right, not yet taken", 7, 17, 46'000, 0, 2000, 0, 48'000, 0, 0},
         {"the double-up taken, not yet collected", 7, 18, 46'000, 2000, 0, 0, 48'000, 0, 0},
+        {"a double-up to be lost, its stake in play, given back", 9, 20, 45'500, 0, 1000, 0, 46'500, 0, 0},
     };
     for (Kill const& k : kills) {
         std::vector<std::string> problems;
@@ -196,6 +200,10 @@ TEST(CrashChecks, CoinsOrFreeSpinsNotWhereTheLedgerPutsTheKillAreReported) {
         {"a win paid twice", 2, 2, 45'000, 5000, 0, 0, 55'000, 0, 0, 0, 5000, 0, 0, false},
         {"a wheel paid, its coins gone", 3, 4, 47'500, 0, 0, 0, 47'500, 0, 0, 3000, 0, 0, 0, false},
         {"the double-up's stake kept", 7, 17, 46'000, 0, 0, 0, 46'000, 0, 0, 1000, 0, 0, 0, false},
+        // The reference lost this guess, so its next rest is the balance without the stake: a save
+        // that dropped the stake in play settles there, and must still be reported.
+        {"the stake in play dropped, the guess lost later", 9, 20, 45'500, 0, 0, 0, 45'500, 0, 0, 1000, 0, 0, 0, false},
+        {"a guess lost paid as won", 9, 20, 45'500, 0, 2000, 0, 47'500, 0, 0, 0, 1000, 0, 0, false},
         {"free spins won and dropped", 4, 5, 48'000, 0, 0, 0, 48'000, 0, 0, 0, 0, 10, 0, false},
         {"a free spin played twice", 4, 6, 48'000, 0, 0, 8, 48'000, 8, 0, 0, 0, 1, 0, false},
         {"free spins given again", 5, 7, 48'500, 0, 0, 18, 48'500, 18, 0, 0, 0, 0, 10, false},
