@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <unistd.h>
 
 #include "engine/base/SettingsStore.h"
@@ -48,6 +50,10 @@ protected:
         UserVarsManager::manager()->resetForNewStore();
         PlayerManager::manager()->resetForNewStore();
     }
+    std::string saveBytes() const {
+        std::ifstream in(folder_ / "settings.sqlite", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     fs::path folder_;
 };
 
@@ -73,12 +79,20 @@ TEST_F(CrashSaveReading, ReadsWhatTheGameStoredAndOwes) {
 TEST_F(CrashSaveReading, TellsAMissingSaveFromADamagedOneAndLeavesTheFileAsItWas) {
     EXPECT_EQ(crash::readSave(folder_).condition, crash::SaveState::Condition::Missing);
 
-    { std::ofstream(folder_ / "settings.sqlite") << "not a database, only text where the save belongs"; }
+    std::string const text = "not a database, only text where the save belongs";
+    { std::ofstream(folder_ / "settings.sqlite") << text; }
     crash::SaveState const damaged = crash::readSave(folder_);
     EXPECT_EQ(damaged.condition, crash::SaveState::Condition::Damaged);
     EXPECT_FALSE(damaged.readable());
     EXPECT_FALSE(damaged.problem.empty());
-    EXPECT_TRUE(fs::exists(folder_ / "settings.sqlite")) << "a damaged save is read, never moved aside";
+    EXPECT_EQ(saveBytes(), text) << "a damaged save is read, never moved aside, rebuilt or written";
+
+    fs::remove(folder_ / "settings.sqlite");
+    writeSave(25'000);
+    std::string const stored = saveBytes();
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(crash::readSave(folder_).condition, crash::SaveState::Condition::Intact);
+    EXPECT_TRUE(saveBytes() == stored) << "reading an intact save writes nothing to it";
 }
 
 } // namespace
