@@ -19,12 +19,6 @@ LedgerLine const* entryNumbered(std::vector<LedgerLine> const& ledger, int64_t n
     return found != ledger.end() ? &*found : nullptr;
 }
 
-struct Expected {
-    int64_t balance = 0;
-    int freeSpins = 0;
-    int wheels = 0;
-};
-
 class KillCheck {
 public:
     KillCheck(KillRecord const& kill, Figures& figures) : kill_(kill), figures_(figures) {}
@@ -42,26 +36,22 @@ private:
     void problem(std::string what) { problems_.push_back(std::move(what)); }
 
     void checkStores() {
-        SaveState const& killed = kill_.killed;
-        if (killed.condition == SaveState::Condition::Damaged) {
-            ++figures_.corrupt;
-            problem("the store fails its integrity check after the kill: " + killed.problem);
-        } else if (!killed.readable()) {
-            ++figures_.unreadable;
-            problem("the save cannot be read after the kill: " +
-                    (killed.problem.empty() ? std::string("there is none") : killed.problem));
-        }
+        checkStore(kill_.killed, "after the kill");
         if (kill_.restartStatus != 0) {
             ++figures_.restartFailures;
             problem("the restart ended with status " + std::to_string(kill_.restartStatus));
         }
-        SaveState const& settled = kill_.settled;
-        if (settled.condition == SaveState::Condition::Damaged) {
+        checkStore(kill_.settled, "after the restart");
+    }
+
+    void checkStore(SaveState const& save, char const* when) {
+        if (save.condition == SaveState::Condition::Damaged) {
             ++figures_.corrupt;
-            problem("the store fails its integrity check after the restart: " + settled.problem);
-        } else if (!settled.readable()) {
+            problem(std::string("the store fails its integrity check ") + when + ": " + save.problem);
+        } else if (!save.readable()) {
             ++figures_.unreadable;
-            problem("the save cannot be read after the restart: " + settled.problem);
+            problem(std::string("the save cannot be read ") + when + ": " +
+                    (save.problem.empty() ? std::string("there is none") : save.problem));
         }
     }
 
@@ -107,8 +97,9 @@ private:
     // The free spins and wheels the reference had after entry `number`: those of the last rest,
     // then each entry of its ledger since: a round plays a free spin of the series and awards
     // free spins and wheels, a wheel paid is one wheel less owed.
-    std::optional<Expected> after(int64_t number) const {
-        Expected owed{0, last_.freeSpins, last_.wheels};
+    std::optional<RestPoint> after(int64_t number) const {
+        RestPoint owed = last_;
+        owed.ledger = number;
         for (int64_t n = last_.ledger + 1; n <= number; ++n) {
             LedgerLine const* entry = entryNumbered(kill_.referenceLedger, n);
             if (entry == nullptr) {
@@ -138,15 +129,14 @@ private:
                     " at its next (" + (entries < last_.ledger ? "rolled back" : "ahead of the reference") + ")");
             // Rolled back: against what the killed run had for sure; ahead: against where the reference went.
             bool const back = entries < last_.ledger;
-            RestPoint const& owed = back ? last_ : next_;
-            compare({owed.balance, owed.freeSpins, owed.wheels}, back ? "the last rest" : "the next rest");
+            compare(back ? last_ : next_, back ? "the last rest" : "the next rest");
             return;
         }
         if (entries > last_.ledger && entries < next_.ledger) {
             ++figures_.betweenRests;
         }
         LedgerLine const* entry = entryNumbered(kill_.referenceLedger, entries);
-        std::optional<Expected> owed = after(entries);
+        std::optional<RestPoint> owed = after(entries);
         if (entry == nullptr || !owed) {
             ++figures_.uncheckable;
             problem("the reference's ledger no longer holds entries " + std::to_string(last_.ledger + 1) + " to " +
@@ -166,7 +156,7 @@ private:
         compare(*owed, "the reference after ledger entry " + std::to_string(entries));
     }
 
-    void compare(Expected const& expected, std::string const& where) {
+    void compare(RestPoint const& expected, std::string const& where) {
         SaveState const& settled = kill_.settled;
         std::string const context = ", " + where + " had " + coins(expected.balance) + " coins, " +
                                     std::to_string(expected.freeSpins) + " free spins and " +

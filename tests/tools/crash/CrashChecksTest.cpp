@@ -285,6 +285,26 @@ TEST(CrashChecks, TheSettlementTheLedgerAndTheStoreAreCheckedToo) {
     EXPECT_EQ(figures.restartFailures, 1);
     EXPECT_FALSE(figures.clean());
 
+    // Either save, damaged or not there: reported once, in one form, saying which.
+    using Condition = crash::SaveState::Condition;
+    for (bool const afterRestart : {false, true}) {
+        for (Condition const condition : {Condition::Damaged, Condition::Missing}) {
+            kill = record();
+            (afterRestart ? kill.settled : kill.killed).condition = condition;
+            figures = {};
+            std::vector<std::string> const problems = crash::checkKill(kill, figures);
+            EXPECT_EQ(figures.corrupt, condition == Condition::Damaged ? 1 : 0);
+            EXPECT_EQ(figures.unreadable, condition == Condition::Missing ? 1 : 0);
+            std::string const when = afterRestart ? " after the restart: " : " after the kill: ";
+            std::string const what = condition == Condition::Damaged ? "the store fails its integrity check"
+                                                                     : "the save cannot be read";
+            EXPECT_NE(std::find(problems.begin(), problems.end(),
+                                what + when + (condition == Condition::Missing ? "there is none" : "")),
+                      problems.end())
+                << what << when;
+        }
+    }
+
     kill = record();
     kill.referenceLedger.clear();
     figures = {};
