@@ -191,7 +191,7 @@ private:
     void checkLedger() {
         if (kill_.referenceLedger.empty()) {
             ++figures_.uncheckable;
-            problem("the reference's --history printed no ledger");
+            problem("the reference's save keeps no ledger");
             return;
         }
         std::vector<LedgerLine> entries = kill_.settledLedger;

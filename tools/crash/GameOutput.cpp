@@ -104,4 +104,20 @@ std::vector<LedgerLine> ledgerLines(std::string const& output) {
     return lines;
 }
 
+LedgerLine ledgerLine(CoinLedgerEntry const& entry) {
+    LedgerLine line;
+    line.text = CoinLedger::toJson(entry);
+    line.kind = CoinLedger::kindName(entry.kind);
+    line.number = entry.number;
+    line.stake = entry.stake;
+    line.win = entry.win;
+    line.balance = entry.balance;
+    line.freeSpin = entry.kind == CoinLedgerEntry::Kind::Round && entry.freeSpin;
+    for (CoinLedgerEntry::Special const& special : entry.specials) {
+        line.freeSpinsWon += special.action == 1 ? special.value : 0;
+        line.wheelsWon += special.action == 2 ? special.value : 0;
+    }
+    return line;
+}
+
 } // namespace crash

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "state/CoinLedger.h"
+
 namespace crash {
 
 // The number after `"name":` or `name=` in a line; nothing when it is not there.
@@ -39,5 +41,8 @@ struct LedgerLine {
 
 // The entries of `--history --json`, newest first as printed.
 std::vector<LedgerLine> ledgerLines(std::string const& output);
+
+// An entry read from a save, as `--history --json` prints it.
+LedgerLine ledgerLine(CoinLedgerEntry const& entry);
 
 } // namespace crash

@@ -111,8 +111,10 @@ void Harness::check(uint64_t seed) {
     KillRecord kill;
     kill.expected = restPoints(readFile(options_.work / "reference.out"));
     kill.reached = restPoints(readFile(options_.work / "killed.out"));
-    kill.referenceLedger =
-        ledgerLines(runGame(options_.game, history(reference_), options_.work / "reference-history.out").output);
+    // The reference's entries straight from its save; the settled save's come through `--history`, under test.
+    for (CoinLedgerEntry const& entry : readSave(reference_).ledger) {
+        kill.referenceLedger.push_back(ledgerLine(entry));
+    }
     kill.killed = readSave(save_);
     // The restart: the game's own start-up settles what the killed round owed.
     kill.restartStatus = runGame(options_.game,

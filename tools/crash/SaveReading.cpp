@@ -38,6 +38,7 @@ SaveState readSave(std::filesystem::path const& folder) {
     state.freeSpins = CoinKeeper::savedSeries().left;
     state.bonusWheels = CoinKeeper::bonusWheelsOwed();
     state.ledgerCount = CoinLedger::count();
+    state.ledger = CoinLedger::newestFirst();
     // The file is closed again before the next game starts on it.
     eng::setSettingsStore(nullptr);
     UserVarsManager::manager()->resetForNewStore();

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "state/CoinLedger.h"
 
 namespace crash {
 
@@ -25,6 +28,7 @@ struct SaveState {
     int freeSpins = 0;       // the free-spins series kept for the next game
     int bonusWheels = 0;     // wheels won and not yet turned
     int64_t ledgerCount = 0; // the ledger's entries ever written
+    std::vector<CoinLedgerEntry> ledger; // the entries it keeps, newest first
 
     bool readable() const { return condition == Condition::Intact; }
     // What start-up makes of it: the balance with everything owed paid and the double-up given back.

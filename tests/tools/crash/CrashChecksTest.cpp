@@ -47,6 +47,14 @@ public:
     }
 
     std::string output() const { return rests_; }
+    // Its entries as its save keeps them, newest first.
+    std::vector<crash::LedgerLine> saved() const {
+        std::vector<crash::LedgerLine> lines;
+        for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+            lines.push_back(crash::ledgerLine(*entry));
+        }
+        return lines;
+    }
     // The first `count` resting points' lines, and half of the next one (cut by the kill).
     std::string outputUpTo(size_t count) const {
         size_t at = 0;
@@ -136,7 +144,7 @@ crash::Figures check(Kill const& k, std::vector<std::string>* problems = nullptr
     crash::KillRecord kill;
     kill.expected = crash::restPoints(r.output());
     kill.reached = crash::restPoints(r.outputUpTo(k.restsReached));
-    kill.referenceLedger = crash::ledgerLines(r.history());
+    kill.referenceLedger = r.saved();
     kill.killed.condition = crash::SaveState::Condition::Intact;
     kill.killed.balance = k.storedBalance;
     kill.killed.owedCoins = k.owed;
@@ -233,7 +241,7 @@ TEST(CrashChecks, TheSettlementTheLedgerAndTheStoreAreCheckedToo) {
         crash::KillRecord kill;
         kill.expected = crash::restPoints(r.output());
         kill.reached = crash::restPoints(r.outputUpTo(atRest.restsReached));
-        kill.referenceLedger = crash::ledgerLines(r.history());
+        kill.referenceLedger = r.saved();
         kill.killed.condition = kill.settled.condition = crash::SaveState::Condition::Intact;
         kill.killed.balance = kill.settled.balance = atRest.storedBalance;
         kill.killed.ledgerCount = kill.settled.ledgerCount = 1;
@@ -337,6 +345,19 @@ TEST(CrashChecks, ReadsTheGamesLines) {
     EXPECT_EQ(lines[2].freeSpinsWon, 0) << "a wheel's special is no free spins";
     EXPECT_EQ(lines[2].wheelsWon, 1);
     EXPECT_EQ(lines[0].wheelsWon, 0);
+
+    // An entry read from a save is what `--history --json` prints of it, field for field.
+    std::vector<crash::LedgerLine> const printed = crash::ledgerLines(reference().history());
+    std::vector<crash::LedgerLine> const saved = reference().saved();
+    ASSERT_EQ(printed.size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) {
+        crash::LedgerLine const& p = printed[i];
+        crash::LedgerLine const& s = saved[i];
+        EXPECT_TRUE(p.text == s.text && p.kind == s.kind && p.number == s.number && p.stake == s.stake &&
+                    p.win == s.win && p.balance == s.balance && p.freeSpin == s.freeSpin &&
+                    p.freeSpinsWon == s.freeSpinsWon && p.wheelsWon == s.wheelsWon)
+            << "entry " << s.number << ": " << s.text;
+    }
 }
 
 } // namespace

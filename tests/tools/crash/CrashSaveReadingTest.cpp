@@ -69,6 +69,11 @@ TEST_F(CrashSaveReading, ReadsWhatTheGameStoredAndOwes) {
         EXPECT_TRUE(state.pending());
         EXPECT_EQ(state.freeSpins, 7);
         EXPECT_EQ(state.ledgerCount, 2); // the bonus owed, the double-up's stake
+        ASSERT_EQ(state.ledger.size(), 2u);
+        EXPECT_EQ(state.ledger[0].kind, CoinLedgerEntry::Kind::DoubleUpIn) << "newest first";
+        EXPECT_EQ(state.ledger[0].stake, 1200);
+        EXPECT_EQ(state.ledger[1].kind, CoinLedgerEntry::Kind::DailyBonus);
+        EXPECT_EQ(state.ledger[1].number, 1);
         EXPECT_EQ(state.settled(), balance + 5000);
         EXPECT_EQ(dynamic_cast<eng::SqliteSettingsStore*>(&eng::settingsStore()), nullptr) << "the save is closed again";
         fs::remove_all(folder_);
