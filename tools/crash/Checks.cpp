@@ -171,20 +171,23 @@ private:
             ++figures_.killsDoublingCoins;
             problem("coins doubled: settled " + coins(settled.balance) + context);
         }
-        if (settled.freeSpins < expected.freeSpins) {
-            figures_.freeSpinsLost += expected.freeSpins - settled.freeSpins;
-            problem("free spins lost: " + std::to_string(settled.freeSpins) + " left" + context);
-        } else if (settled.freeSpins > expected.freeSpins) {
-            figures_.freeSpinsGained += settled.freeSpins - expected.freeSpins;
-            problem("free spins gained: " + std::to_string(settled.freeSpins) + " left" + context);
-        }
-        if (settled.bonusWheels < expected.wheels) {
-            figures_.wheelsLost += expected.wheels - settled.bonusWheels;
-            problem("bonus wheels lost: " + std::to_string(settled.bonusWheels) + " owed" + context);
-        } else if (settled.bonusWheels > expected.wheels) {
-            figures_.wheelsGained += settled.bonusWheels - expected.wheels;
-            problem("bonus wheels gained: " + std::to_string(settled.bonusWheels) + " owed" + context);
-        }
+        // Free spins and wheels owed: a count off either way is reported with what is left.
+        auto countOff = [&](int have, int want, int& lost, int& gained, char const* what, char const* left) {
+            if (have == want) {
+                return;
+            }
+            bool const fewer = have < want;
+            if (fewer) {
+                lost += want - have;
+            } else {
+                gained += have - want;
+            }
+            problem(std::string(what) + (fewer ? " lost: " : " gained: ") + std::to_string(have) + left + context);
+        };
+        countOff(settled.freeSpins, expected.freeSpins, figures_.freeSpinsLost, figures_.freeSpinsGained, "free spins",
+                 " left");
+        countOff(settled.bonusWheels, expected.wheels, figures_.wheelsLost, figures_.wheelsGained, "bonus wheels",
+                 " owed");
     }
 
     // `--history`'s newest balance is the stored one, and its entries are the reference's.
