@@ -62,11 +62,23 @@ export function serve(dir, port = 0, log = () => {}) {
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const dir = process.argv[2] || ".";
-  const port = Number(process.argv[3] ?? 8080);
+  const portText = process.argv[3] ?? "8080";
+  const port = /^[0-9]{1,5}$/.test(portText) ? Number(portText) : -1;
+  if (port < 0 || port > 65535) {
+    console.error(`serve: "${portText}" is not a port (a whole number from 0 to 65535; 0 picks a free one)`);
+    process.exit(2);
+  }
   if (!fs.existsSync(path.join(dir, "index.html"))) {
     console.error(`serve: ${dir} has no index.html (build it with scripts/build-web.sh)`);
     process.exit(1);
   }
-  const { url } = await serve(dir, port, (line) => console.log(line));
-  console.log(`serving ${path.resolve(dir)} at ${url} (Ctrl+C stops)`);
+  try {
+    const { url } = await serve(dir, port, (line) => console.log(line));
+    console.log(`serving ${path.resolve(dir)} at ${url} (Ctrl+C stops)`);
+  } catch (err) {
+    const why = err.code === "EADDRINUSE" ? `port ${port} is already in use (give another one, or 0 for a free one)`
+                                          : err.message;
+    console.error(`serve: cannot listen on 127.0.0.1:${port}: ${why}`);
+    process.exit(1);
+  }
 }
