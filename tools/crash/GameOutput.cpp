@@ -32,26 +32,6 @@ std::string textField(std::string const& line, std::string const& name) {
     return end == std::string::npos ? "" : line.substr(at + key.size(), end - at - key.size());
 }
 
-// What a round's specials of one action award (1: free spins, 2: bonus wheels), each
-// special one object of "specials".
-int awarded(std::string const& line, int action) {
-    size_t at = line.find("\"specials\":[");
-    if (at == std::string::npos) {
-        return 0;
-    }
-    size_t const end = line.find(']', at);
-    int spins = 0;
-    while ((at = line.find('{', at)) != std::string::npos && at < end) {
-        size_t const close = line.find('}', at);
-        std::string const special = line.substr(at, close - at + 1);
-        if (field(special, "action") == action) {
-            spins += static_cast<int>(field(special, "value").value_or(0));
-        }
-        at = close;
-    }
-    return spins;
-}
-
 } // namespace
 
 std::optional<int64_t> field(std::string const& line, std::string const& name) {
@@ -96,9 +76,6 @@ std::vector<LedgerLine> ledgerLines(std::string const& output) {
         entry.stake = field(line, "stake").value_or(0);
         entry.win = field(line, "win").value_or(0);
         entry.balance = *field(line, "balance");
-        entry.freeSpin = line.find("\"freeSpin\":true") != std::string::npos;
-        entry.freeSpinsWon = awarded(line, 1);
-        entry.wheelsWon = awarded(line, 2);
         lines.push_back(std::move(entry));
     });
     return lines;

@@ -26,7 +26,9 @@ struct RestPoint {
 // The autoplay's "AUTOPLAY rest" lines, in order (a line the kill cut short is left out).
 std::vector<RestPoint> restPoints(std::string const& output);
 
-// One line of `--history --json`.
+// One entry of the ledger: a line of `--history --json` (the settled save's,
+// read for what the checks compare: text, kind, number, stake, win, balance),
+// or an entry read from a save (the reference's), with the awards as well.
 struct LedgerLine {
     std::string text;
     std::string kind;
@@ -34,9 +36,10 @@ struct LedgerLine {
     int64_t stake = 0;
     int64_t win = 0;
     int64_t balance = 0;
-    bool freeSpin = false;  // a round's free spin: one spin of the series played
-    int freeSpinsWon = 0;   // free spins the round's specials award
-    int wheelsWon = 0;      // bonus wheels they award
+    // From a save's entry only:
+    bool freeSpin = false; // a round's free spin: one spin of the series played
+    int freeSpinsWon = 0;  // free spins the round's specials award
+    int wheelsWon = 0;     // bonus wheels they award
 };
 
 // The entries of `--history --json`, newest first as printed.

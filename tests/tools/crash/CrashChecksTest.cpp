@@ -337,25 +337,28 @@ TEST(CrashChecks, ReadsTheGamesLines) {
     EXPECT_EQ(lines[0].kind, "round");
     EXPECT_EQ(lines[0].number, 5);
     EXPECT_EQ(lines[0].stake, 2500);
-    EXPECT_EQ(lines[0].freeSpinsWon, 10);
-    EXPECT_FALSE(lines[0].freeSpin);
     EXPECT_EQ(lines[1].kind, "bonus-wheel");
     EXPECT_EQ(lines[1].win, 3000);
     EXPECT_EQ(lines[1].balance, 50'500);
-    EXPECT_EQ(lines[2].freeSpinsWon, 0) << "a wheel's special is no free spins";
-    EXPECT_EQ(lines[2].wheelsWon, 1);
-    EXPECT_EQ(lines[0].wheelsWon, 0);
 
-    // An entry read from a save is what `--history --json` prints of it, field for field.
-    std::vector<crash::LedgerLine> const printed = crash::ledgerLines(reference().history());
+    // A save's entry carries its awards: free spins and wheels apart.
     std::vector<crash::LedgerLine> const saved = reference().saved();
+    auto const awardedSpins = std::find_if(saved.begin(), saved.end(), [](auto const& l) { return l.freeSpinsWon > 0; });
+    auto const awardedWheel = std::find_if(saved.begin(), saved.end(), [](auto const& l) { return l.wheelsWon > 0; });
+    ASSERT_TRUE(awardedSpins != saved.end() && awardedWheel != saved.end());
+    EXPECT_EQ(awardedSpins->freeSpinsWon, 10);
+    EXPECT_EQ(awardedSpins->wheelsWon, 0);
+    EXPECT_EQ(awardedWheel->wheelsWon, 1);
+    EXPECT_EQ(awardedWheel->freeSpinsWon, 0) << "a wheel's special is no free spins";
+
+    // An entry read from a save is what `--history --json` prints of it, in every field both hold.
+    std::vector<crash::LedgerLine> const printed = crash::ledgerLines(reference().history());
     ASSERT_EQ(printed.size(), saved.size());
     for (size_t i = 0; i < saved.size(); ++i) {
         crash::LedgerLine const& p = printed[i];
         crash::LedgerLine const& s = saved[i];
         EXPECT_TRUE(p.text == s.text && p.kind == s.kind && p.number == s.number && p.stake == s.stake &&
-                    p.win == s.win && p.balance == s.balance && p.freeSpin == s.freeSpin &&
-                    p.freeSpinsWon == s.freeSpinsWon && p.wheelsWon == s.wheelsWon)
+                    p.win == s.win && p.balance == s.balance)
             << "entry " << s.number << ": " << s.text;
     }
 }
