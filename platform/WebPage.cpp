@@ -23,6 +23,10 @@ EM_JS(void, slotgamePageCopySave, (), {
 EM_JS(void, slotgamePageStarted, (), {
     if (Module['slotgamePage']) Module['slotgamePage'].started();
 });
+
+EM_JS(void, slotgamePageEnded, (), {
+    if (Module['slotgamePage']) Module['slotgamePage'].gameEnded();
+});
 // clang-format on
 
 } // namespace
@@ -42,6 +46,11 @@ void installPage() {
     slotgamePageStarted();
     copySaveToBrowser(); // what start-up wrote (a new save, a round settled from the last visit)
     eng::log("START: a web page; the save is copied to the browser's storage after every commit");
+}
+
+void endPage() {
+    slotgamePageEnded();
+    eng::log("START: the game has ended; the page keeps the save and offers to play again");
 }
 
 } // namespace platform::web

@@ -12,7 +12,9 @@
 //   every commit of the save (eng::setCommitListener) and the page copies it
 //   again when it is hidden or closed (pagehide, visibilitychange);
 // - sound, which browsers hold until the player acts, resumes on the first
-//   click, tap or key.
+//   click, tap or key;
+// - when the game ends (a page cannot close its tab), the page copies the save
+//   a last time, lets go of it and offers to play again.
 #pragma once
 
 #include <string>
@@ -33,5 +35,8 @@ void copySaveToBrowser();
 
 // Wires the page: the commit listener that copies the save, and tells page.js the game runs.
 void installPage();
+
+// The game has ended and saved: the page's last copy, its goodbye and the save let go of.
+void endPage();
 
 } // namespace platform::web

@@ -10,7 +10,13 @@
 //    message, never draws a frame and never copies the save; the first keeps
 //    playing with its coins;
 // 3. the first tab closes, the second reloads and starts with the same coins;
-// 4. a browser without Web Locks starts the game as before and logs it.
+// 4. the browser refuses a copy of the save: the game tells the player, and
+//    tells again when a copy works;
+// 5. the player leaves the game in the second tab while the browser refuses to
+//    store the save: the page says so and keeps it; Try again copies it, then
+//    the page says goodbye with a Play again button and lets go of the save, so
+//    a new tab starts at once with the same coins;
+// 6. a browser without Web Locks starts the game as before and logs it.
 // Screenshots go to <dir>/tabs-test (or --shots), each checked to hold a picture.
 import fs from "node:fs";
 import os from "node:os";
@@ -46,6 +52,11 @@ async function state(page) {
       frames: h ? h.frames : null,
       copies: h ? h.saveCopies : null,
       saveIdle: h ? h.saveIdle : null,
+      ended: h ? h.ended : null,
+      goodbye: (() => {
+        const panel = document.getElementById("game-ended");
+        return panel && panel.getBoundingClientRect().width > 0 ? panel.innerText : null;
+      })(),
       message: overlay && overlay.getBoundingClientRect().width > 0 ? overlay.innerText : null,
       canvasShown: !!canvas && canvas.classList.contains("shown"),
     };
@@ -70,7 +81,12 @@ async function settled(page, what) {
 
 // The game's work area (1136 x 640) fitted in the canvas, the canvas scaled by the page.
 const work = { width: 1136, height: 640 };
-const spots = { todaysTile: [348, 235], rewardCollect: [567, 548] };
+const spots = {
+  todaysTile: [348, 235],
+  rewardCollect: [567, 548],
+  leave: [217, 565],       // the menu bar's power button
+  leaveForGood: [458, 420], // the leaving dialog's "No" (to the wheel of fortune)
+};
 async function tap(page, [x, y]) {
   const r = await page.evaluate(() => {
     const c = document.getElementById("canvas");
@@ -159,6 +175,57 @@ async function main() {
           `the reloaded second tab holds the save and shows no message (${taken.lock})`);
     check(coins(taken) === coins(still), `the reloaded second tab plays with the same coins (${coins(taken)})`);
     await shot(second, "02-second-tab-plays");
+
+    // The player leaves the game in the second tab: the goodbye screen, its
+    // advertisement (closed by Escape), then the page's own goodbye in place of the game.
+    // The browser's storage refuses copies (as when it is full): the game tells
+    // the player, and tells again when a copy works.
+    const refuseCopies = () => second.evaluate(() => {
+      window.realSyncfs = window.realSyncfs || FS.syncfs;
+      FS.syncfs = (populate, done) => done(new Error("QuotaExceededError: the storage is full"));
+    });
+    await refuseCopies();
+    await second.evaluate(() => Module.slotgamePage.copySave());
+    await second.waitForTimeout(1500); // the game's dialog comes
+    check(logged("second", /STORE: the browser did not store the save/), "a refused copy is told to the game");
+    await shot(second, "03-saving-failed");
+    await second.keyboard.press("Enter");
+    await second.evaluate(() => { FS.syncfs = window.realSyncfs; Module.slotgamePage.copySave(); });
+    await second.waitForTimeout(800);
+    check(logged("second", /STORE: the browser stores the save again/), "a copy that works again is told to the game");
+    await shot(second, "04-saved-again");
+    await refuseCopies();
+    const copiesBefore = (await state(second)).copies;
+    await tap(second, spots.leave);
+    await second.waitForTimeout(1500);
+    await tap(second, spots.leaveForGood);
+    let gone = await state(second);
+    for (let i = 0; i < 40 && !gone.goodbye; i++) {
+      await second.waitForTimeout(500);
+      if (i % 4 === 3) await second.keyboard.press("Escape"); // closes the advertisement once it may
+      gone = await state(second);
+    }
+    must(gone.ended === true && /not saved yet/i.test(gone.goodbye || ""),
+         `a last copy the browser refuses is told (${JSON.stringify(gone.goodbye)})`);
+    check(/quota/i.test(gone.goodbye) && gone.lock === "held",
+          `the page gives the browser's reason and keeps the save (${gone.lock})`);
+    await shot(second, "05-not-saved");
+    // The browser takes copies again: Try again copies and says goodbye.
+    await second.evaluate(() => { FS.syncfs = window.realSyncfs; });
+    await second.click("#game-ended button");
+    gone = await waitFor(second, "the retried copy", (s) => /saved in this browser/i.test(s.goodbye || ""), 10000);
+    check(gone.lock === "released" && gone.saveIdle && !gone.canvasShown && gone.copies === copiesBefore + 1,
+          `after the retried copy the page let go of the save (${gone.lock}, copies ${copiesBefore} -> ${gone.copies})`);
+    check(logged("second", /the game has ended/), "the ended game's page logs its end");
+    await shot(second, "06-goodbye");
+    const third = await context.newPage();
+    watch(third, "third");
+    await third.goto(url, { waitUntil: "load" });
+    const next = await settled(third, "a new tab after the game ended");
+    check(next.lock === "held" && next.message === null,
+          `a new tab starts at once after the game ended in another (${next.lock})`);
+    check(coins(next) === coins(taken), `the new tab plays with the coins the ended game saved (${coins(next)})`);
+    await third.close({ runBeforeUnload: false });
     await second.close({ runBeforeUnload: false });
 
     // A browser without Web Locks: the game starts as before, and says so.

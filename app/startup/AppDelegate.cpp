@@ -136,6 +136,9 @@ void AppDelegate::applicationWillEnterForeground() { eng::Director::instance().s
 
 void AppDelegate::applicationWillTerminate() {
     saveForExit();
+#ifdef __EMSCRIPTEN__
+    platform::web::endPage();
+#endif
     StoreAlerts::stop();
     // The overlay's labels hold textures of the frame's renderer: let go of them
     // before the engine shuts the renderer down.

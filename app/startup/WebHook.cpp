@@ -1,12 +1,15 @@
 // What the web page reads from the game and asks of it (the web build only):
 // the values of the page's read-only window.slotgame (platform/web/page.js)
-// and the save the page asks for when it is hidden or closed.
+// the save the page asks for when it is hidden or closed, and the page's
+// copies of the save that the browser refused.
 #include <emscripten.h>
 
 #include <cstdint>
 
 #include "app/startup/AppDelegate.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/StoreReports.h"
 #include "engine/base/Scene.h"
 #include "minigames/bonusgame/BonusGamePlayScene.h"
 #include "minigames/doubleup/DoubleGameScene.h"
@@ -84,6 +87,18 @@ EMSCRIPTEN_KEEPALIVE double slotgame_frames() { return static_cast<double>(eng::
 // The page is hidden or closing: everything the game keeps in memory goes to the save now.
 EMSCRIPTEN_KEEPALIVE void slotgame_save_now() {
     if (auto* app = dynamic_cast<AppDelegate*>(eng::Application::instance())) app->saveForExit();
+}
+
+// The browser refused the page's copy of the save (0), or took one again after refusing (1). The
+// player is told as of a save the disk refused: the save in the page keeps everything, and every
+// later commit copies it again.
+EMSCRIPTEN_KEEPALIVE void slotgame_browser_copy(int stored) {
+    eng::StoreReport report;
+    report.kind = stored != 0 ? eng::StoreReport::Kind::SavingAgain : eng::StoreReport::Kind::SaveFailed;
+    report.path = "Browser storage (IndexedDB)";
+    report.reason = "the browser did not store it";
+    eng::log("STORE: %s", stored != 0 ? "the browser stores the save again" : "the browser did not store the save");
+    eng::postStoreReport(std::move(report));
 }
 
 } // extern "C"

@@ -6,7 +6,9 @@
 //   reads a save that is not there yet and nothing in it blocks.
 // - copySave() copies the folder to IndexedDB. The game calls it after every
 //   commit of its save; calls during a copy start one more when it ends, so
-//   the last commit is always copied. The page copies again when it is hidden
+//   the last commit is always copied. When the browser refuses copies the
+//   game tells the player (as a save the disk refused), and again when a
+//   copy works after that. The page copies again when it is hidden
 //   or closed (after the game saved what it keeps in memory).
 // - Persistent storage is asked for, so the browser does not evict the save.
 // - One game per save: every tab of this page on the same site shares the one
@@ -15,11 +17,14 @@
 //   save is read back the page takes the Web Lock 'slotgame-save' and holds it
 //   while the page lives; when another tab holds it, the game does not start
 //   and the page says so. Browsers without Web Locks start as before.
+// - The end: when the player leaves the game, the page copies the save a last
+//   time, lets go of the Web Lock and offers to play again (a page cannot
+//   close its tab); a copy the browser refuses is told, with a retry.
 // - Sound: browsers hold the audio until the player acts; it resumes on the
 //   first click, tap or key.
 // - window.slotgame: a read-only view for the browser test (balance, owed,
 //   roundOpen, scene, dailyCollectedDay, frames, saveCopies, saveIdle,
-//   saveLock); null values until the game runs.
+//   saveLock, ended); null values until the game runs.
 var slotgamePage = (function () {
   var folder = '/slotgame-save';
   var page = {
@@ -29,6 +34,11 @@ var slotgamePage = (function () {
     copyAgain: false,
     copies: 0,
     failures: 0,
+    lastFailure: '',
+    copyFailing: false, // the last copy failed
+    whenCopied: [], // callbacks for the end of the copies under way
+    gameOver: false, // the player left the game
+    releaseSave: null, // lets go of the Web Lock on the save
   };
 
   function log(text) {
@@ -45,16 +55,34 @@ var slotgamePage = (function () {
       page.copying = false;
       if (error) {
         page.failures++;
+        page.lastFailure = String(error);
         log('copying the save to the browser storage failed (' + error + ')');
       } else {
         page.copies++;
       }
+      // The game tells the player once when copies start failing, and when one works again.
+      var failing = !!error;
+      if (failing !== page.copyFailing) {
+        page.copyFailing = failing;
+        if (page.running && !page.gameOver) Module['_slotgame_browser_copy'](failing ? 0 : 1);
+      }
       if (page.copyAgain) {
         page.copyAgain = false;
         page.copySave();
+        return;
       }
+      var waiting = page.whenCopied;
+      page.whenCopied = [];
+      waiting.forEach(function (callback) { callback(!error); });
     });
   };
+
+  // Calls back once no copy is under way or due, with whether the last one
+  // succeeded; starts a copy when none is (what the game last wrote is copied).
+  function afterCopy(callback) {
+    page.whenCopied.push(callback);
+    if (!page.copying) page.copySave();
+  }
 
   page.started = function () {
     page.running = true;
@@ -64,7 +92,7 @@ var slotgamePage = (function () {
   // starts a copy through the listener. Without one, a copy starts here, so
   // the folder is copied whatever the game had to write, and copied once.
   function saveForLeaving() {
-    if (!page.running) return;
+    if (!page.running || page.gameOver) return;
     Module['_slotgame_save_now']();
     if (!page.copying) page.copySave();
   }
@@ -88,59 +116,110 @@ var slotgamePage = (function () {
     }
   }
 
-  // The message of a tab that does not start: drawn by the page over its
-  // loading screen, in the game's night purple and gold.
-  function showOtherTab() {
-    var style = document.createElement('style');
-    style.id = 'tab-lock-style';
-    style.textContent = [
-      '#tab-lock { position: fixed; inset: 0; z-index: 10; display: flex; align-items: center;',
-      '  justify-content: center; background: rgba(20, 8, 36, 0.78);',
-      '  font-family: Lato, "DejaVu Sans", "Helvetica Neue", Arial, sans-serif; color: #fff; }',
-      '#tab-lock .panel { box-sizing: border-box; width: min(560px, 88vw); padding: 28px 34px 30px;',
-      '  text-align: center; border-radius: 22px; background: linear-gradient(#4a1c80, #2a0f4a 60%, #1b0a30);',
-      '  border: 3px solid #e8b84a; box-shadow: 0 0 0 3px #6b3d0c, 0 10px 34px rgba(0, 0, 0, 0.7); }',
-      '#tab-lock h1 { margin: 0 0 14px; font-size: 30px; font-weight: 900; letter-spacing: 0.5px; color: #ffd86b;',
-      '  text-shadow: 0 2px 0 #8a4a0a, 0 0 12px rgba(255, 190, 60, 0.45); }',
-      '#tab-lock p { margin: 0 0 24px; font-size: 19px; line-height: 1.45; font-weight: bold;',
-      '  text-shadow: 0 2px 3px #3a1160; }',
-      '#tab-lock button { font: inherit; font-size: 20px; font-weight: 900; color: #3a1160; cursor: pointer;',
-      '  padding: 10px 42px; border-radius: 999px; border: 2px solid #fff1c2;',
-      '  background: linear-gradient(#ffe9a3, #f5b82e 55%, #d9860f); box-shadow: 0 0 0 2px #6b3d0c, 0 4px 10px rgba(0, 0, 0, 0.5); }',
-      '#tab-lock button:hover { filter: brightness(1.08); }',
-    ].join('\n');
-    document.head.appendChild(style);
+  // A message of the page over the game's place, in the game's night purple
+  // and gold: a title, a line and one button.
+  function showPanel(id, heading, line, buttonText, onPress) {
+    if (!document.getElementById('page-panel-style')) {
+      var style = document.createElement('style');
+      style.id = 'page-panel-style';
+      style.textContent = [
+        '.page-panel { position: fixed; inset: 0; z-index: 10; display: flex; align-items: center;',
+        '  justify-content: center; background: rgba(20, 8, 36, 0.78);',
+        '  font-family: Lato, "DejaVu Sans", "Helvetica Neue", Arial, sans-serif; color: #fff; }',
+        '.page-panel .panel { box-sizing: border-box; width: min(560px, 88vw); padding: 28px 34px 30px;',
+        '  text-align: center; border-radius: 22px; background: linear-gradient(#4a1c80, #2a0f4a 60%, #1b0a30);',
+        '  border: 3px solid #e8b84a; box-shadow: 0 0 0 3px #6b3d0c, 0 10px 34px rgba(0, 0, 0, 0.7); }',
+        '.page-panel h1 { margin: 0 0 14px; font-size: 30px; font-weight: 900; letter-spacing: 0.5px; color: #ffd86b;',
+        '  text-shadow: 0 2px 0 #8a4a0a, 0 0 12px rgba(255, 190, 60, 0.45); }',
+        '.page-panel p { margin: 0 0 24px; font-size: 19px; line-height: 1.45; font-weight: bold;',
+        '  text-shadow: 0 2px 3px #3a1160; }',
+        '.page-panel button { font: inherit; font-size: 20px; font-weight: 900; color: #3a1160; cursor: pointer;',
+        '  padding: 10px 42px; border-radius: 999px; border: 2px solid #fff1c2;',
+        '  background: linear-gradient(#ffe9a3, #f5b82e 55%, #d9860f); box-shadow: 0 0 0 2px #6b3d0c, 0 4px 10px rgba(0, 0, 0, 0.5); }',
+        '.page-panel button:hover { filter: brightness(1.08); }',
+      ].join('\n');
+      document.head.appendChild(style);
+    }
+    var old = document.getElementById(id);
+    if (old) old.remove();
     var overlay = document.createElement('div');
-    overlay.id = 'tab-lock';
+    overlay.id = id;
+    overlay.className = 'page-panel';
     overlay.setAttribute('role', 'alertdialog');
-    overlay.setAttribute('aria-labelledby', 'tab-lock-title');
+    overlay.setAttribute('aria-labelledby', id + '-title');
     var panel = document.createElement('div');
     panel.className = 'panel';
     var title = document.createElement('h1');
-    title.id = 'tab-lock-title';
-    title.textContent = 'Already playing';
+    title.id = id + '-title';
+    title.textContent = heading;
     var text = document.createElement('p');
-    text.textContent = 'The game is already open in another tab. Close it, then reload this page.';
+    text.textContent = line;
     var button = document.createElement('button');
     button.type = 'button';
-    button.textContent = 'Reload';
-    button.addEventListener('click', function () { location.reload(); });
+    button.textContent = buttonText;
+    button.addEventListener('click', onPress);
     panel.appendChild(title);
     panel.appendChild(text);
     panel.appendChild(button);
     overlay.appendChild(panel);
     document.body.appendChild(overlay);
-    // The loading screen's bar and "Starting.." would not move again.
+    button.focus();
+  }
+
+  // A tab that does not start says why, over its loading screen.
+  function showOtherTab() {
+    showPanel('tab-lock', 'Already playing', 'The game is already open in another tab. Close it, then reload this page.',
+              'Reload', function () { location.reload(); });
+    hideLoadingProgress();
+  }
+
+  // The loading screen's bar and "Starting.." (they would not move again).
+  function hideLoadingProgress() {
     ['bar', 'status'].forEach(function (id) {
       var element = document.getElementById(id);
       if (element) element.style.visibility = 'hidden';
     });
-    button.focus();
   }
 
+  // The player left the game (its goodbye screen ran to the end). A page
+  // cannot close its own tab: the last copy of the save is made, the save is
+  // let go of, so another tab may take it, and the page offers to play again.
+  // A copy the browser refuses is told, with a retry: closing the tab then
+  // would lose what the last copy held.
+  page.gameEnded = function () {
+    if (page.gameOver) return;
+    page.gameOver = true;
+    // The game's last frame goes; its loading art comes back behind the message.
+    var canvas = document.getElementById('canvas');
+    if (canvas) canvas.classList.remove('shown');
+    hideLoadingProgress();
+    var loader = document.getElementById('loader');
+    if (loader) loader.classList.remove('gone');
+    function finish(copied) {
+      if (!copied) {
+        log('the last copy of the save failed: the page stays, with a retry');
+        showPanel('game-ended', 'Not saved yet',
+                  'This browser did not store your latest coins (' + page.lastFailure +
+                  '). Keep this page open and try again.', 'Try again',
+                  function () { afterCopy(finish); });
+        return;
+      }
+      if (page.releaseSave) {
+        page.releaseSave();
+        page.releaseSave = null;
+        page.saveLock = 'released';
+      }
+      log('the game has ended; the save is copied and let go of');
+      showPanel('game-ended', 'See you soon!', 'Your coins are saved in this browser.', 'Play again',
+                function () { location.reload(); });
+    }
+    afterCopy(finish);
+  };
+
   // Takes the save for this tab, then reads it back and lets main run. The
-  // lock is held by a promise that never settles, so the browser frees it
-  // only when the page goes (closed, reloaded, navigated away).
+  // lock is held by a promise that settles only when the game has ended and
+  // its save is copied; else the browser frees it when the page goes (closed,
+  // reloaded, navigated away).
   function takeSave() {
     addRunDependency('slotgame-save');
     if (!navigator.locks || !navigator.locks.request) {
@@ -158,7 +237,8 @@ var slotgamePage = (function () {
       }
       page.saveLock = 'held';
       mountSave();
-      return new Promise(function () {});
+      // Held until the page goes, or until the game has ended and its save is copied.
+      return new Promise(function (release) { page.releaseSave = release; });
     }).catch(function (error) {
       if (page.saveLock !== 'waiting') {
         log('holding the save for this tab failed (' + error + ')');
@@ -189,6 +269,7 @@ var slotgamePage = (function () {
     get saveCopies() { return page.copies; },
     get saveIdle() { return !page.copying && !page.copyAgain; },
     get saveLock() { return page.saveLock; },
+    get ended() { return page.gameOver; },
   });
 
   window.addEventListener('pagehide', saveForLeaving);
