@@ -106,7 +106,8 @@ void CoinKeeper::recordRound(ModelLevel* model, RoundFacts const& facts) {
     UserMoney const win = spin.totalWin;
 
     CoinLedgerEntry entry = entryOf(CoinLedgerEntry::Kind::Round, facts.stake, win);
-    entry.balance += win.getAmount();
+    // The balance once the win is paid, at the top of the range where the balance itself stops.
+    entry.balance = (settledBalance() + win).getAmount();
     entry.freeSpin = facts.freeSpin;
     entry.betPerLine = model->logic_betValue.getAmount();
     entry.lines = model->logic_linesCount;
@@ -166,10 +167,14 @@ void CoinKeeper::recordRound(ModelLevel* model, RoundFacts const& facts) {
     }
 }
 
-void CoinKeeper::closeRound() {
-    if (enabled_) {
-        UserVarsManager::manager()->setInt(kRoundOpen, 0);
+UserMoney CoinKeeper::closeRound(UserMoney const& win) {
+    if (!enabled_) {
+        return collect(win);
     }
+    eng::SettingsTransaction transaction(eng::settingsStore());
+    UserMoney const moved = collect(win);
+    UserVarsManager::manager()->setInt(kRoundOpen, 0);
+    return moved;
 }
 
 void CoinKeeper::oweMoreForRound(UserMoney const& more) {

@@ -277,18 +277,10 @@ void SpinCycle::creditTotalWin() {
     if (!lastStep || winCredited_) {
         return;
     }
-    UserMoney totalWin = model->logic_lastSpin.totalWin;
-    if (CoinKeeper::isEnabled()) {
-        // The game moves what the round owes (all of it, unless it was settled meanwhile) and closes the round.
-        eng::SettingsTransaction transaction(eng::settingsStore());
-        if (totalWin > UserMoney::ZERO) {
-            CoinKeeper::collect(totalWin);
-            model->logic_lastWinCredited = true;
-        }
-        CoinKeeper::closeRound();
-    } else if (totalWin > UserMoney::ZERO) {
-        PlayerManager* player = PlayerManager::manager();
-        player->setCoinsAmount(player->getCoinsAmount() + totalWin);
+    UserMoney const totalWin = model->logic_lastSpin.totalWin;
+    // The game moves what the round owes (all of it, unless it was settled meanwhile) and closes the round.
+    CoinKeeper::closeRound(totalWin);
+    if (totalWin > UserMoney::ZERO) {
         model->logic_lastWinCredited = true;
     }
     engine_.fixUserDidWinCoins(totalWin);

@@ -52,10 +52,18 @@ void AppDelegate::openSettings(std::string const& dataDir) {
     CoinKeeper::setEnabled(true);
     CoinKeeper::Settlement const settled = CoinKeeper::settleAtStart();
     if (settled.anything()) {
-        eng::log("STORE: the last round was completed: %lld coins paid, %lld coins of a double-up given back",
+        eng::log(isSaveUpToDate()
+                     ? "STORE: the last round was completed: %lld coins paid, %lld coins of a double-up given back"
+                     : "STORE: the last round was completed in this game only (%lld coins, %lld coins of a double-up "
+                       "given back): the save cannot be written and still owes them",
                  static_cast<long long>(settled.coins.getAmount()),
                  static_cast<long long>(settled.doubleUpReturned.getAmount()));
     }
+}
+
+bool AppDelegate::isSaveUpToDate() {
+    auto const* file = dynamic_cast<eng::SqliteSettingsStore const*>(&eng::settingsStore());
+    return file == nullptr || (file->isWritable() && file->unsavedCount() == 0);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

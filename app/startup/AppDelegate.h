@@ -48,6 +48,8 @@ public:
     // Opens the settings file (the --data-dir one, else the standard path) and
     // makes it the game's store; start-up runs it before anything reads a setting.
     static void openSettings(std::string const& dataDir);
+    // Whether the save holds everything the game changed (false while its file cannot be written).
+    static bool isSaveUpToDate();
 
     platform::OverlayScreens* overlay() const { return overlay_.get(); }
     AppDelegateHooks const& hooks() const { return hooks_; }

@@ -110,14 +110,23 @@ int run(StartupOptions const& options) {
         print(CoinLedger::newestFirst(), options.historyJson);
         return 0;
     }
-    // Opening the save settles what a closed game left owed; say so on the console.
+    // Opening the save settles what a closed game left owed; say so on the console,
+    // but only once it is in the file: a save that cannot be written keeps it owed.
     AppDelegate::openSettings(options.dataDir);
-    if (std::optional<CoinKeeper::Settlement> const settled = CoinKeeper::takeStartNotice()) {
-        std::fprintf(stderr, "slotgame: the last game was completed: %s coins paid, %s coins of a double-up given back\n",
-                     coins(settled->coins.getAmount()).c_str(), coins(settled->doubleUpReturned.getAmount()).c_str());
-    }
+    std::optional<CoinKeeper::Settlement> const settled = CoinKeeper::takeStartNotice();
     UserVarsManager::manager()->saveLowLevelDataNow();
     eng::settingsStore().flush();
+    bool const saved = AppDelegate::isSaveUpToDate();
+    if (settled && saved) {
+        std::fprintf(stderr, "slotgame: the last game was completed: %s coins paid, %s coins of a double-up given back\n",
+                     coins(settled->coins.getAmount()).c_str(), coins(settled->doubleUpReturned.getAmount()).c_str());
+    } else if (settled) {
+        std::fprintf(stderr,
+                     "slotgame: the save in %s cannot be written: nothing was settled; what the last game left owed "
+                     "(%s coins, %s coins of a double-up) is paid by the next game that can save it\n",
+                     folder.c_str(), coins(settled->coins.getAmount()).c_str(),
+                     coins(settled->doubleUpReturned.getAmount()).c_str());
+    }
     print(CoinLedger::newestFirst(), options.historyJson);
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "core/ModelLevel.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/base/SettingsStoreSqlite.h"
+#include "state/CoinLedger.h"
+#include "state/PlayStats.h"
 #include "state/PlayerManager.h"
 #include "state/SpinCycle.h"
 #include "state/UserVarsManager.h"
@@ -130,6 +132,40 @@ void BM_SpinCycle(benchmark::State& state) {
     reportAllocations(state, before);
 }
 BENCHMARK(BM_SpinCycle);
+
+// One round's ledger entry with the statistics it counts, after Arg rounds were
+// written: the cost must stay the same however long the save has been played.
+void BM_LedgerRoundAfterRounds(benchmark::State& state) {
+    freshPlayer();
+    PlayStats::startSession();
+    GameClock::setFixed(1700000000);
+    CoinLedgerEntry round;
+    round.kind = CoinLedgerEntry::Kind::Round;
+    round.stake = 2500;
+    round.betPerLine = 50;
+    round.lines = 50;
+    round.columns = 5;
+    round.rows = 3;
+    round.grid = "111234564578934";
+    round.payingLines.push_back({1, 750, {0, 0, 0, 0, 0}});
+    round.specials.push_back({"7", 3, 1, 10, 2});
+    int64_t balance = 1000000;
+    auto play = [&](int64_t win) {
+        round.win = win;
+        balance += win - round.stake;
+        round.balance = balance;
+        CoinLedger::append(round);
+    };
+    for (int64_t n = 0; n < state.range(0); ++n) {
+        play(n % 7 == 0 ? 750 + n : 0); // now and then a new biggest win
+    }
+    long before = allocationCount();
+    for (auto _ : state) {
+        play(750);
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_LedgerRoundAfterRounds)->Arg(0)->Arg(1000)->Arg(100000)->ArgNames({"rounds"});
 
 // The game's file store: one committed write, and a write followed by the flush of an unbound commit.
 void BM_SqliteWrite(benchmark::State& state) {

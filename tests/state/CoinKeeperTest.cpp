@@ -2,6 +2,7 @@
 // whole, settlement of an interrupted round, and the same draws as without a save.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -309,6 +310,39 @@ TEST_F(KeeperTest, OweAndCollectMoveEachCoinOnce) {
     EXPECT_EQ(CoinLedger::newest()->win, 0);
     EXPECT_FALSE(CoinKeeper::settle().anything());
     EXPECT_EQ(PlayerManager::manager()->getCoinsAmount(), UserMoney::ZERO);
+}
+
+TEST_F(KeeperTest, ABalanceAtTheTopOfTheRangeStaysThereInTheLedger) {
+    // A save edited (or damaged) to hold coins at the very top of the range: the
+    // balance saturates there, and so must every entry's balance after it.
+    constexpr int64_t kTop = INT64_MAX;
+    for (int64_t const start : {kTop, kTop - 1, kTop - 2500}) {
+        SCOPED_TRACE(start);
+        store_.restartGame();
+        CoinKeeper::setEnabled(true);
+        SpinSequenceManager::manager().init();
+        SpinSequenceManager::resetFreeSpinAwards();
+        srand48(7);
+        SpinCycle cycle;
+        cycle.createGameplay();
+        PlayerManager* player = PlayerManager::manager();
+        player->setCoinsAmount(UserMoney(start));
+        int wins = 0;
+        for (int n = 1; n <= 60; ++n) {
+            SCOPED_TRACE(n);
+            GameClock::advance(5);
+            SpinCycle::Start const spun = player->isAutoSpinEnabled() ? cycle.spinActionStart(false) : cycle.tapSpinButton();
+            ASSERT_EQ(spun, SpinCycle::Start::Spun);
+            wins += cycle.model()->logic_lastSpin.totalWin > UserMoney::ZERO ? 1 : 0;
+            // The round is saved before the reels move: its entry already counts what it owes.
+            ASSERT_EQ(CoinLedger::newest()->balance, CoinKeeper::settledBalance().getAmount());
+            cycle.applyLevelUp();
+            cycle.spinActionDidComplete();
+            cycle.runPresentation();
+            ASSERT_EQ(CoinLedger::newest()->balance, player->getCoinsAmount().getAmount());
+        }
+        EXPECT_GT(wins, 5) << "the rounds must win now and then";
+    }
 }
 
 TEST_F(KeeperTest, WhileDisabledNothingIsOwedOrWritten) {

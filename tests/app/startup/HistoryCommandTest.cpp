@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include "app/startup/HistoryCommand.h"
@@ -177,6 +178,39 @@ TEST_F(HistoryCommandTest, ASaveInUseIsOnlyRead) {
     EXPECT_EQ(json(entries[0], "balance"), "34250"); // what the player has once the bonus is paid
     EXPECT_NE(err_.find("in use by a running game: read only, nothing settled"), std::string::npos) << err_;
     EXPECT_EQ(contents(save_ / "settings.sqlite") + contents(save_ / "settings.sqlite-wal"), before);
+}
+
+TEST_F(HistoryCommandTest, ASaveThatCannotBeWrittenIsNotCalledSettledAndStaysOwedForTheNextGame) {
+    // A save of a newer game (its table needs a value this game does not write): read, never written.
+    fs::path const file = save_ / "settings.sqlite";
+    auto rebuild = [&](char const* extraColumn, char const* extraValue) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        std::string const sql =
+            std::string("CREATE TABLE rebuilt (kind INTEGER NOT NULL, key TEXT NOT NULL, value NOT NULL") + extraColumn +
+            ", PRIMARY KEY (kind, key)) WITHOUT ROWID;"
+            "INSERT INTO rebuilt SELECT kind, key, value" + extraValue + " FROM settings;"
+            "DROP TABLE settings; ALTER TABLE rebuilt RENAME TO settings;";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    rebuild(", updated INTEGER NOT NULL", ", 1");
+    std::vector<std::string> const entries = lines(history());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(json(entries[0], "balance"), "34250");
+    EXPECT_EQ(err_.find("coins paid"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("cannot be written: nothing was settled"), std::string::npos) << err_;
+    {
+        auto reader = eng::SqliteSettingsStore::openForReading(file.string());
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->getStringForKey("Owed:coins", ""), "6000");
+    }
+    // Once it can be written the bonus is paid, once.
+    rebuild("", "");
+    lines(history());
+    EXPECT_NE(err_.find("slotgame: the last game was completed: 6,000 coins paid"), std::string::npos) << err_;
+    lines(history());
+    EXPECT_EQ(err_.find("coins paid"), std::string::npos) << err_;
 }
 
 TEST_F(HistoryCommandTest, AFolderWithoutASavePrintsNoEntriesAndMakesNone) {
