@@ -48,48 +48,25 @@ void InstantAction::update(float) {
     fire();
 }
 
-// --- Sequence ---
+// --- ActionGroup ---
 
-namespace {
-
-double totalDuration(std::vector<IntervalAction*> const& actions) {
-    double sum = 0;
-    for (IntervalAction* a : actions) sum += a->duration();
-    return sum;
-}
-
-double longestDuration(std::vector<IntervalAction*> const& actions) {
-    double longest = 0;
-    for (IntervalAction* a : actions) longest = std::max(longest, a->duration());
-    return longest;
-}
-
-template <class T>
-std::vector<RefPtr<IntervalAction>> retainAll(std::vector<T*> const& actions) {
-    std::vector<RefPtr<IntervalAction>> kept;
-    for (T* a : actions) {
-        if (a) kept.emplace_back(a);
+template <class Combined>
+ActionGroup<Combined>::ActionGroup(std::vector<IntervalAction*> const& actions) : IntervalAction(0) {
+    for (IntervalAction* a : actions) {
+        if (a) actions_.emplace_back(a);
         else log("ACTION: a null action was left out of a sequence or spawn");
     }
-    return kept;
 }
 
-std::vector<IntervalAction*> nonNull(std::vector<IntervalAction*> actions) {
-    actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-    return actions;
-}
+// --- Sequence ---
 
-} // namespace
-
-Sequence::Sequence(std::vector<IntervalAction*> const& actions)
-    : IntervalAction(0), actions_(retainAll(actions)) {
-    auto present = nonNull(actions);
-    duration_ = totalDuration(present);
+Sequence::Sequence(std::vector<IntervalAction*> const& actions) : ActionGroup(actions) {
     double at = 0;
-    for (IntervalAction* a : present) {
+    for (auto& a : actions_) {
         starts_.push_back(at);
         at += a->duration();
     }
+    duration_ = at;
 }
 
 void Sequence::start(Node* target) {
@@ -128,8 +105,8 @@ void Sequence::update(float t) { advanceTo(double(t) * duration_); }
 
 // --- Spawn ---
 
-Spawn::Spawn(std::vector<IntervalAction*> const& actions) : IntervalAction(0), actions_(retainAll(actions)) {
-    duration_ = longestDuration(nonNull(actions));
+Spawn::Spawn(std::vector<IntervalAction*> const& actions) : ActionGroup(actions) {
+    for (auto& a : actions_) duration_ = std::max(duration_, a->duration());
 }
 
 void Spawn::start(Node* target) {

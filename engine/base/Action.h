@@ -76,15 +76,27 @@ private:
     bool fired_ = false;
 };
 
+// What Sequence and Spawn share: the actions they combine (a null one is
+// left out, with a log line) and their create() functions.
+template <class Combined>
+class ActionGroup : public IntervalAction {
+public:
+    template <class... A>
+    static Combined* create(A*... actions) {
+        return make<Combined>(std::vector<IntervalAction*>{actions...});
+    }
+    static Combined* create(std::vector<IntervalAction*> const& actions) { return make<Combined>(actions); }
+
+protected:
+    explicit ActionGroup(std::vector<IntervalAction*> const& actions);
+
+    std::vector<RefPtr<IntervalAction>> actions_;
+};
+
 // Runs its actions one after the other.
-class Sequence : public IntervalAction {
+class Sequence : public ActionGroup<Sequence> {
 public:
     explicit Sequence(std::vector<IntervalAction*> const& actions);
-    template <class... A>
-    static Sequence* create(A*... actions) {
-        return make<Sequence>(std::vector<IntervalAction*>{actions...});
-    }
-    static Sequence* create(std::vector<IntervalAction*> const& actions) { return make<Sequence>(actions); }
 
     void start(Node* target) override;
     void stop() override;
@@ -92,21 +104,15 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<RefPtr<IntervalAction>> actions_;
     std::vector<double> starts_;
     size_t current_ = 0;
     bool currentStarted_ = false;
 };
 
 // Runs its actions together; lasts as long as the longest.
-class Spawn : public IntervalAction {
+class Spawn : public ActionGroup<Spawn> {
 public:
     explicit Spawn(std::vector<IntervalAction*> const& actions);
-    template <class... A>
-    static Spawn* create(A*... actions) {
-        return make<Spawn>(std::vector<IntervalAction*>{actions...});
-    }
-    static Spawn* create(std::vector<IntervalAction*> const& actions) { return make<Spawn>(actions); }
 
     void start(Node* target) override;
     void stop() override;
@@ -114,7 +120,6 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<RefPtr<IntervalAction>> actions_;
     std::vector<bool> finished_;
 };
 

@@ -17,79 +17,74 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
 
 } // namespace
 
-void MoveTo::start(Node* target) {
+namespace tween {
+
+struct MoveTo {
+    static Vec2 get(Node const& node) { return node.position(); }
+    static void set(Node& node, Vec2 from, Vec2 to, float t) {
+        node.setPosition(lerp(from.x, to.x, t), lerp(from.y, to.y, t));
+    }
+};
+
+struct MoveBy {
+    static Vec2 get(Node const& node) { return node.position(); }
+    static void set(Node& node, Vec2 from, Vec2 delta, float t) { node.setPosition(from + delta * t); }
+};
+
+struct ScaleTo {
+    static Vec2 get(Node const& node) { return {node.scaleX(), node.scaleY()}; }
+    static void set(Node& node, Vec2 from, Vec2 to, float t) {
+        node.setScale(lerp(from.x, to.x, t), lerp(from.y, to.y, t));
+    }
+};
+
+struct RotateTo {
+    static float get(Node const& node) { return node.rotation(); }
+    static void set(Node& node, float from, float to, float t) {
+        float delta = std::fmod(to - from, 360.0f);
+        if (delta > 180) delta -= 360;
+        if (delta < -180) delta += 360;
+        node.setRotation(t >= 1 ? from + delta : from + delta * t);
+    }
+};
+
+struct RotateBy {
+    static float get(Node const& node) { return node.rotation(); }
+    static void set(Node& node, float from, float delta, float t) { node.setRotation(from + delta * t); }
+};
+
+struct FadeTo {
+    static uint8_t get(Node const& node) { return node.opacity(); }
+    static void set(Node& node, uint8_t from, uint8_t to, float t) { node.setOpacity(lerpByte(from, to, t)); }
+};
+
+struct TintTo {
+    static Color3B get(Node const& node) { return node.color(); }
+    static void set(Node& node, Color3B from, Color3B to, float t) {
+        node.setColor({lerpByte(from.r, to.r, t), lerpByte(from.g, to.g, t), lerpByte(from.b, to.b, t)});
+    }
+};
+
+} // namespace tween
+
+template <class Change, class Value>
+void NodeTween<Change, Value>::start(Node* target) {
     IntervalAction::start(target);
-    from_ = target->position();
+    from_ = Change::get(*target);
 }
 
-void MoveTo::update(float t) {
-    if (!target_) return;
-    target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t));
+template <class Change, class Value>
+void NodeTween<Change, Value>::update(float t) {
+    if (target_) Change::set(*target_, from_, value_, t);
 }
 
-void MoveBy::start(Node* target) {
-    IntervalAction::start(target);
-    from_ = target->position();
-}
-
-void MoveBy::update(float t) {
-    if (!target_) return;
-    target_->setPosition(from_ + delta_ * t);
-}
-
-void ScaleTo::start(Node* target) {
-    IntervalAction::start(target);
-    fromX_ = target->scaleX();
-    fromY_ = target->scaleY();
-}
-
-void ScaleTo::update(float t) {
-    if (!target_) return;
-    target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
-}
-
-void RotateTo::start(Node* target) {
-    IntervalAction::start(target);
-    from_ = target->rotation();
-    delta_ = std::fmod(to_ - from_, 360.0f);
-    if (delta_ > 180) delta_ -= 360;
-    if (delta_ < -180) delta_ += 360;
-}
-
-void RotateTo::update(float t) {
-    if (!target_) return;
-    target_->setRotation(t >= 1 ? from_ + delta_ : from_ + delta_ * t);
-}
-
-void RotateBy::start(Node* target) {
-    IntervalAction::start(target);
-    from_ = target->rotation();
-}
-
-void RotateBy::update(float t) {
-    if (!target_) return;
-    target_->setRotation(from_ + delta_ * t);
-}
-
-void FadeTo::start(Node* target) {
-    IntervalAction::start(target);
-    from_ = target->opacity();
-}
-
-void FadeTo::update(float t) {
-    if (!target_) return;
-    target_->setOpacity(lerpByte(from_, to_, t));
-}
-
-void TintTo::start(Node* target) {
-    IntervalAction::start(target);
-    from_ = target->color();
-}
-
-void TintTo::update(float t) {
-    if (!target_) return;
-    target_->setColor({lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)});
-}
+template class NodeTween<tween::MoveTo, Vec2>;
+template class NodeTween<tween::MoveBy, Vec2>;
+template class NodeTween<tween::ScaleTo, Vec2>;
+template class NodeTween<tween::RotateTo, float>;
+template class NodeTween<tween::RotateBy, float>;
+template class NodeTween<tween::FadeTo, uint8_t>;
+template class NodeTween<tween::TintTo, Color3B>;
 
 void Callback::fire() {
     if (fn_) fn_();

@@ -13,77 +13,53 @@
 
 namespace eng {
 
-class MoveTo : public IntervalAction {
-public:
-    MoveTo(float duration, Vec2 to) : IntervalAction(duration), to_(to) {}
-    static MoveTo* create(float duration, Vec2 to) { return make<MoveTo>(duration, to); }
-    void start(Node* target) override;
-    void update(float t) override;
+// How each tween below reads one value of the node and sets it at t (defined
+// with the actions).
+namespace tween {
+struct MoveTo;
+struct MoveBy;
+struct ScaleTo;
+struct RotateTo;
+struct RotateBy;
+struct FadeTo;
+struct TintTo;
+} // namespace tween
 
-protected:
-    Vec2 from_;
-    Vec2 to_;
-};
-
-class MoveBy : public IntervalAction {
+// An action that changes one value of the node: Change reads it when the
+// action starts and sets it at t from there by the action's value (where a
+// "To" ends, how far a "By" goes). Its start() and update() are made for the
+// tweens below in Actions.cpp.
+template <class Change, class Value>
+class NodeTween : public IntervalAction {
 public:
-    MoveBy(float duration, Vec2 delta) : IntervalAction(duration), delta_(delta) {}
-    static MoveBy* create(float duration, Vec2 delta) { return make<MoveBy>(duration, delta); }
+    NodeTween(float duration, Value value) : IntervalAction(duration), value_(value) {}
+    static NodeTween* create(float duration, Value value) { return make<NodeTween>(duration, value); }
     void start(Node* target) override;
     void update(float t) override;
 
 private:
-    Vec2 from_;
-    Vec2 delta_;
+    Value from_{};
+    Value value_;
 };
 
-class ScaleTo : public IntervalAction {
+using MoveTo = NodeTween<tween::MoveTo, Vec2>;
+using MoveBy = NodeTween<tween::MoveBy, Vec2>;
+// Turns to an angle the short way round (never more than 180 degrees).
+using RotateTo = NodeTween<tween::RotateTo, float>;
+// Turns by an angle; positive is clockwise.
+using RotateBy = NodeTween<tween::RotateBy, float>;
+using FadeTo = NodeTween<tween::FadeTo, uint8_t>;
+using TintTo = NodeTween<tween::TintTo, Color3B>;
+
+// To one scale, or to one across and another down.
+class ScaleTo : public NodeTween<tween::ScaleTo, Vec2> {
 public:
     ScaleTo(float duration, float scale) : ScaleTo(duration, scale, scale) {}
-    ScaleTo(float duration, float scaleX, float scaleY) : IntervalAction(duration), toX_(scaleX), toY_(scaleY) {}
+    ScaleTo(float duration, float scaleX, float scaleY) : NodeTween(duration, {scaleX, scaleY}) {}
     static ScaleTo* create(float duration, float scale) { return make<ScaleTo>(duration, scale); }
-    static ScaleTo* create(float duration, float scaleX, float scaleY) { return make<ScaleTo>(duration, scaleX, scaleY); }
-    void start(Node* target) override;
-    void update(float t) override;
-
-private:
-    float fromX_ = 1, fromY_ = 1, toX_, toY_;
-};
-
-// Turns to an angle the short way round (never more than 180 degrees).
-class RotateTo : public IntervalAction {
-public:
-    RotateTo(float duration, float degrees) : IntervalAction(duration), to_(degrees) {}
-    static RotateTo* create(float duration, float degrees) { return make<RotateTo>(duration, degrees); }
-    void start(Node* target) override;
-    void update(float t) override;
-
-private:
-    float to_;
-    float from_ = 0, delta_ = 0;
-};
-
-// Turns by an angle; positive is clockwise.
-class RotateBy : public IntervalAction {
-public:
-    RotateBy(float duration, float degrees) : IntervalAction(duration), delta_(degrees) {}
-    static RotateBy* create(float duration, float degrees) { return make<RotateBy>(duration, degrees); }
-    void start(Node* target) override;
-    void update(float t) override;
-
-private:
-    float from_ = 0, delta_;
-};
-
-class FadeTo : public IntervalAction {
-public:
-    FadeTo(float duration, uint8_t opacity) : IntervalAction(duration), to_(opacity) {}
-    static FadeTo* create(float duration, uint8_t opacity) { return make<FadeTo>(duration, opacity); }
-    void start(Node* target) override;
-    void update(float t) override;
-
-private:
-    uint8_t from_ = 255, to_;
+    static ScaleTo* create(float duration, float scaleX, float scaleY) {
+        return make<ScaleTo>(duration, scaleX, scaleY);
+    }
 };
 
 class FadeIn : public FadeTo {
@@ -96,17 +72,6 @@ class FadeOut : public FadeTo {
 public:
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}
     static FadeOut* create(float duration) { return make<FadeOut>(duration); }
-};
-
-class TintTo : public IntervalAction {
-public:
-    TintTo(float duration, Color3B color) : IntervalAction(duration), to_(color) {}
-    static TintTo* create(float duration, Color3B color) { return make<TintTo>(duration, color); }
-    void start(Node* target) override;
-    void update(float t) override;
-
-private:
-    Color3B from_, to_;
 };
 
 class DelayTime : public IntervalAction {

@@ -27,8 +27,8 @@ float elasticOut(float t, float period) {
 
 } // namespace ease
 
-EaseAction::EaseAction(IntervalAction* inner)
-    : IntervalAction(inner ? float(inner->duration()) : 0.0f), inner_(inner) {
+EaseAction::EaseAction(IntervalAction* inner, Curve curve, float parameter)
+    : IntervalAction(inner ? float(inner->duration()) : 0.0f), inner_(inner), curve_(curve), parameter_(parameter) {
     if (inner) duration_ = inner->duration();
     else log("ACTION: an ease of a null action does nothing");
 }
@@ -44,7 +44,7 @@ void EaseAction::stop() {
 }
 
 void EaseAction::update(float t) {
-    if (inner_) inner_->update(t >= 1 ? 1.0f : curve(t));
+    if (inner_) inner_->update(t >= 1 ? 1.0f : curve_(t, parameter_));
 }
 
 } // namespace eng

@@ -18,68 +18,36 @@ float inOut(float t, float rate);
 float elasticOut(float t, float period);
 } // namespace ease
 
+// Runs another interval action along curve(t, parameter).
 class EaseAction : public IntervalAction {
 public:
-    explicit EaseAction(IntervalAction* inner);
+    using Curve = float (*)(float t, float parameter);
+
+    EaseAction(IntervalAction* inner, Curve curve, float parameter);
     void start(Node* target) override;
     void stop() override;
     void update(float t) override;
 
-protected:
-    virtual float curve(float t) const = 0;
-
 private:
     RefPtr<IntervalAction> inner_;
+    Curve curve_;
+    float parameter_;
 };
 
-class EaseIn : public EaseAction {
+// An ease by its curve: EaseIn::create(action, rate) and the like.
+template <EaseAction::Curve kCurve>
+class EaseAlong : public EaseAction {
 public:
-    EaseIn(IntervalAction* inner, float rate) : EaseAction(inner), rate_(rate) {}
-    static EaseIn* create(IntervalAction* inner, float rate) { return make<EaseIn>(inner, rate); }
-
-protected:
-    float curve(float t) const override { return ease::in(t, rate_); }
-
-private:
-    float rate_;
-};
-
-class EaseOut : public EaseAction {
-public:
-    EaseOut(IntervalAction* inner, float rate) : EaseAction(inner), rate_(rate) {}
-    static EaseOut* create(IntervalAction* inner, float rate) { return make<EaseOut>(inner, rate); }
-
-protected:
-    float curve(float t) const override { return ease::out(t, rate_); }
-
-private:
-    float rate_;
-};
-
-class EaseInOut : public EaseAction {
-public:
-    EaseInOut(IntervalAction* inner, float rate) : EaseAction(inner), rate_(rate) {}
-    static EaseInOut* create(IntervalAction* inner, float rate) { return make<EaseInOut>(inner, rate); }
-
-protected:
-    float curve(float t) const override { return ease::inOut(t, rate_); }
-
-private:
-    float rate_;
-};
-
-class EaseElasticOut : public EaseAction {
-public:
-    EaseElasticOut(IntervalAction* inner, float period = 0.3f) : EaseAction(inner), period_(period) {}
-    static EaseElasticOut* create(IntervalAction* inner, float period = 0.3f) {
-        return make<EaseElasticOut>(inner, period);
+    EaseAlong(IntervalAction* inner, float parameter) : EaseAction(inner, kCurve, parameter) {}
+    static EaseAlong* create(IntervalAction* inner, float parameter) {
+        return make<EaseAlong>(inner, parameter);
     }
-
-protected:
-    float curve(float t) const override { return ease::elasticOut(t, period_); }
-
-private:
-    float period_;
 };
+
+// The parameter is the rate of in, out and inOut, the period of elasticOut.
+using EaseIn = EaseAlong<ease::in>;
+using EaseOut = EaseAlong<ease::out>;
+using EaseInOut = EaseAlong<ease::inOut>;
+using EaseElasticOut = EaseAlong<ease::elasticOut>;
 
 } // namespace eng
