@@ -49,6 +49,12 @@ inline int drawInRange(int raw, int from, int to) {
     return static_cast<int>(from + static_cast<int64_t>(offset));
 }
 
+// One step of the C library's lrand48: state = state * multiplier + addend,
+// modulo 2^48 (the standard constants; srand48 and seed48 set them).
+inline constexpr uint64_t kLrand48Multiplier = 0x5DEECE66DULL;
+inline constexpr uint64_t kLrand48Addend = 0xBULL;
+inline constexpr uint64_t kLrand48Mask = (uint64_t{1} << 48) - 1;
+
 // Draws the C library's lrand48 sequence without a library call per number,
 // for bursts of many draws (the spin generator). While held it keeps the
 // 48-bit state itself: it takes the state with seed48() and hands it back on
@@ -69,7 +75,7 @@ public:
     int nextRaw() { return advance(state_); }
     // The same on a copy of the state, which tight loops keep in a local.
     static int advance(uint64_t& state) {
-        state = (state * 0x5DEECE66DULL + 0xBULL) & 0xFFFFFFFFFFFFULL;
+        state = (state * kLrand48Multiplier + kLrand48Addend) & kLrand48Mask;
         return static_cast<int>(state >> 17);
     }
     static float toFloat(int raw) { return static_cast<float>(raw) * 4.6566128730773926e-10f; } // raw * 2^-31
@@ -113,7 +119,7 @@ public:
 
     // What lrand48() would answer.
     int next() {
-        shifted_ = shifted_ * 0x5DEECE66DULL + (0xBULL << 16);
+        shifted_ = shifted_ * kLrand48Multiplier + (kLrand48Addend << 16);
         return static_cast<int>(shifted_ >> 33);
     }
     // from + raw % span, as Helper::getRandInt(from, from + span - 1) for span >= 1.
@@ -152,8 +158,8 @@ public:
 
 private:
     // One step of the shifted state (see RandomCursor), and two steps at once.
-    static constexpr uint64_t kA = 0x5DEECE66DULL;
-    static constexpr uint64_t kC = 0xBULL << 16;
+    static constexpr uint64_t kA = kLrand48Multiplier;
+    static constexpr uint64_t kC = kLrand48Addend << 16;
     static constexpr uint64_t kA2 = kA * kA;
     static constexpr uint64_t kC2 = kA * kC + kC;
 
