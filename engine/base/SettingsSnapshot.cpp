@@ -2,13 +2,10 @@
 
 #include <sqlite3.h>
 
+#include "engine/base/SettingsStoreSqlite.h"
+
 namespace eng {
 namespace {
-
-// The kinds of the settings table (see SettingsStoreSqlite.cpp).
-constexpr int kKindInteger = 1;
-constexpr int kKindFloat = 2;
-constexpr int kKindString = 3;
 
 struct Closer {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -45,9 +42,13 @@ std::unique_ptr<MemorySettingsStore> readSettingsSnapshot(std::string const& pat
             continue;
         }
         switch (sqlite3_column_int(statement.get(), 0)) {
-        case kKindInteger: store->setInteger64ForKey(key, sqlite3_column_int64(statement.get(), 2)); break;
-        case kKindFloat: store->setFloatForKey(key, static_cast<float>(sqlite3_column_double(statement.get(), 2))); break;
-        case kKindString: {
+        case SqliteSettingsStore::kKindInteger:
+            store->setInteger64ForKey(key, sqlite3_column_int64(statement.get(), 2));
+            break;
+        case SqliteSettingsStore::kKindFloat:
+            store->setFloatForKey(key, static_cast<float>(sqlite3_column_double(statement.get(), 2)));
+            break;
+        case SqliteSettingsStore::kKindString: {
             auto const* text = reinterpret_cast<char const*>(sqlite3_column_text(statement.get(), 2));
             store->setStringForKey(key, text != nullptr ? text : "");
             break;

@@ -25,11 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The type column of the table: one namespace per value type.
-constexpr int kKindInteger = 1;
-constexpr int kKindFloat = 2;
-constexpr int kKindString = 3;
-
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings ("
     " kind INTEGER NOT NULL, key TEXT NOT NULL, value NOT NULL,"

@@ -44,6 +44,12 @@ namespace eng {
 
 class SqliteSettingsStore : public SettingsStore {
 public:
+    // The type column of the table: one namespace of keys per value type
+    // (readSettingsSnapshot reads the file by them too).
+    static constexpr int kKindInteger = 1;
+    static constexpr int kKindFloat = 2;
+    static constexpr int kKindString = 3;
+
     // Why open() failed; decides what start-up does with the file.
     enum class OpenError {
         None,

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/SettingsSnapshot.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/base/SettingsStoreMemory.h"
 #include "engine/base/SettingsStorePaths.h"
@@ -512,6 +513,42 @@ TEST(ProcessStore, DefaultsToMemoryAndCanBeReplaced) {
     EXPECT_EQ(eng::settingsStore().getIntegerForKey("k", 0), 9);
     eng::setSettingsStore(std::make_unique<eng::MemorySettingsStore>());
     EXPECT_EQ(eng::settingsStore().getIntegerForKey("k", 0), 0);
+}
+
+// The snapshot reads the file the store writes: every type under its own kind,
+// so one key may hold a number and a text at once.
+TEST(SettingsSnapshot, ReadsEveryValueTheStoreWrote) {
+    TempFolder dir;
+    std::string const path = (dir.path() / "settings.sqlite").string();
+    {
+        auto store = eng::SqliteSettingsStore::open(path);
+        ASSERT_NE(store, nullptr);
+        store->setInteger64ForKey("coins", int64_t{5'000'000'000});
+        store->setIntegerForKey("level", 7);
+        store->setFloatForKey("volume", 0.25f);
+        store->setStringForKey("name", "Lucky");
+        store->setIntegerForKey("both", 3);
+        store->setStringForKey("both", "three");
+    }
+    std::string error;
+    std::unique_ptr<eng::MemorySettingsStore> snapshot = eng::readSettingsSnapshot(path, &error);
+    ASSERT_NE(snapshot, nullptr) << error;
+    EXPECT_EQ(snapshot->getInteger64ForKey("coins", 0), int64_t{5'000'000'000});
+    EXPECT_EQ(snapshot->getIntegerForKey("level", 0), 7);
+    EXPECT_EQ(snapshot->getFloatForKey("volume", 0), 0.25f);
+    EXPECT_EQ(snapshot->getStringForKey("name", ""), "Lucky");
+    EXPECT_EQ(snapshot->getIntegerForKey("both", 0), 3);
+    EXPECT_EQ(snapshot->getStringForKey("both", ""), "three");
+    EXPECT_EQ(snapshot->getFloatForKey("level", -1), -1) << "a number is no real";
+}
+
+TEST(SettingsSnapshot, AMissingFileIsAnErrorAndIsNotCreated) {
+    TempFolder dir;
+    fs::path const path = dir.path() / "settings.sqlite";
+    std::string error;
+    EXPECT_EQ(eng::readSettingsSnapshot(path.string(), &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(path));
 }
 
 } // namespace
