@@ -255,6 +255,30 @@ Image topButton(int kind) {
     return c.image();
 }
 
+// The violet, gold-rimmed panel of the top bar's plates.
+void platePanel(cairo_t* cr, double x, double y, double w, double h, double rim, double radius) {
+    PanelStyle p;
+    p.top = rgb(0x6a2fb0);
+    p.bottom = rgb(0x250a4a);
+    p.rim = rim;
+    p.radius = radius;
+    p.gloss = 0.3;
+    glossyPanel(cr, x, y, w, h, p);
+}
+
+// A plate's gold title centred on (cx, cy), at `size` or smaller to fit in maxWidth.
+void plateTitle(cairo_t* cr, std::string const& title, double cx, double cy, double size, double outline,
+                double maxWidth) {
+    TextStyle t;
+    t.font = FontId::Title;
+    t.size = size;
+    t.goldFill = true;
+    t.outline = outline;
+    t.outlineColor = rgb(0x2a0838);
+    t.size = fitTextSize(cr, title, t, maxWidth);
+    drawText(cr, title, cx, cy, t);
+}
+
 // A plate hanging from the top bar: a title above a window for the figure.
 Image hangingPlate(int w, int h, std::string const& title, double windowTop, double windowH) {
     Canvas c(w, h);
@@ -264,22 +288,9 @@ Image hangingPlate(int w, int h, std::string const& title, double windowTop, dou
         setGold(cr, 0, 24);
         cairo_fill(cr);
     }
-    PanelStyle p;
-    p.top = rgb(0x6a2fb0);
-    p.bottom = rgb(0x250a4a);
-    p.rim = 4;
-    p.radius = 18;
-    p.gloss = 0.3;
-    glossyPanel(cr, 4, 18, w - 8, h - 20, p);
+    platePanel(cr, 4, 18, w - 8, h - 20, 4, 18);
     valueWindow(cr, 18, windowTop, w - 36, windowH);
-    TextStyle t;
-    t.font = FontId::Title;
-    t.size = 40;
-    t.goldFill = true;
-    t.outline = 2.5;
-    t.outlineColor = rgb(0x2a0838);
-    t.size = fitTextSize(cr, title, t, w - 50);
-    drawText(cr, title, w / 2.0, (18 + windowTop) / 2 + 4, t);
+    plateTitle(cr, title, w / 2.0, (18 + windowTop) / 2 + 4, 40, 2.5, w - 50);
     return c.image();
 }
 
@@ -288,23 +299,10 @@ Image hangingPlate(int w, int h, std::string const& title, double windowTop, dou
 Image barPlate(int w, int h, std::string const& title, double windowW) {
     Canvas c(w, h);
     cairo_t* cr = c.cr();
-    PanelStyle p;
-    p.top = rgb(0x6a2fb0);
-    p.bottom = rgb(0x250a4a);
-    p.rim = 3;
-    p.radius = h / 2.0 - 2;
-    p.gloss = 0.3;
-    glossyPanel(cr, 2, 2, w - 4, h - 4, p);
+    platePanel(cr, 2, 2, w - 4, h - 4, 3, h / 2.0 - 2);
     double const windowX = w - windowW - 8;
     valueWindow(cr, windowX, 7, windowW, h - 14);
-    TextStyle t;
-    t.font = FontId::Title;
-    t.size = 30;
-    t.goldFill = true;
-    t.outline = 2;
-    t.outlineColor = rgb(0x2a0838);
-    t.size = fitTextSize(cr, title, t, windowX - 22);
-    drawText(cr, title, (windowX + 6) / 2.0, h / 2.0 + 1, t);
+    plateTitle(cr, title, (windowX + 6) / 2.0, h / 2.0 + 1, 30, 2, windowX - 22);
     return c.image();
 }
 
