@@ -50,6 +50,31 @@ long double meanStake(RunSums const& s) {
     return s.rounds > 0 ? static_cast<long double>(s.stake) / (long double)s.rounds : 0.0L;
 }
 
+// What a player-mode run's players came to: the spins each played and the
+// level each reached, the players who went broke within the cap and their spins.
+struct PlayerFigures {
+    Quartiles spins;
+    Quartiles spinsOfBroke;
+    Quartiles levels;
+    uint64_t broke = 0;
+};
+
+PlayerFigures playerFigures(RunSums const& s) {
+    std::vector<double> spins;
+    std::vector<double> spinsOfBroke;
+    std::vector<double> levels;
+    uint64_t broke = 0;
+    for (PlayerOutcome const& p : s.players) {
+        spins.push_back(double(p.spins));
+        levels.push_back(double(p.level));
+        if (p.broke) {
+            ++broke;
+            spinsOfBroke.push_back(double(p.spins));
+        }
+    }
+    return {quartiles(spins), quartiles(spinsOfBroke), quartiles(levels), broke};
+}
+
 std::string heading(RunInfo const& info, RunSums const& s) {
     std::string out;
     if (info.playerMode) {
@@ -175,27 +200,14 @@ std::string formatTable(RunInfo const& info, RunSums const& s) {
                       c.bandLow * 100, c.bandHigh * 100, c.expectedOutside);
     }
     if (info.playerMode) {
-        std::vector<double> spins;
-        std::vector<double> spinsOfBroke;
-        std::vector<double> levels;
-        uint64_t broke = 0;
-        for (PlayerOutcome const& p : s.players) {
-            spins.push_back(double(p.spins));
-            levels.push_back(double(p.level));
-            if (p.broke) {
-                ++broke;
-                spinsOfBroke.push_back(double(p.spins));
-            }
-        }
-        Quartiles qs = quartiles(spins);
-        Quartiles qb = quartiles(spinsOfBroke);
-        Quartiles ql = quartiles(levels);
+        PlayerFigures const f = playerFigures(s);
         out += format("\nplayers: %s, broke within the cap: %s (%.2f %%)\n", grouped(s.players.size()).c_str(),
-                      grouped(broke).c_str(), safeDiv(broke * 100.0L, s.players.size()));
+                      grouped(f.broke).c_str(), safeDiv(f.broke * 100.0L, s.players.size()));
         out += format("%-26s%12s%12s%12s\n", "", "lower q.", "median", "upper q.");
-        out += format("%-26s%12.0f%12.0f%12.0f\n", "spins played", qs.lower, qs.median, qs.upper);
-        out += format("%-26s%12.0f%12.0f%12.0f\n", "spins to broke (broke)", qb.lower, qb.median, qb.upper);
-        out += format("%-26s%12.1f%12.1f%12.1f\n", "level reached", ql.lower, ql.median, ql.upper);
+        out += format("%-26s%12.0f%12.0f%12.0f\n", "spins played", f.spins.lower, f.spins.median, f.spins.upper);
+        out += format("%-26s%12.0f%12.0f%12.0f\n", "spins to broke (broke)", f.spinsOfBroke.lower,
+                      f.spinsOfBroke.median, f.spinsOfBroke.upper);
+        out += format("%-26s%12.1f%12.1f%12.1f\n", "level reached", f.levels.lower, f.levels.median, f.levels.upper);
     }
     return out;
 }
@@ -258,23 +270,14 @@ std::string formatJson(RunInfo const& info, RunSums const& s, std::string const&
                       num(c.expectedOutside).c_str());
     }
     if (info.playerMode) {
-        std::vector<double> spins, spinsOfBroke, levels;
-        uint64_t broke = 0;
-        for (PlayerOutcome const& p : s.players) {
-            spins.push_back(double(p.spins));
-            levels.push_back(double(p.level));
-            if (p.broke) {
-                ++broke;
-                spinsOfBroke.push_back(double(p.spins));
-            }
-        }
+        PlayerFigures const f = playerFigures(s);
         auto q = [](Quartiles const& v) {
             return "[" + num(v.lower) + "," + num(v.median) + "," + num(v.upper) + "]";
         };
         out += format(",\"playerOutcomes\":{\"players\":%zu,\"broke\":%llu,\"spinsPlayedQuartiles\":%s,"
                       "\"spinsToBrokeQuartiles\":%s,\"levelReachedQuartiles\":%s}",
-                      s.players.size(), (unsigned long long)broke, q(quartiles(spins)).c_str(),
-                      q(quartiles(spinsOfBroke)).c_str(), q(quartiles(levels)).c_str());
+                      s.players.size(), (unsigned long long)f.broke, q(f.spins).c_str(), q(f.spinsOfBroke).c_str(),
+                      q(f.levels).c_str());
     }
     if (!extraMembers.empty()) {
         out += "," + extraMembers;
