@@ -103,8 +103,8 @@ void GameplayScene::onCreate() {
     spinCycle->setNotificationHook([this](SpinNotification const& notification) {
         presentSpinNotification(notification);
     });
-    // Auto-spin with options plays on through the announcements.
-    spinCycle->setAutoSpinKeeper([] { return AutoSpinPlan::current().active(); });
+    // Auto-spin with options plays on through the announcements (announcementShown closes them).
+    spinCycle->setAutoSpinKeeper([] { return playsThroughAnnouncements(); });
     onCreateGameplay();
 }
 
@@ -329,7 +329,7 @@ void GameplayScene::onExit() {
 
 void GameplayScene::spinActionStart(bool autoSpin) {
     AutoSpinPlan& plan = AutoSpinPlan::current();
-    if (plan.active() && PlayerManager::manager()->isAutoSpinEnabled() &&
+    if (playsThroughAnnouncements() &&
         !plan.mayStartSpin(PlayerManager::manager()->getFreeSpinsCount() > 0,
                            PlayerManager::manager()->getCoinsAmount().getAmount())) {
         // The plan has ended: its last spin stays on screen.
@@ -417,8 +417,12 @@ void GameplayScene::openAutoSpinPanel() {
                                });
 }
 
+bool GameplayScene::playsThroughAnnouncements() {
+    return AutoSpinPlan::current().active() && PlayerManager::manager()->isAutoSpinEnabled();
+}
+
 void GameplayScene::announcementShown(eng::Node* announcement) {
-    if (!AutoSpinPlan::current().active() || !PlayerManager::manager()->isAutoSpinEnabled()) {
+    if (!playsThroughAnnouncements()) {
         disableAutoSpinIfRequired();
         return;
     }

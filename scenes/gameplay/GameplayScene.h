@@ -54,6 +54,9 @@ public:
     void startAutoSpin(AutoSpinOptions const& options);
     // With auto-spin options on, an announcement closes itself after this long.
     static constexpr float kAnnouncementAutoCloseSeconds = 2.0f;
+    // Whether auto-spin with options is running, and so plays on through the announcements: the one
+    // answer the spin cycle's keeper, the announcements' closing and the next auto-spin all ask.
+    static bool playsThroughAnnouncements();
     DummyScene* objScene() override { return this; }
     SlotMachineNode* objSlotMachine() override { return slotMachine; }
 

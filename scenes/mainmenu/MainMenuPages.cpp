@@ -1,12 +1,12 @@
 // The main menu's page entries.
 #include "scenes/mainmenu/MainMenuPages.h"
 
-#include <algorithm>
+#include "scenes/OrderedEntries.h"
 
 namespace {
 
-std::vector<MainMenuPage>& entries() {
-    static std::vector<MainMenuPage> pages;
+OrderedEntries<MainMenuPage>& entries() {
+    static OrderedEntries<MainMenuPage> pages;
     return pages;
 }
 
@@ -14,23 +14,13 @@ std::vector<MainMenuPage>& entries() {
 
 namespace MainMenuPages {
 
-void add(MainMenuPage page) {
-    remove(page.id);
-    entries().push_back(std::move(page));
-    std::stable_sort(entries().begin(), entries().end(), [](MainMenuPage const& a, MainMenuPage const& b) {
-        return a.order != b.order ? a.order < b.order : a.id < b.id;
-    });
-}
+void add(MainMenuPage page) { entries().add(std::move(page)); }
 
-void remove(std::string const& id) {
-    auto& pages = entries();
-    pages.erase(std::remove_if(pages.begin(), pages.end(), [&](MainMenuPage const& p) { return p.id == id; }),
-                pages.end());
-}
+void remove(std::string const& id) { entries().remove(id); }
 
 std::vector<MainMenuPage> shown() {
     std::vector<MainMenuPage> out;
-    for (MainMenuPage const& page : entries()) {
+    for (MainMenuPage const& page : entries().all()) {
         if (!page.available || page.available()) {
             out.push_back(page);
         }
@@ -38,7 +28,7 @@ std::vector<MainMenuPage> shown() {
     return out;
 }
 
-std::vector<MainMenuPage> all() { return entries(); }
+std::vector<MainMenuPage> all() { return entries().all(); }
 
 void clearForTests() { entries().clear(); }
 

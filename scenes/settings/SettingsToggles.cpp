@@ -1,25 +1,19 @@
 #include "scenes/settings/SettingsToggles.h"
 
-#include <algorithm>
+#include "scenes/OrderedEntries.h"
 
 namespace SettingsToggles {
 
 namespace {
-std::vector<SettingsToggle>& entries() {
-    static std::vector<SettingsToggle> list;
+OrderedEntries<SettingsToggle>& entries() {
+    static OrderedEntries<SettingsToggle> list;
     return list;
 }
 } // namespace
 
-void add(SettingsToggle toggle) {
-    std::vector<SettingsToggle>& list = entries();
-    std::erase_if(list, [&](SettingsToggle const& old) { return old.id == toggle.id; });
-    list.push_back(std::move(toggle));
-    std::stable_sort(list.begin(), list.end(),
-                     [](SettingsToggle const& a, SettingsToggle const& b) { return a.order < b.order; });
-}
+void add(SettingsToggle toggle) { entries().add(std::move(toggle)); }
 
-std::vector<SettingsToggle> all() { return entries(); }
+std::vector<SettingsToggle> all() { return entries().all(); }
 
 void clearForTests() { entries().clear(); }
 

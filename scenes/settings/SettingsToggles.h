@@ -10,7 +10,7 @@
 struct SettingsToggle {
     std::string id;    // unique; adding it again replaces it ("turbo", "fullscreen")
     std::string title; // the row's text, e.g. "TURBO SPIN"
-    int order = 0;     // top to bottom among the lent rows, smaller first
+    int order = 0;     // top to bottom among the lent rows, smaller first (then by id)
     std::function<bool()> isOn;
     std::function<void()> toggle; // switches it; the page reads isOn() again afterwards
 };

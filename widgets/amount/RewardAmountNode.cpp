@@ -1,6 +1,8 @@
 // The glyph row and its count-up.
 #include "widgets/amount/RewardAmountNode.h"
 
+#include <cmath>
+
 #include "app/graphics/GraphicsExt.h"
 #include "core/HelperConvertor.h"
 #include "engine/base/Actions.h"
@@ -111,10 +113,11 @@ void RewardAmountNode::drawAmount(std::string const& text, bool resize) {
     }
 }
 
-void RewardAmountNode::drawAnimatedCoins(UserMoney const& from, UserMoney const& to, float duration) {
+void RewardAmountNode::drawAnimatedCoins(UserMoney const& from, UserMoney const& to, float duration, Curve curve) {
     stopActionByTag(kCountUpActionTag);
     countUp_.start = from;
     countUp_.target = to;
+    countUp_.curve = curve;
     if (from == to) {
         countUp_.index = 0;
         countUp_.total = 0;
@@ -146,9 +149,18 @@ void RewardAmountNode::drawAnimatedCoinsNextIteration() {
         return; // the count has ended; the timeline's last ticks have nothing to draw
     }
     if (countUp_.index < countUp_.total) {
-        UserMoney const stepped = countUp_.step * static_cast<float>(countUp_.index);
-        UserMoney current = countUp_.start + stepped;
-        current.shortFormatAllowed = true;
+        UserMoney current = countUp_.target;
+        if (countUp_.curve == Curve::EaseOut) {
+            double const t = static_cast<double>(countUp_.index) / static_cast<double>(countUp_.total);
+            double const eased = 1.0 - std::pow(1.0 - t, 3.0);
+            current.amount = countUp_.start.amount +
+                             static_cast<int64_t>(static_cast<double>(countUp_.target.amount - countUp_.start.amount) *
+                                                  eased);
+        } else {
+            UserMoney const stepped = countUp_.step * static_cast<float>(countUp_.index);
+            current = countUp_.start + stepped;
+            current.shortFormatAllowed = true;
+        }
         drawAmount(coinsText(current), true);
         if (countUp_.target > current) {
             ++countUp_.index; // the next tick of the timeline draws the next value

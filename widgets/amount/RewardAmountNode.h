@@ -6,7 +6,7 @@
 // redraws the coin amount every 0.02 s of game time and always ends on the
 // exact target.
 // Used by the reward notification, the reward tiles, the top bar's counters,
-// the wins over symbols and the bonus wheel.
+// the wins over symbols, the bonus wheel and the main menu's balance.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +33,10 @@ public:
     void initialize(UserMoney const& coins, int times, int number, int experience, kType type);
     // Replaces every glyph by those of `text`; with `resize` the content size follows the row.
     void drawAmount(std::string const& text, bool resize);
+    // How a count-up moves: in equal steps, or fast at first and settling on the target.
+    enum class Curve { Steps, EaseOut };
     // Counts the coins up from `from` to `to` over about `duration` seconds (1 s when not above 0).
-    void drawAnimatedCoins(UserMoney const& from, UserMoney const& to, float duration);
+    void drawAnimatedCoins(UserMoney const& from, UserMoney const& to, float duration, Curve curve = Curve::Steps);
     void drawAnimatedCoinsNextIteration();
 
     // Dims every glyph of the row; the node's own opacity stays.
@@ -56,6 +58,7 @@ public:
         UserMoney step;
         int32_t index = 0;
         int32_t total = 0;
+        Curve curve = Curve::Steps;
     };
     CountUp const& countUp() const { return countUp_; }
     eng::Node* glyphNode() const { return glyphNode_; }

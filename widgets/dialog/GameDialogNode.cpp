@@ -22,6 +22,11 @@ constexpr float kTitleScale = 0.95f;
 constexpr float kMessageScale = 0.72f;
 constexpr float kButtonScale = 0.8f;
 constexpr float kButtonGap = 40.0f;
+// A row that would not fit in the panel (three buttons) is drawn smaller, with closer buttons,
+// so that it keeps this much of the panel's rim free on either side.
+constexpr float kCrowdedButtonGap = 20.0f;
+constexpr float kRowSideMargin = 36.0f;
+constexpr float kSmallestButtonScale = 0.5f; // a row too long even then sticks out rather than turn unreadable
 constexpr float kOpenSeconds = 0.3f;
 
 } // namespace
@@ -66,23 +71,40 @@ void GameDialogNode::build(std::string const& title, std::string const& message)
     body->addChild(messageLabel_, 1);
 
     std::vector<eng::MenuItem*> items;
+    float buttonsWidth = 0;
     for (size_t i = 0; i < buttons_.size(); ++i) {
         GameButtonNode* image = GameButtonNode::create(buttons_[i].title, 0);
         auto* item = eng::MenuItemSprite::create(image, [this, i](eng::MenuItem*) {
             press(i);
             SoundsManager::fxPlayButtonClick();
         });
-        item->setScale(kButtonScale);
+        buttonsWidth += item->contentSize().width;
         items.push_back(item);
         items_.push_back(item);
     }
+    RowFit const fit = fitButtonRow(buttonsWidth, items.size(), panelSize.width);
+    for (eng::MenuItem* item : items) {
+        item->setScale(fit.scale);
+    }
     eng::Menu* row = eng::Menu::create(items);
-    row->alignItemsHorizontallyWithPadding(kButtonGap);
+    row->alignItemsHorizontallyWithPadding(fit.gap);
     row->setPosition(0, -top + 66);
     body->addChild(row, 2);
 
     body->setScale(0.85f);
     body->runAction(eng::EaseOut::create(eng::ScaleTo::create(kOpenSeconds, 1.0f), 2.0f));
+}
+
+GameDialogNode::RowFit GameDialogNode::fitButtonRow(float buttonsWidth, size_t count, float panelWidth) {
+    float const gaps = count > 1 ? static_cast<float>(count - 1) : 0.0f;
+    RowFit fit{kButtonScale, kButtonGap};
+    float const room = panelWidth - 2 * kRowSideMargin;
+    if (buttonsWidth <= 0 || buttonsWidth * kButtonScale + gaps * kButtonGap <= room) {
+        return fit;
+    }
+    fit.gap = kCrowdedButtonGap;
+    fit.scale = std::clamp((room - gaps * fit.gap) / buttonsWidth, kSmallestButtonScale, kButtonScale);
+    return fit;
 }
 
 void GameDialogNode::press(size_t index) {

@@ -47,6 +47,15 @@ public:
     // Above the top bar (8000) and the notifications (7000), below the rules book (10000).
     static constexpr int kZOrder = 9000;
 
+    // The buttons' scale and the gap between them for a row of `count` buttons whose unscaled
+    // widths add up to `buttonsWidth`, in a panel `panelWidth` wide: the usual size when the row
+    // fits inside the panel's rim, otherwise smaller and closer together so that it does.
+    struct RowFit {
+        float scale;
+        float gap;
+    };
+    static RowFit fitButtonRow(float buttonsWidth, size_t count, float panelWidth);
+
 private:
     void build(std::string const& title, std::string const& message);
 

@@ -98,11 +98,14 @@ void BottomBarInGameplayNode::initialize(GameEventsProtocol* eventsProtocol, kBo
 
     float const scale = GameplayUI::I().barLabelScale;
     balanceLabel = addLabel(eng::Vec2(-385, 14), scale, "");
-    levelLabel = addLabel(eng::Vec2(-385, -22), scale * 0.8f, "");
+    // The level starts just right of the bar art's star (centred at x -463, 9 points wide), so the
+    // gap stays the same whatever the level and percentage.
+    levelLabel = addLabel(eng::Vec2(kLevelLabelLeft, -22), scale * 0.8f, "");
+    levelLabel->setAnchorPoint(eng::Vec2(0, 0.5f));
     betLabel = addLabel(eng::Vec2(-210, 14), scale, "");
     totalBetLabel = addLabel(eng::Vec2(-50, 14), scale, "");
     linesLabel = addLabel(eng::Vec2(110, 14), scale, "");
-    winLabel = addLabel(eng::Vec2(270, 14), scale, "0");
+    winLabel = addLabel(eng::Vec2(270, 14), scale, UserMoney::ZERO.toString(true));
 
     betDecButton = makeButton("panels/bottombar-button-bet-dec.png", "panels/bottombar-button-bet-dec-off.png",
                               &BottomBarInGameplayNode::clickOnBetDec);

@@ -81,6 +81,8 @@ public:
 
     static constexpr float kRefreshInterval = 1.0f;
     static constexpr float kLimitHintSeconds = 1.8f;
+    // Where the level label's left edge sits, from the bar's centre.
+    static constexpr float kLevelLabelLeft = -446.0f;
 
 private:
     eng::Label* addLabel(eng::Vec2 offset, float scale, std::string const& text);

@@ -1,8 +1,6 @@
 // Main-menu bar: layout, the 0.9 s refresh and the bonus, video and store buttons.
 #include "widgets/mainmenubar/BottomBarInMainmenuNode.h"
 
-#include <cmath>
-
 #include "app/bridges/BellwickGateway.h"
 #include "app/bridges/TrevokApplication.h"
 #include "app/graphics/GraphicsExt.h"
@@ -28,7 +26,6 @@
 namespace {
 
 constexpr char kRefreshKey[] = "mainmenuBarRefresh";
-constexpr char kBalanceCountKey[] = "mainmenuBalanceCount";
 constexpr char kAfterRewardKey[] = "mainmenuAfterReward";
 constexpr float kAfterRewardDelay = 0.1f;
 constexpr float kBalanceScale = 0.18f;
@@ -156,20 +153,19 @@ void BottomBarInMainmenuNode::updateUserCoinsAmount(bool force) {
         if (isCoveredByNotification()) {
             return;
         }
-        UserMoney const from = balanceCount_.active ? balanceCount_.to : shownBalance_;
+        // A count still running restarts from where it was going: shownBalance_ is its target.
+        UserMoney const from = shownBalance_;
         shownBalance_ = balance;
         drawBalanceNode(balance);
-        balanceCount_ = BalanceCount{from, balance, 0.0f, true};
-        UserMoney start = balance;
-        start.amount = from.amount;
-        balanceNode_->drawAmount(RewardAmountNode::coinsText(start), true);
-        schedule([this](float dt) { stepBalanceCount(dt); }, 0, kBalanceCountKey);
+        balanceNode_->drawAnimatedCoins(from, balance, kBalanceCountSeconds, RewardAmountNode::Curve::EaseOut);
         return;
     }
-    balanceCount_.active = false;
-    unschedule(kBalanceCountKey);
     shownBalance_ = balance;
     drawBalanceNode(balance);
+}
+
+bool BottomBarInMainmenuNode::isCountingBalanceUp() const {
+    return balanceNode_ != nullptr && balanceNode_->isCountingUp();
 }
 
 void BottomBarInMainmenuNode::drawBalanceNode(UserMoney const& balance) {
@@ -180,27 +176,6 @@ void BottomBarInMainmenuNode::drawBalanceNode(UserMoney const& balance) {
     balanceNode_->setScale(kBalanceScale);
     balanceNode_->setPosition(Dim::getSpriteCenter(profileImage_) + kBalanceOffset);
     profileImage_->addChild(balanceNode_);
-}
-
-void BottomBarInMainmenuNode::stepBalanceCount(float dt) {
-    if (!balanceCount_.active || balanceNode_ == nullptr) {
-        unschedule(kBalanceCountKey);
-        return;
-    }
-    balanceCount_.elapsed += dt;
-    UserMoney shown = balanceCount_.to;
-    if (balanceCount_.elapsed >= kBalanceCountSeconds) {
-        balanceCount_.active = false;
-        unschedule(kBalanceCountKey);
-    } else {
-        // Fast at first, settling on the new balance.
-        double const t = static_cast<double>(balanceCount_.elapsed / kBalanceCountSeconds);
-        double const eased = 1.0 - std::pow(1.0 - t, 3.0);
-        shown.amount = balanceCount_.from.amount +
-                       static_cast<int64_t>(static_cast<double>(balanceCount_.to.amount - balanceCount_.from.amount) *
-                                            eased);
-    }
-    balanceNode_->drawAmount(RewardAmountNode::coinsText(shown), true);
 }
 
 bool BottomBarInMainmenuNode::isCoveredByNotification() const {

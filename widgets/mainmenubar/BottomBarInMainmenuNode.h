@@ -49,7 +49,8 @@ public:
     // Redraws the balance when it changed (or when forced): a balance that grew
     // counts up, once no notification covers the bar; one that fell is drawn at once.
     void updateUserCoinsAmount(bool force);
-    bool isCountingBalanceUp() const { return balanceCount_.active; }
+    // The balance's own row is counting a gain up (RewardAmountNode's eased count-up).
+    bool isCountingBalanceUp() const;
     void clickOnExit();
     void clickOnReward();
     void clickOnMoreCoins();
@@ -86,7 +87,6 @@ private:
     // A reward notification lies over the scene (and so over the bar).
     bool isCoveredByNotification() const;
     void drawBalanceNode(UserMoney const& balance);
-    void stepBalanceCount(float dt);
 
     Links links_;
     eng::Label* videoLabel_ = nullptr;
@@ -95,13 +95,6 @@ private:
     UserMoney shownBalance_;
     eng::Sprite* profileImage_ = nullptr;
     RewardAmountNode* balanceNode_ = nullptr;
-    struct BalanceCount {
-        UserMoney from;
-        UserMoney to;
-        float elapsed = 0;
-        bool active = false;
-    };
-    BalanceCount balanceCount_;
     eng::MenuItemSprite* exitItem_ = nullptr;
     eng::MenuItemSprite* coinsItem_ = nullptr;
     eng::MenuItemSprite* videoItem_ = nullptr;

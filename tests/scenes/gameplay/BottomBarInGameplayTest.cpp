@@ -55,6 +55,9 @@ TEST_F(BottomBarInGameplayTest, SitsOnTheBottomEdgeWithItsItemsAroundTheBasePoin
     EXPECT_EQ(base, eng::Vec2(640, 44));
     EXPECT_EQ(bar->objBalanceLabel()->position(), base + eng::Vec2(-385, 14));
     EXPECT_EQ(bar->objWinLabel()->position(), base + eng::Vec2(270, 14));
+    // The level label starts a fixed gap right of the bar art's star, however long its text.
+    EXPECT_EQ(bar->objLevelLabel()->position(), base + eng::Vec2(BottomBarInGameplayNode::kLevelLabelLeft, -22));
+    EXPECT_EQ(bar->objLevelLabel()->anchorPoint(), eng::Vec2(0, 0.5f));
     SpinButtonNode* spin = bar->objSpinButton();
     EXPECT_EQ(spin->position() + eng::Vec2(64, 50), base + eng::Vec2(416, 0));
     // The six buttons in one row centred 30 units right of the base point.
@@ -70,7 +73,7 @@ TEST_F(BottomBarInGameplayTest, ShowsTheStakeAndTheBalanceFromTheModel) {
     EXPECT_EQ(bar->objLinesLabel()->getString(), std::to_string(model->logic_linesCount));
     EXPECT_EQ(bar->objBetLabel()->getString(), model->logic_betValue.toString(true));
     EXPECT_EQ(bar->objTotalBetLabel()->getString(), model->getTotalBet().toString(true));
-    EXPECT_EQ(bar->objWinLabel()->getString(), "0");
+    EXPECT_EQ(bar->objWinLabel()->getString(), UserMoney::ZERO.toString(true)) << "as after a spin that won nothing";
     player()->setCoinsAmount(UserMoney(123456));
     runFor(1.1f);
     EXPECT_EQ(bar->objBalanceLabel()->getString(), UserMoney(123456).toString(true)) << "refreshed once a second";

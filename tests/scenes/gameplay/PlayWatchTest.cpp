@@ -6,6 +6,7 @@
 #include "core/ModelLevel.h"
 #include "engine/sdl/Label.h"
 #include "engine/sdl/Menu.h"
+#include "engine/sdl/Sprite.h"
 #include "scenes/gameplay/GameplayScene.h"
 #include "scenes/settings/SettingsScene.h"
 #include "scenes/settings/TopBarMenu.h"
@@ -157,6 +158,31 @@ TEST_F(PlayWatchTest, TheTopBarsMenuOpensStatisticsAndSettingsOverTheGame) {
     EXPECT_EQ(topLayer(), scene);
 }
 
+// A dialog row of two buttons keeps its size; a row that would stick out of the panel
+// (the MENU's three) is drawn smaller and closer until it fits inside the rim.
+TEST(GameDialogRowFitTest, ARowWiderThanThePanelShrinksToFitInsideIt) {
+    struct Case {
+        float buttonsWidth;
+        size_t count;
+        float panelWidth;
+        bool shrinks;
+    };
+    for (Case const c : {Case{500, 2, 626, false}, Case{750, 3, 626, true}, Case{750, 3, 1000, false},
+                         Case{250, 1, 626, false}, Case{0, 0, 626, false}}) {
+        GameDialogNode::RowFit const fit = GameDialogNode::fitButtonRow(c.buttonsWidth, c.count, c.panelWidth);
+        float const gaps = c.count > 1 ? static_cast<float>(c.count - 1) : 0.0f;
+        float const rowWidth = c.buttonsWidth * fit.scale + gaps * fit.gap;
+        SCOPED_TRACE(testing::Message() << c.count << " buttons " << c.buttonsWidth << " wide");
+        EXPECT_LE(rowWidth, c.panelWidth - 2 * 30.0f);
+        GameDialogNode::RowFit const usual = GameDialogNode::fitButtonRow(1, 1, 10000);
+        EXPECT_EQ(fit.scale < usual.scale, c.shrinks);
+        EXPECT_GT(fit.scale, 0.5f * usual.scale) << "still a readable button";
+    }
+    // A panel far too narrow for the row (a placeholder) never turns the buttons unreadable or inside out.
+    GameDialogNode::RowFit const narrow = GameDialogNode::fitButtonRow(750, 3, 40);
+    EXPECT_GE(narrow.scale, 0.5f * GameDialogNode::fitButtonRow(1, 1, 10000).scale);
+}
+
 class PlayWatchArtTest : public PlayWatchTest {
 protected:
     bool usesBuiltArt() const override { return true; }
@@ -175,6 +201,39 @@ TEST_F(PlayWatchArtTest, TheReminderInTheGamesArt) {
     runFor(0.6f);
     std::filesystem::create_directories(SLOTGAME_SCREENSHOT_DIR "/care");
     EXPECT_TRUE(driver->saveScreenshot(SLOTGAME_SCREENSHOT_DIR "/care/play-reminder.png"));
+}
+
+// The MENU's three buttons inside its panel, in the game's art (build/screenshots/care/top-bar-menu.png).
+TEST_F(PlayWatchArtTest, TheMenuDialogsButtonsStayInsideItsPanel) {
+    if (!builtArtLoaded) {
+        GTEST_SKIP() << "the asset build is missing: " << SLOTGAME_ASSET_ROOT;
+    }
+    openGameplay();
+    tapNode(scene->objTopBar()->menuButton());
+    runFor(0.5f);
+    GameDialogNode* menu = nullptr;
+    for (eng::Node* child : scene->children()) {
+        if (auto* dialog = dynamic_cast<GameDialogNode*>(child)) {
+            menu = dialog;
+        }
+    }
+    ASSERT_NE(menu, nullptr);
+    eng::Size const panelSize = menu->panel()->contentSize();
+    eng::Vec2 const panelLow = menu->panel()->convertToWorldSpace({0, 0});
+    eng::Vec2 const panelHigh = menu->panel()->convertToWorldSpace({panelSize.width, panelSize.height});
+    ASSERT_EQ(menu->buttonItems().size(), 3u);
+    float previousRight = panelLow.x;
+    for (eng::MenuItemSprite* item : menu->buttonItems()) {
+        eng::Size const size = item->contentSize();
+        eng::Vec2 const low = item->convertToWorldSpace({0, 0});
+        eng::Vec2 const high = item->convertToWorldSpace({size.width, size.height});
+        EXPECT_GE(low.x, panelLow.x + 20) << "inside the panel's rim on the left";
+        EXPECT_LE(high.x, panelHigh.x - 20) << "inside the panel's rim on the right";
+        EXPECT_GT(low.x, previousRight) << "apart from the button before";
+        previousRight = high.x;
+    }
+    std::filesystem::create_directories(SLOTGAME_SCREENSHOT_DIR "/care");
+    EXPECT_TRUE(driver->saveScreenshot(SLOTGAME_SCREENSHOT_DIR "/care/top-bar-menu.png"));
 }
 
 } // namespace

@@ -160,6 +160,27 @@ TEST_F(CarePagesTest, SettingsTheSliderSetsTheEffectsVolumeAndEveryRowIsStored) 
     EXPECT_NE(topLayerAs<MainMenuScene>(), nullptr);
 }
 
+// Lent rows come in their order (then by id) whatever order they were lent in; lending an id
+// again replaces its row, and the page switches the replacement.
+TEST_F(CarePagesTest, LentTogglesAreOrderedAndALentIdAgainReplacesItsRow) {
+    bool second = false;
+    SettingsToggles::add({"fullscreen", "FULL SCREEN", 20, [] { return false; }, [] {}});
+    SettingsToggles::add({"turbo", "TURBO SPIN", 10, [] { return true; }, [] {}});
+    SettingsToggles::add({"beta", "BETA ROW", 20, [] { return false; }, [] {}});
+    SettingsToggles::add({"turbo", "TURBO SPIN", 10, [&] { return second; }, [&] { second = !second; }});
+    std::vector<std::string> ids;
+    for (SettingsToggle const& toggle : SettingsToggles::all()) {
+        ids.push_back(toggle.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"turbo", "beta", "fullscreen"}));
+    auto* page = openFromMenu<SettingsScene>("settings");
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->objToggleItems().size(), 3u);
+    EXPECT_EQ(SettingsScene::buttonTitle(page->objToggleItems()[0]), "OFF") << "the replacement answers";
+    tapNode(page->objToggleItems()[0]);
+    EXPECT_TRUE(second);
+}
+
 TEST_F(CarePagesTest, ResetProgressAsksFirstKeepCancelsResetStartsAfresh) {
     PlayerManager::manager()->setCoinsAmount(UserMoney(777777));
     auto* page = openFromMenu<SettingsScene>("settings");
