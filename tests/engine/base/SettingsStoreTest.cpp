@@ -24,38 +24,31 @@
 #include "engine/base/SettingsStoreMemory.h"
 #include "engine/base/SettingsStorePaths.h"
 #include "engine/base/SettingsStoreSqlite.h"
+#include "tests/engine/sdl/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "slotgame-store-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        path_ = mkdtemp(buffer.data());
+// Runs `write` on the store at `path` in a child process that dies right after
+// it: no close, no destructors. Whether the child got to that end.
+bool writeInAChildThatDies(std::string const& path, std::function<void(eng::SqliteSettingsStore&)> const& write) {
+    pid_t const child = fork();
+    if (child < 0) {
+        return false;
     }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
+    if (child == 0) {
+        auto store = eng::SqliteSettingsStore::open(path);
+        if (!store) {
+            _exit(3);
+        }
+        write(*store);
+        _exit(0);
     }
-    fs::path const& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-// Collects what is logged while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogSink([this](std::string const& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { eng::setLogSink({}); }
-    std::vector<std::string> lines;
-};
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 std::string readFile(fs::path const& path) {
     std::ifstream in(path, std::ios::binary);
@@ -88,7 +81,7 @@ protected:
             ASSERT_NE(store_, nullptr);
         }
     }
-    TempFolder folder_;
+    TempDir folder_;
     std::unique_ptr<eng::SettingsStore> store_;
 };
 
@@ -194,28 +187,17 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(Kind::Memory, 
 // ---- The file -----------------------------------------------------------------
 
 TEST(SqliteStore, ValueSurvivesProcessEndWithoutFlush) {
-    TempFolder folder;
+    TempDir folder;
     std::string path = (folder.path() / "settings.sqlite").string();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child writes and dies at once: no flush, no close, no destructors.
-        auto store = eng::SqliteSettingsStore::open(path);
-        if (!store) {
-            _exit(3);
-        }
-        store->setIntegerForKey("Player:c1", 123456);
-        eng::SettingsStore::IntegerSlot slot = store->setIntegerForKeyKeepingSlot("Player:c2", 1);
-        store->setIntegerAt(slot, 654321);
-        store->setFloatForKey("f", 2.5f);
-        store->setStringForKey("Player:ID", "abc");
-        store->setInteger64ForKey("rwrdS:1001", 4294967296);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    // No flush: the writes alone must reach the file.
+    ASSERT_TRUE(writeInAChildThatDies(path, [](eng::SqliteSettingsStore& store) {
+        store.setIntegerForKey("Player:c1", 123456);
+        eng::SettingsStore::IntegerSlot slot = store.setIntegerForKeyKeepingSlot("Player:c2", 1);
+        store.setIntegerAt(slot, 654321);
+        store.setFloatForKey("f", 2.5f);
+        store.setStringForKey("Player:ID", "abc");
+        store.setInteger64ForKey("rwrdS:1001", 4294967296);
+    }));
 
     auto reopened = eng::SqliteSettingsStore::open(path);
     ASSERT_NE(reopened, nullptr);
@@ -229,34 +211,23 @@ TEST(SqliteStore, ValueSurvivesProcessEndWithoutFlush) {
 // A child process writes inside a transaction, commits `committedTransactions`
 // of them and dies inside the next one: what the file keeps afterwards.
 TEST(SqliteStore, AKilledTransactionLeavesNoneOfItsWrites) {
-    TempFolder folder;
+    TempDir folder;
     std::string path = (folder.path() / "settings.sqlite").string();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto store = eng::SqliteSettingsStore::open(path);
-        if (!store) {
-            _exit(3);
-        }
-        store->beginTransaction();
-        store->setIntegerForKey("Player:c1", 500);
-        store->setIntegerForKey("Player:c2", 1);
-        store->beginTransaction();
-        store->setStringForKey("round", "paid");
-        store->commitTransaction();
-        store->commitTransaction();
-        store->beginTransaction();
-        store->setIntegerForKey("Player:c1", 600);
-        eng::SettingsStore::IntegerSlot slot = store->setIntegerForKeyKeepingSlot("Player:c2", 0);
-        store->setIntegerAt(slot, 7);
-        store->setStringForKey("round", "half");
-        store->flush();
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(writeInAChildThatDies(path, [](eng::SqliteSettingsStore& store) {
+        store.beginTransaction();
+        store.setIntegerForKey("Player:c1", 500);
+        store.setIntegerForKey("Player:c2", 1);
+        store.beginTransaction();
+        store.setStringForKey("round", "paid");
+        store.commitTransaction();
+        store.commitTransaction();
+        store.beginTransaction();
+        store.setIntegerForKey("Player:c1", 600);
+        eng::SettingsStore::IntegerSlot slot = store.setIntegerForKeyKeepingSlot("Player:c2", 0);
+        store.setIntegerAt(slot, 7);
+        store.setStringForKey("round", "half");
+        store.flush();
+    }));
 
     auto reopened = eng::SqliteSettingsStore::open(path);
     ASSERT_NE(reopened, nullptr);
@@ -277,7 +248,7 @@ protected:
         ASSERT_NE(other, nullptr);
     }
 
-    TempFolder folder;
+    TempDir folder;
     std::unique_ptr<eng::SqliteSettingsStore> store;
     std::unique_ptr<eng::SqliteSettingsStore> other;
 };
@@ -345,7 +316,7 @@ TEST_F(TwoConnections, TheCommitListenerHearsEachCommitOnceItIsInTheFile) {
 }
 
 TEST(SqliteStore, FlushedValuesAreInTheDatabaseFileItself) {
-    TempFolder folder;
+    TempDir folder;
     fs::path path = folder.path() / "settings.sqlite";
     {
         auto store = eng::SqliteSettingsStore::open(path.string());
@@ -358,7 +329,7 @@ TEST(SqliteStore, FlushedValuesAreInTheDatabaseFileItself) {
 }
 
 TEST(SqliteStore, MissingFoldersAreCreated) {
-    TempFolder folder;
+    TempDir folder;
     fs::path path = folder.path() / "a" / "b" / "settings.sqlite";
     {
         auto store = eng::openSettingsStoreFile(path.string());
@@ -381,7 +352,7 @@ TEST(SqliteStore, DamagedFileIsMovedAsideWithAWarning) {
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        TempDir folder;
         fs::path path = folder.path() / "settings.sqlite";
         std::ofstream(path, std::ios::binary) << c.content;
 
@@ -408,7 +379,7 @@ TEST(SqliteStore, DamagedFileIsMovedAsideWithAWarning) {
 }
 
 TEST(SqliteStore, UnusableFolderFallsBackToMemory) {
-    TempFolder folder;
+    TempDir folder;
     fs::path blocker = folder.path() / "file";
     std::ofstream(blocker) << "x";
     LogCapture log;
@@ -423,7 +394,7 @@ TEST(SqliteStore, UnusableFolderFallsBackToMemory) {
 
 TEST(SqliteStore, NotANumberIsNotKeptAcrossRuns) {
     // SQLite keeps no NaN; the game's cache still holds it for the rest of the run.
-    TempFolder folder;
+    TempDir folder;
     auto store = eng::SqliteSettingsStore::open((folder.path() / "settings.sqlite").string());
     ASSERT_NE(store, nullptr);
     store->setFloatForKey("nan", std::nanf(""));
@@ -518,7 +489,7 @@ TEST(ProcessStore, DefaultsToMemoryAndCanBeReplaced) {
 // The snapshot reads the file the store writes: every type under its own kind,
 // so one key may hold a number and a text at once.
 TEST(SettingsSnapshot, ReadsEveryValueTheStoreWrote) {
-    TempFolder dir;
+    TempDir dir;
     std::string const path = (dir.path() / "settings.sqlite").string();
     {
         auto store = eng::SqliteSettingsStore::open(path);
@@ -543,7 +514,7 @@ TEST(SettingsSnapshot, ReadsEveryValueTheStoreWrote) {
 }
 
 TEST(SettingsSnapshot, AMissingFileIsAnErrorAndIsNotCreated) {
-    TempFolder dir;
+    TempDir dir;
     fs::path const path = dir.path() / "settings.sqlite";
     std::string error;
     EXPECT_EQ(eng::readSettingsSnapshot(path.string(), &error), nullptr);
