@@ -1,6 +1,8 @@
 #include "engine/base/SettingsStorePaths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -20,6 +22,24 @@ std::string environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+// The user's home: $HOME when it is a full path, else the one the user database gives
+// (HOME unset, as under `env -i` or some launchers), so the save never follows the working folder.
+std::string homeFolder() {
+    std::string home = environment("HOME");
+    if (!home.empty() && home.front() == '/') {
+        return home;
+    }
+    long const size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? static_cast<size_t>(size) : 16384, '\0');
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+        return found->pw_dir;
+    }
+    return home.empty() ? std::string(".") : home;
+}
+
 } // namespace
 
 void setDataDirOverride(std::string const& folder) { overrideFolder() = folder; }
@@ -37,8 +57,7 @@ std::string dataDirectory() {
     if (!xdg.empty() && xdg.front() == '/') {
         return xdg + "/slotgame";
     }
-    std::string home = environment("HOME");
-    return (home.empty() ? std::string(".") : home) + "/.local/share/slotgame";
+    return homeFolder() + "/.local/share/slotgame";
 }
 
 std::string settingsFilePath() { return dataDirectory() + "/settings.sqlite"; }

@@ -1,7 +1,9 @@
 // Where the game keeps its settings file.
 //
 // In order: the folder set with setDataDirOverride() (the --data-dir option),
-// $SLOTGAME_DATA_DIR, $XDG_DATA_HOME/slotgame, ~/.local/share/slotgame.
+// $SLOTGAME_DATA_DIR, $XDG_DATA_HOME/slotgame, ~/.local/share/slotgame. The home
+// is $HOME, or the user's home from the user database when HOME is unset or not a
+// full path; a relative XDG_DATA_HOME is ignored.
 #pragma once
 
 #include <string>

@@ -4,7 +4,9 @@
 //   1. SDL events become engine input: the left mouse button drives the single
 //      touch (began / moved / ended), Escape is the back key, F11 toggles full
 //      screen, other keys go to the key listeners; minimising the window sends the game to the
-//      background, restoring it brings it back; closing it ends the loop.
+//      background, restoring it brings it back; closing it ends the loop, and so
+//      do SIGTERM and SIGINT (SDL makes them a close) and SIGHUP (a closed
+//      terminal): the game ends as from its own exit, saving on the way out.
 //   2. The director runs one frame with the time since the last one (actions,
 //      scheduled callbacks, transitions, scene changes, drawing).
 //   3. The frame is presented (steps 1 to 3 are stepFrame()); then the desktop
@@ -23,6 +25,7 @@
 #endif
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -45,6 +48,35 @@ namespace {
 Application* gApplication = nullptr;
 
 constexpr double kLongestFrame = 0.25; // a stall (a debugger, a slow disk) must not fling animations
+
+// SIGHUP (the terminal the game was started from closed) ends the loop like a close.
+volatile std::sig_atomic_t gHangUp = 0;
+
+extern "C" void noteHangUp(int) { gHangUp = 1; }
+
+// Catches SIGHUP while the window is open, unless it is ignored (nohup); the earlier handling comes back after.
+class HangUpAsClose {
+public:
+    HangUpAsClose() {
+        gHangUp = 0;
+        struct sigaction wanted {};
+        wanted.sa_handler = noteHangUp;
+        sigemptyset(&wanted.sa_mask);
+        if (sigaction(SIGHUP, nullptr, &earlier_) == 0 && earlier_.sa_handler == SIG_DFL &&
+            (earlier_.sa_flags & SA_SIGINFO) == 0) {
+            installed_ = sigaction(SIGHUP, &wanted, nullptr) == 0;
+        }
+    }
+    ~HangUpAsClose() {
+        if (installed_) sigaction(SIGHUP, &earlier_, nullptr);
+    }
+    HangUpAsClose(HangUpAsClose const&) = delete;
+    HangUpAsClose& operator=(HangUpAsClose const&) = delete;
+
+private:
+    struct sigaction earlier_ {};
+    bool installed_ = false;
+};
 
 KeyCode keyCodeOf(SDL_Keycode key) {
     switch (key) {
@@ -119,6 +151,7 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, std::stri
 }
 
 struct Application::WindowedRun {
+    HangUpAsClose hangUp;
     GameWindow window;
     bool rememberWindow = false;
     bool inBackground = false;
@@ -254,6 +287,10 @@ bool Application::stepFrame() {
             break;
         default: break;
         }
+    }
+    if (gHangUp != 0) {
+        log("WINDOW: hang-up signal; the game ends");
+        quitRequested_ = true;
     }
     if (quitRequested_) return false;
 

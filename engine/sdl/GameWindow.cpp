@@ -1,6 +1,7 @@
 // Window and renderer creation, with the software fallback.
 #include "engine/sdl/GameWindow.h"
 
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/base/Log.h"
@@ -34,6 +35,14 @@ bool isSoftwareOpenGl(SDL_Renderer* renderer) {
 
 } // namespace
 
+bool showsNoWindow(char const* driver, char const* asked) {
+    if (driver == nullptr || (asked != nullptr && *asked != '\0')) {
+        return false;
+    }
+    std::string_view const name(driver);
+    return name == "offscreen" || name == "dummy";
+}
+
 GameWindow::~GameWindow() {
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -51,6 +60,13 @@ bool GameWindow::open(std::string const& title, int width, int height) {
 bool GameWindow::open(std::string const& title, WindowPlacement const& wanted) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("WINDOW: no display (%s)", SDL_GetError());
+        return false;
+    }
+    // With no display at all SDL falls back to drawing off screen: a game nobody sees that never ends.
+    if (showsNoWindow(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+        log("WINDOW: no display to show the game on (DISPLAY and WAYLAND_DISPLAY name none); "
+            "start it on the desktop, or see slotgame --help for the headless modes");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     WindowPlacement const placement = fitWindowPlacement(wanted, displayAreas());

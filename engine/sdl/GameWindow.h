@@ -17,6 +17,10 @@
 
 namespace eng {
 
+// Whether SDL's video `driver` draws into no window anyone sees (its off-screen and dummy
+// drivers, its fallbacks when there is no display), unless SDL_VIDEODRIVER (`asked`) chose it.
+bool showsNoWindow(char const* driver, char const* asked);
+
 class GameWindow {
 public:
     GameWindow() = default;

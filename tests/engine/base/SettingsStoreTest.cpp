@@ -1,6 +1,7 @@
 // The settings store: both implementations, the file's recovery and its path.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -446,6 +447,27 @@ TEST_F(DataDirectory, ChoosesTheFirstSetSource) {
         setenv("XDG_DATA_HOME", c.xdg, 1);
         EXPECT_EQ(eng::dataDirectory(), c.expected);
         EXPECT_EQ(eng::settingsFilePath(), std::string(c.expected) + "/settings.sqlite");
+    }
+}
+
+// Without a usable HOME the save is still in the user's home, never in the working folder.
+TEST_F(DataDirectory, WithoutAUsableHomeTheUsersHomeFromTheUserDatabase) {
+    struct passwd const* user = getpwuid(getuid());
+    if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/') {
+        GTEST_SKIP() << "this user has no home in the user database";
+    }
+    std::string const expected = std::string(user->pw_dir) + "/.local/share/slotgame";
+    eng::setDataDirOverride("");
+    unsetenv("SLOTGAME_DATA_DIR");
+    unsetenv("XDG_DATA_HOME");
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        SCOPED_TRACE(home == nullptr ? "HOME unset" : home);
+        if (home == nullptr) {
+            unsetenv("HOME");
+        } else {
+            setenv("HOME", home, 1);
+        }
+        EXPECT_EQ(eng::dataDirectory(), expected);
     }
 }
 

@@ -1,18 +1,25 @@
 // The frame loop: the headless run with its screenshot, and the windowed loop
 // on SDL's dummy video driver fed with pushed events (mouse, keys, minimise,
-// restore, close).
+// restore, close), the signals that end it, and the window that is not opened
+// when SDL has no display to show it on.
 #include "engine/sdl/Application.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/base/Director.h"
 #include "engine/base/Scene.h"
+#include "engine/sdl/GameWindow.h"
 #include "engine/sdl/ImageLoader.h"
 #include "engine/sdl/Menu.h"
+#include "tests/engine/sdl/LogCapture.h"
 #include "tests/engine/sdl/TempFolder.h"
 
 namespace {
@@ -170,4 +177,91 @@ TEST(ApplicationWindowed, EventsBecomeTouchesKeysAndLifecycleCalls) {
     EXPECT_EQ(app.run(options), 0);
     EXPECT_EQ(app.events, "launch;click;back;key;background;foreground;terminate;");
     EXPECT_EQ(app.frames, 6) << "the close ends the loop before another frame";
+}
+
+// A signal from outside ends the windowed game as its own exit does: the frame
+// loop stops and the delegate saves on the way out. SIGHUP is the terminal the
+// game was started from closing.
+class SignalEndsTheGame : public ::testing::TestWithParam<int> {};
+
+TEST_P(SignalEndsTheGame, AsAClose) {
+    RecordingApp app;
+    app.onFrame = [&](int n) {
+        if (n == 3) std::raise(GetParam());
+        if (n > 600) app.quit(); // never hang
+    };
+    eng::LaunchOptions options;
+    EXPECT_EQ(app.run(options), 0);
+    EXPECT_EQ(app.events, "launch;terminate;");
+    EXPECT_EQ(app.frames, 3) << "the signal ends the loop before another frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEndsTheGame, ::testing::Values(SIGHUP, SIGTERM, SIGINT),
+                         [](auto const& info) {
+                             return std::string(info.param == SIGHUP ? "Hangup"
+                                                : info.param == SIGTERM ? "Terminate" : "Interrupt");
+                         });
+
+TEST(SignalEndsTheGame, AnIgnoredHangUpStaysIgnored) {
+    // Started with nohup: the game plays on, and the handling is the same after the run.
+    struct sigaction ignore {};
+    struct sigaction earlier {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGHUP, &ignore, &earlier), 0);
+    RecordingApp app;
+    app.onFrame = [&](int n) {
+        if (n == 3) std::raise(SIGHUP);
+        if (n == 6) app.quit();
+    };
+    eng::LaunchOptions options;
+    EXPECT_EQ(app.run(options), 0);
+    EXPECT_EQ(app.frames, 6);
+    struct sigaction after {};
+    ASSERT_EQ(sigaction(SIGHUP, &earlier, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
+TEST(NoDisplay, OnlyAnAskedForOffScreenDriverCountsAsAWindow) {
+    struct Case {
+        char const* driver;
+        char const* asked; // SDL_VIDEODRIVER
+        bool noWindow;
+    };
+    Case const cases[] = {
+        {"x11", nullptr, false},        {"wayland", nullptr, false},  {"KMSDRM", nullptr, false},
+        {"offscreen", nullptr, true},   {"offscreen", "", true},      {"dummy", nullptr, true},
+        {"offscreen", "offscreen", false}, {"dummy", "dummy", false}, {nullptr, nullptr, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.driver ? c.driver : "none") + " asked " + (c.asked ? c.asked : "none"));
+        EXPECT_EQ(eng::showsNoWindow(c.driver, c.asked), c.noWindow);
+    }
+}
+
+// SDL with no display falls back to its off-screen driver; the hint stands in
+// for that choice here, so no real display is ever reached.
+TEST(NoDisplay, TheWindowIsNotOpenedOffScreenUnlessAskedFor) {
+    char const* env = std::getenv("SDL_VIDEODRIVER");
+    std::optional<std::string> const saved = env ? std::optional<std::string>(env) : std::nullopt;
+    unsetenv("SDL_VIDEODRIVER");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    {
+        LogCapture log;
+        eng::GameWindow window;
+        EXPECT_FALSE(window.open("test", 320, 200)) << "a game nobody sees, with no end";
+        EXPECT_TRUE(log.contains("WINDOW: no display to show the game on"));
+        EXPECT_FALSE(window.isOpen());
+    }
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1); // asked for: a developer's off-screen run
+        eng::GameWindow window;
+        EXPECT_TRUE(window.open("test", 320, 200));
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (saved) {
+        setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
 }
