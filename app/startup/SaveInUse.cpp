@@ -7,6 +7,7 @@
 #include "app/bridges/NativeAlert.h"
 #include "app/graphics/SpriteBatchesManager.h"
 #include "app/startup/AppDelegate.h"
+#include "app/startup/StoreAlerts.h"
 #include "app/startup/WelcomeScene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -25,7 +26,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr char kShotName[] = "save-in-use";
 
 void showAlert(std::string const& folder) {
-    trevok::NativeAlert::showWithCallback("Save in use", message(folder), "OK", "", "", kAlertTag, [](int, int) {
+    // The dialog holds two lines of the folder; the console line names it whole.
+    std::string const shown = StoreAlerts::fitLine(StoreAlerts::shownPath(folder), 88);
+    trevok::NativeAlert::showWithCallback("Save in use", message(shown), "OK", "", "", kAlertTag, [](int, int) {
         if (eng::Application* app = eng::Application::instance()) {
             app->quit();
         }

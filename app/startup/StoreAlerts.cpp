@@ -20,16 +20,18 @@ constexpr float kPollSeconds = 0.5f;
 constexpr char kDialogArt[] = "basic/dialog-panel.png";
 constexpr float kMostWaitForArt = 4.0f;
 
+constexpr size_t kLine = 40;
+
 // The file on a line of its own; a long path (it has no spaces to wrap at)
-// as its folder and its name on two.
+// as its folder and its name on two, each cut short in the middle when it
+// would still not fit the panel.
 std::string fileLines(std::string const& path) {
-    constexpr size_t kLine = 40;
     std::string shown = shownPath(path);
     if (shown.size() <= kLine) {
         return shown;
     }
     std::filesystem::path p(path);
-    return shownPath(p.parent_path().string()) + "/\n" + p.filename().string();
+    return fitLine(shownPath(p.parent_path().string()) + "/") + "\n" + fitLine(p.filename().string());
 }
 
 // Titles fit the dialog's band and messages its panel: two lines of words,
@@ -103,6 +105,25 @@ void poll(float dt) {
 }
 
 } // namespace
+
+std::string fitLine(std::string const& text, size_t most) {
+    if (text.size() <= most || most < 8) {
+        return text;
+    }
+    // The start says where it is and the end which folder: both kept, the middle left out.
+    size_t const head = (most - 1) / 3;
+    size_t tail = most - 1 - head;
+    size_t cut = text.size() - tail;
+    // Whole UTF-8 letters only: never start the end part inside one.
+    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        ++cut;
+    }
+    size_t keep = head;
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) {
+        --keep;
+    }
+    return text.substr(0, keep) + "\u2026" + text.substr(cut);
+}
 
 std::string shownPath(std::string const& path) {
     const char* home = std::getenv("HOME");

@@ -28,6 +28,10 @@ std::vector<Alert> alertsFor(std::vector<eng::StoreReport> const& reports);
 // A path as the player reads it: the home folder as "~".
 std::string shownPath(std::string const& path);
 
+// `text` (a path, which has no spaces to wrap at) in about `most` bytes of a
+// dialog: longer, its start and its end with "…" between them.
+std::string fitLine(std::string const& text, size_t most = 36);
+
 // What was shown since start(), oldest first (at most the last 16).
 std::vector<Alert> const& shown();
 

@@ -123,7 +123,10 @@ TextLayout layoutText(BitmapFontData const& font, std::string_view text, TextHAl
             if (space) builder.appendSpace(space);
             continue;
         }
-        if (FontGlyph const* g = font.glyph(cp)) word.push_back(g);
+        FontGlyph const* g = font.glyph(cp);
+        // A letter the font lacks (a path or a name in another script) shows as "?" rather than vanishing.
+        if (g == nullptr && cp >= 0x80) g = font.glyph('?');
+        if (g != nullptr) word.push_back(g);
     }
     flushWord();
 

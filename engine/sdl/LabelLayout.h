@@ -30,8 +30,9 @@ struct TextLayout {
 // Decodes UTF-8 (malformed bytes become U+FFFD) into code points.
 std::vector<uint32_t> decodeUtf8(std::string_view text);
 
-// Lays out `text`; a maxLineWidth of 0 or less means no wrapping. Code points
-// the font lacks are skipped; a word longer than a line is broken between letters.
+// Lays out `text`; a maxLineWidth of 0 or less means no wrapping. Letters beyond
+// ASCII that the font lacks show as its "?", other code points it lacks are skipped;
+// a word longer than a line is broken between letters.
 TextLayout layoutText(BitmapFontData const& font, std::string_view text, TextHAlignment alignment,
                       float maxLineWidth);
 

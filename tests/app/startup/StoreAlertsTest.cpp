@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -92,6 +93,51 @@ TEST_F(StoreAlertsTest, ABatchIsToldOncePerKind) {
     auto later = StoreAlerts::alertsFor({report(Kind::SavingAgain), report(Kind::SaveFailed, "the disk is full")});
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0].title, "Saving failed");
+}
+
+// A save deep in folders (up to the 4096 bytes of a Linux path) keeps the
+// dialog's lines to the panel: the path's start and end, the middle cut.
+TEST_F(StoreAlertsTest, AVeryLongPathIsCutInTheMiddleToFitThePanel) {
+    std::string folder = "/srv/games";
+    for (int i = 0; i < 30; ++i) {
+        folder += "/Spielst\u00e4nde-" + std::to_string(i);
+    }
+    std::string const path = folder + "/slotgame/settings.sqlite";
+    for (Kind kind : {Kind::CannotSave, Kind::SaveFailed, Kind::Damaged}) {
+        eng::StoreReport r = report(kind, "it cannot be opened", kind == Kind::Damaged ? path + ".broken-1" : "");
+        r.path = path;
+        auto const alerts = StoreAlerts::alertsFor({r});
+        ASSERT_EQ(alerts.size(), 1u);
+        std::string const& message = alerts[0].message;
+        std::string const lastLines = message.substr(message.find('\n') + 1);
+        size_t start = 0;
+        int lines = 0;
+        while (start <= lastLines.size()) {
+            size_t end = std::min(lastLines.find('\n', start), lastLines.size());
+            EXPECT_LE(end - start, 40u) << "a line wider than the panel: " << lastLines.substr(start, end - start);
+            start = end + 1;
+            ++lines;
+        }
+        EXPECT_EQ(lines, 2) << message;
+        EXPECT_TRUE(has(lastLines, "/srv/games/")) << message;
+        EXPECT_TRUE(has(lastLines, "\u2026")) << message;
+        EXPECT_TRUE(has(lastLines, "-29/slotgame/\n")) << message;
+    }
+}
+
+TEST_F(StoreAlertsTest, FitLineKeepsShortTextAndWholeLetters) {
+    EXPECT_EQ(StoreAlerts::fitLine("/srv/save/", 44), "/srv/save/");
+    std::string const cut = StoreAlerts::fitLine(std::string(30, 'a') + std::string(30, 'b'), 31);
+    EXPECT_EQ(cut, std::string(10, 'a') + "\u2026" + std::string(20, 'b'));
+    // Two-byte letters on both sides of the cut are never split.
+    std::string letters;
+    for (int i = 0; i < 40; ++i) {
+        letters += "\u00e4";
+    }
+    std::string const fitted = StoreAlerts::fitLine(letters, 21);
+    EXPECT_EQ(fitted.size() % 2, 1u) << "whole two-byte letters and the three-byte ellipsis";
+    EXPECT_EQ(fitted.rfind("\u2026"), fitted.find("\u2026"));
+    EXPECT_EQ(fitted.find("\u2026") % 2, 0u);
 }
 
 TEST_F(StoreAlertsTest, PathsInTheHomeFolderAreShortened) {

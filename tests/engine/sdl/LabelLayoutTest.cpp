@@ -47,6 +47,10 @@ TEST(LabelLayout, BreaksWrapsAndAligns) {
         {"A\n\nB", TextHAlignment::Left, 0, {"A", "", "B"}, 10, {1, -1, 1}},
         {"MORE\nCOINS", TextHAlignment::Center, 0, {"MORE", "COINS"}, 50, {6, 1}},
         {"A~B", TextHAlignment::Left, 0, {"AB"}, 20, {1}},
+        // letters the font lacks: "Spielst\u00e4nde", a euro sign, a malformed byte
+        {"st\xc3\xa4nde", TextHAlignment::Left, 0, {"st?nde"}, 60, {1}},
+        {"5\xe2\x82\xac A", TextHAlignment::Left, 0, {"5?A"}, 40, {1}},
+        {"A\xff", TextHAlignment::Left, 0, {"A?"}, 20, {1}},
     };
     auto const font = makeTestFont();
     for (Case const& c : cases) {
