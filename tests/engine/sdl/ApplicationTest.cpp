@@ -254,7 +254,7 @@ TEST(NoDisplay, TheWindowIsNotOpenedOffScreenUnlessAskedFor) {
         EXPECT_FALSE(window.isOpen());
     }
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1); // asked for: a developer's off-screen run
+        setenv("SDL_VIDEODRIVER", "dummy", 1); // asked for, as these tests and off-screen runs do
         eng::GameWindow window;
         EXPECT_TRUE(window.open("test", 320, 200));
     }
