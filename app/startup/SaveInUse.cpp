@@ -26,8 +26,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr char kShotName[] = "save-in-use";
 
 void showAlert(std::string const& folder) {
-    // The dialog holds two lines of the folder; the console line names it whole.
-    std::string const shown = StoreAlerts::fitLine(StoreAlerts::shownPath(folder), 88);
+    // The dialog holds one line of the folder; the console line names it whole.
+    std::string const shown = StoreAlerts::fitLine(StoreAlerts::shownPath(folder));
     trevok::NativeAlert::showWithCallback("Save in use", message(shown), "OK", "", "", kAlertTag, [](int, int) {
         if (eng::Application* app = eng::Application::instance()) {
             app->quit();
