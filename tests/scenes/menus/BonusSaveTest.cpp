@@ -14,6 +14,7 @@
 #include "state/CoinLedger.h"
 #include "state/PlayerManager.h"
 #include "state/RewardsManager.h"
+#include "state/UserVarsManager.h"
 #include "tests/scenes/menus/MenusTestSupport.h"
 #include "tests/support/SaveOnDisk.h"
 #include "widgets/buttons/BigButtonNode.h"
@@ -112,18 +113,39 @@ TEST_F(BonusSaveTest, ATwoHourBonusKilledAtAnyMomentPaysOnceAndStartsItsWaitOnce
 
 TEST_F(BonusSaveTest, TheMenuTellsOnceWhatStartUpCompleted) {
     freshPlayer();
-    CoinKeeper::Settlement settled;
-    settled.coins = UserMoney(2500);
-    settled.roundCompleted = true;
-    EXPECT_EQ(CompletedRoundNotice::message(settled), "Your last round was completed: 2,500 coins");
-    settled.freeSpinsLeft = 15;
-    settled.bonusWheels = 1;
-    EXPECT_EQ(CompletedRoundNotice::message(settled),
-              "Your last round was completed: 2,500 coins\n15 free spins are kept for your next game\n"
-              "Your bonus wheel waits in the game");
+    // What start-up completed, told as what it was.
+    struct Case {
+        int64_t coins;
+        int64_t doubleUpReturned;
+        bool roundCompleted;
+        int freeSpinsLeft;
+        int bonusWheels;
+        char const* message;
+    };
+    Case const cases[] = {
+        {2500, 0, true, 0, 0, "Your last round was completed: 2,500 coins"},
+        {2500, 0, true, 15, 1,
+         "Your last round was completed: 2,500 coins\n15 free spins are kept for your next game\n"
+         "Your bonus wheel waits in the game"},
+        {0, 0, true, 1, 2, "Your last round was completed: 0 coins\n1 free spin is kept for your next game\n"
+                           "Your 2 bonus wheels wait in the game"},
+        {0, 1000, false, 0, 0, "A double-up cut short gave back 1,000 coins"},
+        {6000, 0, false, 0, 0, "Paid what your last game owed: 6,000 coins"},
+        {0, 0, false, 0, 1, "Your bonus wheel waits in the game"},
+    };
+    for (Case const& c : cases) {
+        CoinKeeper::Settlement settled;
+        settled.coins = UserMoney(c.coins);
+        settled.doubleUpReturned = UserMoney(c.doubleUpReturned);
+        settled.roundCompleted = c.roundCompleted;
+        settled.freeSpinsLeft = c.freeSpinsLeft;
+        settled.bonusWheels = c.bonusWheels;
+        EXPECT_EQ(CompletedRoundNotice::message(settled), c.message);
+    }
 
     // A round left owing 2,500 coins: start-up pays them, the menu tells it, once.
     CoinKeeper::owe(CoinLedgerEntry::Kind::Other, UserMoney(2500));
+    UserVarsManager::manager()->setInt("Owed:lastRound", 1); // its presentation had not finished
     save.restartFrom(save.snapshot());
     EXPECT_EQ(balance(), 102500);
     runFirstScene(MainMenuScene::createScene());
