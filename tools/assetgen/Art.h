@@ -38,6 +38,10 @@ bool writeAppIcons(std::string const& folder, std::string const& name);
 
 // A card suit (1 hearts, 2 diamonds, 3 clubs, 4 spades) of height 2r in a colour.
 void drawSuit(cairo_t* cr, int suit, double cx, double cy, double r, Rgb color);
+// The lucky seven centred on (cx, cy): a gold edge `outline` wide round a red
+// body, the body drawn at bodyScaleX x bodyScaleY of the edge's size.
+void drawLuckySeven(cairo_t* cr, double cx, double cy, double size, double outline, double bodyScaleX,
+                    double bodyScaleY);
 
 // The symbol art by sprite name ("sym1", "wild", ...), 160 x 160 times `scale`;
 // also used by the paytable and the splash. Empty for an unknown name.

@@ -39,24 +39,8 @@ Image drawAppIcon(int size) {
     cairo_set_source_rgba(cr, 1, 0.85, 0.5, 0.12);
     cairo_fill(cr);
     cairo_restore(cr);
-    // The seven: a gold edge round a red body.
-    TextStyle edge;
-    edge.font = FontId::Black;
-    edge.size = 210;
-    edge.outline = size >= 48 ? 12 : 18;
-    edge.outlineColor = rgb(0x4a1c00);
-    edge.goldFill = true;
-    drawText(cr, "7", 128, 134, edge);
-    TextStyle body;
-    body.font = FontId::Black;
-    body.size = 210;
-    body.gradient = {rgb(0xff8a8a), rgb(0xe3102a), rgb(0x8c0014)};
-    cairo_save(cr);
-    cairo_translate(cr, 128, 134);
-    cairo_scale(cr, 0.84, 0.86);
-    cairo_translate(cr, -128, -134);
-    drawText(cr, "7", 128, 134, body);
-    cairo_restore(cr);
+    // The seven, its gold edge wider on the small icons.
+    drawLuckySeven(cr, 128, 134, 210, size >= 48 ? 12 : 18, 0.84, 0.86);
     if (size >= 48) {
         drawSparkle(cr, 190, 58, 22, palette::white);
     }

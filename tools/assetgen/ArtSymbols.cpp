@@ -12,6 +12,28 @@
 
 namespace assetgen {
 
+void drawLuckySeven(cairo_t* cr, double cx, double cy, double size, double outline, double bodyScaleX,
+                    double bodyScaleY) {
+    TextStyle edge;
+    edge.font = FontId::Black;
+    edge.size = size;
+    edge.outline = outline;
+    edge.outlineColor = rgb(0x4a1c00);
+    edge.goldFill = true;
+    drawText(cr, "7", cx, cy, edge);
+    TextStyle body;
+    body.font = FontId::Black;
+    body.size = size;
+    body.gradient = {rgb(0xff8a8a), rgb(0xe3102a), rgb(0x8c0014)};
+    cairo_save(cr);
+    // The red body sits inside the gold edge: drawn slightly smaller.
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, bodyScaleX, bodyScaleY);
+    cairo_translate(cr, -cx, -cy);
+    drawText(cr, "7", cx, cy, body);
+    cairo_restore(cr);
+}
+
 namespace {
 
 constexpr int kCell = 160;
@@ -211,25 +233,7 @@ void drawDiamond(cairo_t* cr) {
 }
 
 void drawSeven(cairo_t* cr) {
-    TextStyle s;
-    s.font = FontId::Black;
-    s.size = 150;
-    s.outline = 9;
-    s.outlineColor = rgb(0x4a1c00);
-    s.goldFill = true;
-    drawText(cr, "7", 82, 82, s);
-    TextStyle inner;
-    inner.font = FontId::Black;
-    inner.size = 150;
-    inner.outline = 0;
-    inner.gradient = {rgb(0xff8a8a), rgb(0xe3102a), rgb(0x8c0014)};
-    cairo_save(cr);
-    // The red body sits inside the gold edge: draw it slightly smaller.
-    cairo_translate(cr, 82, 82);
-    cairo_scale(cr, 0.86, 0.88);
-    cairo_translate(cr, -82, -82);
-    drawText(cr, "7", 82, 82, inner);
-    cairo_restore(cr);
+    drawLuckySeven(cr, 82, 82, 150, 9, 0.86, 0.88);
     drawSparkle(cr, 118, 34, 16, palette::white);
 }
 
