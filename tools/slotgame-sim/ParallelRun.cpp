@@ -12,6 +12,8 @@
 #include <new>
 #include <vector>
 
+#include "tools/slotgame-sim/StopSignal.h"
+
 namespace sim {
 
 namespace {
@@ -60,6 +62,20 @@ public:
 
     bool ok() const { return items_ != nullptr; }
     WorkerProgress& at(int i) { return items_[i]; }
+    // Every worker finishes what it is in and stops.
+    void stopAll() {
+        for (int i = 0; i < count_; ++i) {
+            items_[i].stop.store(true, std::memory_order_relaxed);
+        }
+    }
+    bool anyStopped() const {
+        for (int i = 0; i < count_; ++i) {
+            if (items_[i].stop.load(std::memory_order_relaxed)) {
+                return true;
+            }
+        }
+        return false;
+    }
     uint64_t total() const {
         uint64_t sum = 0;
         for (int i = 0; i < count_; ++i) {
@@ -102,6 +118,7 @@ ParallelResult runInWorkers(int jobs, WorkerFunction const& work, ProgressFuncti
         }
         if (pid == 0) {
             ::close(fds[0]);
+            installWorkerStopHandlers(progress.at(i).stop);
             for (int k = 0; k < i; ++k) {
                 ::close(workers[size_t(k)].fd);
             }
@@ -130,6 +147,10 @@ ParallelResult runInWorkers(int jobs, WorkerFunction const& work, ProgressFuncti
             break;
         }
         int ready = ::poll(polls.data(), polls.size(), 250);
+        // A signal to this process, or one a worker got: all of them stop.
+        if (stopSignal() != 0 || progress.anyStopped()) {
+            progress.stopAll();
+        }
         if (onProgress) {
             onProgress(progress.total());
         }
@@ -181,6 +202,7 @@ ParallelResult runInWorkers(int jobs, WorkerFunction const& work, ProgressFuncti
             result.merged.merge(sums);
         }
     }
+    result.stopped = progress.anyStopped();
     if (allOk && workers.size() == size_t(jobs)) {
         result.ok = true;
     } else if (result.error.empty()) {

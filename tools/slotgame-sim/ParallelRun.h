@@ -17,8 +17,10 @@
 namespace sim {
 
 // What a worker publishes while it runs: how many units of work it has done.
+// stop asks it to finish the round (or the player) it is in and hand in its sums.
 struct WorkerProgress {
     alignas(64) std::atomic<uint64_t> done{0};
+    std::atomic<bool> stop{false};
 };
 
 using WorkerFunction = std::function<RunSums(int worker, WorkerProgress& progress)>;
@@ -26,12 +28,15 @@ using ProgressFunction = std::function<void(uint64_t doneSoFar)>;
 
 struct ParallelResult {
     bool ok = false;
+    bool stopped = false; // a stop signal came: the sums are of the work done until then
     std::string error;
     RunSums merged;
 };
 
 // Forks `jobs` workers, each running work(index, progress) in its own process.
 // onProgress (may be empty) is called in the parent a few times a second.
+// A stop signal (StopSignal.h) reaching the parent or a worker asks every
+// worker to stop early; their sums are merged as usual.
 ParallelResult runInWorkers(int jobs, WorkerFunction const& work, ProgressFunction const& onProgress);
 
 } // namespace sim

@@ -292,6 +292,9 @@ RunSums runMachineWorker(SimPlan const& plan, int index, WorkerProgress* progres
         }
         if (!freeSpin && (++paid % kProgressEvery) == 0 && progress != nullptr) {
             progress->done.store(paid, std::memory_order_relaxed);
+            if (progress->stop.load(std::memory_order_relaxed)) {
+                spins = paid; // asked to stop: this round's free spins, then the sums
+            }
         }
     }
     recorder.finishRound();
@@ -305,6 +308,9 @@ RunSums runPlayerWorker(SimPlan const& plan, int index, WorkerProgress* progress
     RunSums sums;
     uint64_t done = 0;
     for (uint64_t p = uint64_t(index); p < plan.options.players; p += uint64_t(plan.jobs)) {
+        if (progress != nullptr && progress->stop.load(std::memory_order_relaxed)) {
+            break; // asked to stop: the players played so far
+        }
         RunSums playerSums;
         Recorder recorder(playerSums, {}, 0);
         SpinCycle cycle;
@@ -321,6 +327,10 @@ RunSums runPlayerWorker(SimPlan const& plan, int index, WorkerProgress* progress
                 break;
             }
             outcome.spins += freeSpin ? 0 : 1;
+            if (!freeSpin && outcome.spins % kProgressEvery == 0 && progress != nullptr &&
+                progress->stop.load(std::memory_order_relaxed)) {
+                return sums; // asked to stop: a player cut short would bend the players' figures
+            }
         }
         recorder.finishRound();
         outcome.level = player->getLevel();

@@ -87,7 +87,10 @@ std::string usageText() {
            "  --plot DIR       write PNG charts (win histogram, RTP convergence) into DIR\n"
            "  --progress, --no-progress   progress bar on standard error (default: when it is a terminal)\n"
            "  --no-timing      leave the run time out of the report (runs compare byte for byte)\n"
-           "  --help           this text\n";
+           "  --help           this text\n"
+           "\n"
+           "Ctrl-C or SIGTERM stops a run early: the report is of the spins played so far, the\n"
+           "status 128 + the signal; a second one ends the program at once.\n";
 }
 
 ParsedOptions parseOptions(std::vector<std::string> const& args) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "tools/slotgame-sim/SimReport.h"
 #include "tools/slotgame-sim/SimTables.h"
 #include "tools/slotgame-sim/SimWorker.h"
+#include "tools/slotgame-sim/StopSignal.h"
 #include "tools/slotgame-sim/TuningFile.h"
 
 namespace sim {
@@ -75,7 +77,15 @@ struct RunOutcome {
     std::string error;
     RunSums merged; // at the root
     double seconds = 0;
+    int stoppedBy = 0; // at the root: the signal that stopped the run early
 };
+
+// The signal a stopped run reports: this process's, or SIGTERM when another
+// process of the job was stopped (a batch system signals them all).
+int stopReason() { return stopSignal() != 0 ? stopSignal() : SIGTERM; }
+
+// A stopped run ends with 128 + the signal, as a program the signal ended, once its figures are out.
+int stoppedStatus(int stoppedBy) { return stoppedBy != 0 ? 128 + stoppedBy : 0; }
 
 // Units of work (paid spins or players) of worker `index` of `total`.
 uint64_t unitsOfWorker(SimOptions const& o, int total, int index) {
@@ -131,10 +141,15 @@ RunOutcome play(Program& p, SimPlan& plan) {
     }
     outcome.ok = true;
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The sums tell whether every process played its whole share.
+    uint64_t played = o.playerMode() ? outcome.merged.players.size() : outcome.merged.rounds;
+    if (p.cluster.isRoot() && played < units) {
+        outcome.stoppedBy = stopReason();
+    }
     return outcome;
 }
 
-RunInfo runInfo(SimPlan const& plan, double seconds) {
+RunInfo runInfo(SimPlan const& plan, RunOutcome const& run) {
     SimOptions const& o = plan.options;
     RunInfo info;
     info.playerMode = o.playerMode();
@@ -149,8 +164,10 @@ RunInfo runInfo(SimPlan const& plan, double seconds) {
     info.jobs = plan.jobs;
     info.blockSize = o.blockSize;
     info.tuningOverrides = int(plan.tuning.size());
-    info.seconds = seconds;
+    info.seconds = run.seconds;
     info.timing = o.timing;
+    info.stoppedBy = run.stoppedBy;
+    info.unitsAsked = o.playerMode() ? o.players : o.spins;
     return info;
 }
 
@@ -182,7 +199,7 @@ int runSingle(Program& p, std::vector<TuningOverride> const& tuning) {
         std::fprintf(stderr, "slotgame-sim: %s\n", run.error.c_str());
         return 1;
     }
-    RunInfo info = runInfo(plan, run.seconds);
+    RunInfo info = runInfo(plan, run);
     RuleLabels labels = machineRuleLabels();
     std::string text = o.json ? formatJson(info, run.merged,
                                            "\"combinations\":" + formatCombinationsJson(labels, run.merged))
@@ -206,7 +223,7 @@ int runSingle(Program& p, std::vector<TuningOverride> const& tuning) {
         std::fprintf(stderr, "slotgame-sim: wrote %zu tuning override%s into %s\n", plan.tuning.size(),
                      plan.tuning.size() == 1 ? "" : "s", path.c_str());
     }
-    return status;
+    return status != 0 ? status : stoppedStatus(info.stoppedBy);
 }
 
 // Each level of `levels` with one tuning; answers false after reporting a failure.
@@ -234,7 +251,12 @@ bool playLevels(Program& p, std::vector<int> const& levels, std::vector<TuningOv
             status = 1;
             return false;
         }
-        runs.push_back({runInfo(plan, run.seconds), std::move(run.merged)});
+        runs.push_back({runInfo(plan, run), std::move(run.merged)});
+        // One process stops here; the processes of an MPI job all play every
+        // level (each stops at once), since every run ends in a gathering.
+        if (stopSignal() != 0 && p.cluster.size() == 1) {
+            break;
+        }
     }
     return true;
 }
@@ -265,8 +287,24 @@ RunInfo commonInfo(std::vector<LevelRun> const& runs, SimOptions const& o) {
     common.seconds = 0;
     for (LevelRun const& r : runs) {
         common.seconds += r.info.seconds;
+        if (common.stoppedBy == 0) {
+            common.stoppedBy = r.info.stoppedBy;
+        }
     }
     return common;
+}
+
+// The levels' heading line on a stop: the level it came in and what that level played.
+std::string stoppedLevelsLine(std::vector<LevelRun> const& runs, Cluster const& cluster) {
+    for (LevelRun const& r : runs) {
+        if (r.info.stoppedBy != 0) {
+            return format("stopped early by %s at level %d: %s of %s paid spins played there; the levels after it %s\n",
+                          stopSignalName(r.info.stoppedBy), r.info.level, grouped(r.sums.rounds).c_str(),
+                          grouped(r.info.unitsAsked).c_str(),
+                          cluster.size() == 1 ? "were not played" : "played only briefly");
+        }
+    }
+    return "";
 }
 
 int runLevels(Program& p, std::vector<TuningOverride> const& tuning) {
@@ -279,10 +317,13 @@ int runLevels(Program& p, std::vector<TuningOverride> const& tuning) {
     if (!p.cluster.isRoot()) {
         return 0;
     }
-    std::string text = p.o.json ? formatLevelsJson(runs, commonInfo(runs, p.o))
-                                : formatLevelsTable(runs, "slotgame-sim: RTP by level, machine mode\n");
+    RunInfo common = commonInfo(runs, p.o);
+    std::string text = p.o.json ? formatLevelsJson(runs, common)
+                                : formatLevelsTable(runs, "slotgame-sim: RTP by level, machine mode\n" +
+                                                              stoppedLevelsLine(runs, p.cluster));
     std::fputs(text.c_str(), stdout);
-    return writeLevelsChart(p.o.plotDir.empty() ? "." : p.o.plotDir, {seriesOf("", runs)});
+    status = writeLevelsChart(p.o.plotDir.empty() ? "." : p.o.plotDir, {seriesOf("", runs)});
+    return status != 0 ? status : stoppedStatus(common.stoppedBy);
 }
 
 int runCompare(Program& p) {
@@ -298,6 +339,9 @@ int runCompare(Program& p) {
     std::vector<LevelRun> runs[2];
     int status = 0;
     for (int k = 0; k < 2; ++k) {
+        if (k == 1 && stopSignal() != 0 && p.cluster.size() == 1) {
+            break; // stopped in the first variant: the second is not played
+        }
         if (!playLevels(p, levels, tuning[k], several, runs[k], status)) {
             return status;
         }
@@ -307,16 +351,24 @@ int runCompare(Program& p) {
         return 0;
     }
     RunInfo common = commonInfo(runs[0], o);
-    common.seconds += commonInfo(runs[1], o).seconds;
+    RunInfo second = commonInfo(runs[1], o);
+    common.seconds += second.seconds;
+    common.stoppedBy = common.stoppedBy != 0 ? common.stoppedBy : second.stoppedBy;
+    if (runs[0].size() != runs[1].size()) {
+        std::fprintf(stderr, "slotgame-sim: stopped early by %s before both variants were played: no comparison\n",
+                     stopSignalName(common.stoppedBy));
+        return stoppedStatus(common.stoppedBy);
+    }
+    std::string note = stoppedLevelsLine(runs[0], p.cluster) + stoppedLevelsLine(runs[1], p.cluster);
     std::string text = o.json ? formatCompareJson(runs[0], runs[1], o.compareFiles[0], o.compareFiles[1], common)
                               : formatCompareTable(runs[0], runs[1], o.compareFiles[0], o.compareFiles[1],
-                                                   "slotgame-sim: two tuning variants, machine mode\n");
+                                                   "slotgame-sim: two tuning variants, machine mode\n" + note);
     std::fputs(text.c_str(), stdout);
     if (several || !o.plotDir.empty()) {
-        return writeLevelsChart(o.plotDir.empty() ? "." : o.plotDir,
-                                {seriesOf("A: " + o.compareFiles[0], runs[0]), seriesOf("B: " + o.compareFiles[1], runs[1])});
+        status = writeLevelsChart(o.plotDir.empty() ? "." : o.plotDir,
+                                  {seriesOf("A: " + o.compareFiles[0], runs[0]), seriesOf("B: " + o.compareFiles[1], runs[1])});
     }
-    return 0;
+    return status != 0 ? status : stoppedStatus(common.stoppedBy);
 }
 
 } // namespace
@@ -347,6 +399,8 @@ int runSimProgram(std::vector<std::string> const& args, Cluster& cluster) {
     if (!o.tuningFile.empty() && !loadTuning(cluster, o.tuningFile, tuning)) {
         return 2;
     }
+    // From here a first Ctrl-C or SIGTERM stops the run early with its figures so far.
+    installStopHandlers();
     long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
     int localJobs = o.jobs > 0 ? o.jobs : cluster.defaultJobs(int(cores > 0 ? cores : 1));
     WorkerRange range = cluster.workers(localJobs);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/slotgame-sim/SimFigures.h"
+#include "tools/slotgame-sim/StopSignal.h"
 
 namespace sim {
 
@@ -96,10 +97,27 @@ std::string heading(RunInfo const& info, RunSums const& s) {
     if (info.tuningOverrides > 0) {
         out += format(", %d tuning override%s", info.tuningOverrides, info.tuningOverrides == 1 ? "" : "s");
     }
-    return out + "\n";
+    return out + "\n" + stoppedEarlyLine(info, info.playerMode ? s.players.size() : s.rounds);
 }
 
 } // namespace
+
+std::string stoppedEarlyLine(RunInfo const& info, uint64_t unitsPlayed) {
+    if (info.stoppedBy == 0) {
+        return "";
+    }
+    return format("stopped early by %s: %s of %s %s played; the figures are of those\n",
+                  stopSignalName(info.stoppedBy), grouped(unitsPlayed).c_str(), grouped(info.unitsAsked).c_str(),
+                  info.playerMode ? "players" : "paid spins");
+}
+
+std::string stoppedEarlyJson(RunInfo const& info) {
+    if (info.stoppedBy == 0) {
+        return "";
+    }
+    return format("\"stoppedEarly\":{\"by\":\"%s\",\"asked\":%llu},", stopSignalName(info.stoppedBy),
+                  (unsigned long long)info.unitsAsked);
+}
 
 std::string grouped(long double value) {
     char digits[64];
@@ -223,6 +241,7 @@ std::string formatJson(RunInfo const& info, RunSums const& s, std::string const&
         out += format("\"level\":%d,\"bet\":%lld,\"lines\":%d,\"totalBet\":%lld,\"balance\":%lld,", info.level,
                       (long long)info.bet, info.lines, (long long)info.totalBet, (long long)info.balance);
     }
+    out += stoppedEarlyJson(info);
     out += format("\"tuningOverrides\":%d,\"paidSpins\":%llu,\"spins\":%llu,\"staked\":%s,", info.tuningOverrides,
                   (unsigned long long)s.rounds, (unsigned long long)s.generatedSpins,
                   integer(static_cast<long double>(s.stake)).c_str());

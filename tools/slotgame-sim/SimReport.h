@@ -25,7 +25,16 @@ struct RunInfo {
     int tuningOverrides = 0;
     double seconds = 0;
     bool timing = true; // false: the report leaves the run time out
+    // A run stopped early by a signal (Ctrl-C, SIGTERM): the signal and the
+    // units (paid spins or players) asked for; the figures are of those played.
+    int stoppedBy = 0;
+    uint64_t unitsAsked = 0;
 };
+
+// The report's line on a run stopped early ("" for a whole run), and its JSON
+// member with a trailing comma ("" likewise).
+std::string stoppedEarlyLine(RunInfo const& info, uint64_t unitsPlayed);
+std::string stoppedEarlyJson(RunInfo const& info);
 
 std::string formatTable(RunInfo const& info, RunSums const& sums);
 // extraMembers (may be empty): more members of the object, e.g. "\"combinations\":{...}".

@@ -264,7 +264,7 @@ std::string levelJson(LevelRun const& r) {
 }
 
 std::string commonJson(RunInfo const& common, uint64_t spins) {
-    return format("\"seed\":%llu,\"jobs\":%d,\"seconds\":%s,\"paidSpinsPerLevel\":%llu,\"tuningOverrides\":%d",
+    return stoppedEarlyJson(common) + format("\"seed\":%llu,\"jobs\":%d,\"seconds\":%s,\"paidSpinsPerLevel\":%llu,\"tuningOverrides\":%d",
                   (unsigned long long)common.seed, common.jobs,
                   common.timing ? jsonNumber(common.seconds).c_str() : "null", (unsigned long long)spins,
                   common.tuningOverrides);
