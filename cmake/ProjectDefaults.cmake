@@ -12,6 +12,19 @@ if(SLOTGAME_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The hardening a Debian package is built with (what dpkg-buildflags gives, and
+# what lintian looks for in the packed program): stack protector, checked libc
+# calls (needs optimisation, so not in a Debug build), read-only relocations
+# bound at start-up. Left out of the sanitizer and fuzz builds, which check more
+# themselves, and of the web build. None of it changes what the game computes.
+option(SLOTGAME_HARDENING "Build with the usual Linux hardening flags (stack protector, _FORTIFY_SOURCE, full RELRO)" ON)
+if(SLOTGAME_HARDENING AND NOT SLOTGAME_SANITIZE AND NOT SLOTGAME_FUZZ AND NOT EMSCRIPTEN
+   AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  add_compile_options(-fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security
+                      "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  add_link_options(-Wl,-z,relro -Wl,-z,now)
+endif()
+
 # Line tables only (-g1) where the full debug info is seldom read: the test
 # programs, and everything in the sanitizer build. Backtraces, sanitizer reports
 # and test failures keep their file and line; a clean build compiles about a

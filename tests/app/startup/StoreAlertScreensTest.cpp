@@ -191,7 +191,7 @@ const Case kCases[] = {
      [](fs::path const& save) {
          writeSave(save);
          if (geteuid() == 0) {
-             chown(save.c_str(), 0, 0); // as after one "sudo slotgame"
+             EXPECT_EQ(chown(save.c_str(), 0, 0), 0); // as after one "sudo slotgame"
              chmod(save.c_str(), 0600);
          } else {
              chmod(save.c_str(), 0000);
@@ -202,7 +202,7 @@ const Case kCases[] = {
      [](fs::path const& save) {
          writeSave(save);
          if (geteuid() == 0) {
-             chown(save.c_str(), kNobody, kNobody);
+             EXPECT_EQ(chown(save.c_str(), kNobody, kNobody), 0);
          }
          chmod(save.parent_path().c_str(), 0555);
      },
