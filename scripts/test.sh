@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, then the sanitizer
-# build, then the .deb's build and file list (scripts/deb.sh), then 20 s of
+# build, then the .deb and its checks (scripts/deb.sh: files, lintian), then 20 s of
 # each fuzz target (scripts/fuzz.sh, a clang build), then the web build
 # (scripts/build-web.sh, its libraries from the cache, built meanwhile in the
 # background when missing) played in headless chromium, one tab and then two
@@ -24,7 +24,7 @@ for flavour in release sanitize; do
   echo "== $flavour tests"
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 300
 done
-echo "== Debian package (cpack -G DEB) and its file list"
+echo "== Debian package (cpack -G DEB): its files, dependencies, changelog, menu entry, AppStream data and lintian"
 "$root/scripts/deb.sh" "$root/build"
 echo "== fuzz targets (20 s each, all at once)"
 "$root/scripts/fuzz.sh" 20
