@@ -28,6 +28,9 @@ constexpr float kRowLabelScale = 0.58f;
 constexpr float kChoiceScale = 0.33f;
 constexpr float kChoiceTitleScale = 1.25f;
 constexpr float kChoiceGap = 8.0f;
+// A choice's title takes at most this share of its chip's width (a balance choice at the highest
+// stakes, "$ 500'000'000", is drawn smaller to stay inside).
+constexpr float kChoiceTitleRoom = 0.92f;
 constexpr uint8_t kUnchosenOpacity = 105;
 constexpr float kButtonScale = 0.8f;
 constexpr float kOpenSeconds = 0.3f;
@@ -73,6 +76,15 @@ std::string choiceTitle(AutoSpinPanelNode::Row row, int value, int64_t totalBet)
         return std::to_string(value) + "x bet";
     }
     return UserMoney(totalBet * value).toString(true);
+}
+
+void fitTitleInside(GameButtonNode* chip) {
+    eng::Label* title = chip->titleLabel();
+    float const room = chip->contentSize().width * kChoiceTitleRoom;
+    float const width = title->contentSize().width * title->scaleX();
+    if (width > room) {
+        title->setScale(title->scaleX() * room / width);
+    }
 }
 
 eng::Vec2 worldCentre(eng::Node const* node) {
@@ -175,6 +187,7 @@ void AutoSpinPanelNode::build() {
         std::vector<int> const values = rowValues(row);
         for (size_t i = 0; i < values.size(); ++i) {
             GameButtonNode* image = GameButtonNode::create(choiceTitle(row, values[i], totalBet_), kChoiceTitleScale);
+            fitTitleInside(image);
             auto* item = eng::MenuItemSprite::create(image, [this, row, i](eng::MenuItem*) {
                 choose(row, static_cast<int>(i));
                 SoundsManager::fxPlaySlotButtonClick();
@@ -272,3 +285,10 @@ eng::Vec2 AutoSpinPanelNode::choiceCentre(Row row, int index) const {
 eng::Vec2 AutoSpinPanelNode::startCentre() const { return worldCentre(startItem_); }
 
 eng::Vec2 AutoSpinPanelNode::cancelCentre() const { return worldCentre(cancelItem_); }
+
+eng::MenuItemSprite* AutoSpinPanelNode::choiceItem(Row row, int index) const {
+    if (row < 0 || row >= kRowCount || index < 0 || static_cast<size_t>(index) >= items_[row].size()) {
+        return nullptr;
+    }
+    return items_[row][static_cast<size_t>(index)];
+}

@@ -45,6 +45,8 @@ public:
     eng::Vec2 choiceCentre(Row row, int index) const;
     eng::Vec2 startCentre() const;
     eng::Vec2 cancelCentre() const;
+    // A choice's button (its image is a GameButtonNode), or null.
+    eng::MenuItemSprite* choiceItem(Row row, int index) const;
 
     static constexpr int kZOrder = 9000;
 

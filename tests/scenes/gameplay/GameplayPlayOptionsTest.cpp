@@ -25,6 +25,8 @@
 #include "core/SpinSequenceManager.h"
 #include "engine/sdl/Label.h"
 #include "state/AutoSpinPlan.h"
+#include "engine/sdl/Menu.h"
+#include "widgets/buttons/GameButtonNode.h"
 #include "widgets/gameplaybar/AutoSpinPanelNode.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/gameplaybar/SpinButtonNode.h"
@@ -474,6 +476,39 @@ TEST_F(GameplayPlayOptionsArtTest, TheCountAndTheTurboMarkSitOnTheSpinButton) {
     PlaySettings::setTurbo(false);
     runFor(1.2f);
     EXPECT_FALSE(button->objTurboLabel()->isVisible()) << "the mark goes with turbo";
+}
+
+// At the highest stake (100'000 on 50 lines) the balance choices read "$ 500'000'000": every
+// choice's title stays inside its chip (build/screenshots/auto-spin-panel-top-stake.png).
+TEST_F(GameplayPlayOptionsArtTest, TheAutoSpinChoicesFitTheirChipsAtTheHighestStake) {
+    if (!builtArtLoaded) {
+        GTEST_SKIP() << "the asset build is missing: " << SLOTGAME_ASSET_ROOT;
+    }
+    openGameplay();
+    AutoSpinPanelNode* panel = AutoSpinPanelNode::present(scene, 5000000, [](AutoSpinOptions const&) {});
+    ASSERT_NE(panel, nullptr);
+    runFor(0.5f);
+    for (int r = 0; r < AutoSpinPanelNode::kRowCount; ++r) {
+        auto const row = static_cast<AutoSpinPanelNode::Row>(r);
+        for (int i = 0; i < static_cast<int>(panel->choicesCount(row)); ++i) {
+            eng::MenuItemSprite* item = panel->choiceItem(row, i);
+            ASSERT_NE(item, nullptr);
+            auto* chip = dynamic_cast<GameButtonNode*>(item->normalImage());
+            ASSERT_NE(chip, nullptr);
+            eng::Label* title = chip->titleLabel();
+            float const titleLeft = title->convertToWorldSpace({0, 0}).x;
+            float const titleRight = title->convertToWorldSpace({title->contentSize().width, 0}).x;
+            float const chipLeft = item->convertToWorldSpace({0, 0}).x;
+            float const chipRight = item->convertToWorldSpace({item->contentSize().width, 0}).x;
+            EXPECT_GT(titleLeft, chipLeft) << title->getString();
+            EXPECT_LT(titleRight, chipRight) << title->getString();
+        }
+    }
+    auto* top = dynamic_cast<GameButtonNode*>(panel->choiceItem(AutoSpinPanelNode::kRowGain, 3)->normalImage());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->titleLabel()->getString(), UserMoney(500000000).toString(true)) << "the widest title of all";
+    std::filesystem::create_directories(SLOTGAME_SCREENSHOT_DIR);
+    EXPECT_TRUE(driver->saveScreenshot(std::string(SLOTGAME_SCREENSHOT_DIR) + "/auto-spin-panel-top-stake.png"));
 }
 
 } // namespace
