@@ -1,4 +1,4 @@
-// Escape to the front-most popup.
+// Escape (and Enter or Space) to the front-most popup.
 #include "scenes/framework/BackKey.h"
 
 #include <vector>
@@ -45,6 +45,15 @@ BackKeyTarget* frontTarget(eng::Node const* parent) {
 
 bool sendToPopups(eng::Node const* parent) {
     return frontToBack(parent, [](BackKeyTarget* target) { return target->onBackKey(); });
+}
+
+bool sendConfirmToFrontPopup(eng::Node const* parent) {
+    bool acted = false;
+    frontToBack(parent, [&](BackKeyTarget* target) {
+        acted = target->onConfirmKey();
+        return true; // the front-most popup only
+    });
+    return acted;
 }
 
 bool isModalPopupShown(eng::Node const* parent) {

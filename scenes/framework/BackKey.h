@@ -19,6 +19,9 @@ public:
     virtual bool onBackKey() = 0;
     // Whether nothing below the popup may take input while it is up.
     virtual bool isModalPopup() const { return true; }
+    // Enter or Space while this popup is the front-most one: presses its one plain answer
+    // (a notification's button); true when it acted. Most popups have none.
+    virtual bool onConfirmKey() { return false; }
 };
 
 namespace BackKey {
@@ -27,6 +30,8 @@ namespace BackKey {
 BackKeyTarget* frontTarget(eng::Node const* parent);
 // Hands Escape to the front-most popup that takes it; false when none did.
 bool sendToPopups(eng::Node const* parent);
+// Hands Enter or Space to the front-most popup only (never to one it covers); false when it did not act.
+bool sendConfirmToFrontPopup(eng::Node const* parent);
 // Whether a modal popup is up among the node's children.
 bool isModalPopupShown(eng::Node const* parent);
 // Whether a modal popup drawn below `zOrder` is up among the node's children: a

@@ -18,6 +18,8 @@ void DummyScene::onCreate() {
     keys->onReleased = [this](eng::KeyCode key) {
         if (key == eng::KeyCode::Back) {
             handleBackKey();
+        } else if (key == eng::KeyCode::Enter || key == eng::KeyCode::Space) {
+            BackKey::sendConfirmToFrontPopup(this);
         }
     };
     addKeyListener(keys);

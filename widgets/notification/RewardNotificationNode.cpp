@@ -328,6 +328,15 @@ bool RewardNotificationNode::onBackKey() {
     return true; // modal: Escape never reaches what lies below
 }
 
+bool RewardNotificationNode::onConfirmKey() {
+    // With a second answer beside it (an action button) the key does not choose for the player.
+    if (params_.hasCloseButton && actionButton_ == nullptr && buttonsLive_ && !dismissed_) {
+        clickOnClose();
+        return true;
+    }
+    return false;
+}
+
 void RewardNotificationNode::dismiss() {
     // A callback that closed the notification itself and then answered true must not show a second advertisement.
     if (dismissed_) {

@@ -46,6 +46,8 @@ public:
     void clickOnBackground() {}
     void dismiss();
     bool onBackKey() override;
+    // Enter or Space press the notification's one button, as Escape does (not when it has two).
+    bool onConfirmKey() override;
     // The buttons have started to come in: the close button may be pressed.
     bool areButtonsLive() const { return buttonsLive_; }
 

@@ -436,6 +436,57 @@ TEST_F(GameplaySpinTest, WhileANotificationIsUpOnlyItTakesTheCloseButtonAndTheBa
     EXPECT_EQ(leaves, 1);
 }
 
+// Enter or Space press a notification's one button once it is live, as a tap on it would, and
+// start no spin; they choose nothing for a notification with two buttons or for a dialog.
+TEST_F(GameplaySpinTest, EnterOrSpacePressANotificationsOneButtonAndNothingElse) {
+    openGameplay();
+    int closes = 0;
+    auto present = [&](bool twoButtons) {
+        RewardParamsStruct params;
+        params.rewardType = kRewardTypeCoins;
+        params.coins = UserMoney(500);
+        params.closeButtonTitle = "Collect";
+        params.showInterstitial = false;
+        params.hasActionButton = twoButtons;
+        params.actionButtonTitle = twoButtons ? "Double" : "";
+        params.closeCallback = [&](RewardNotificationNode*, RewardResultStruct const&) {
+            ++closes;
+            return true;
+        };
+        scene->presentRewardNotification(params);
+    };
+    for (eng::KeyCode const key : {eng::KeyCode::Space, eng::KeyCode::Enter}) {
+        SCOPED_TRACE(key == eng::KeyCode::Space ? "Space" : "Enter");
+        int const before = closes;
+        present(false);
+        ASSERT_EQ(notifications().size(), 1u);
+        driver->pressKey(key);
+        EXPECT_EQ(notifications().size(), 1u) << "not before its button has come in";
+        runFor(1.0f);
+        ASSERT_TRUE(notifications().front()->areButtonsLive());
+        driver->pressKey(key);
+        EXPECT_TRUE(notifications().empty());
+        EXPECT_EQ(closes, before + 1);
+        runFor(0.5f);
+        EXPECT_EQ(model->logic_spinsCount, 0) << "the key that closed it spins nothing";
+    }
+
+    present(true);
+    runFor(1.0f);
+    driver->pressKey(eng::KeyCode::Enter);
+    EXPECT_EQ(notifications().size(), 1u) << "two answers: the key does not choose";
+    driver->pressKey(eng::KeyCode::Back);
+    EXPECT_TRUE(notifications().empty());
+
+    driver->pressKey(eng::KeyCode::Back);
+    ASSERT_NE(scene->objLeaveDialog(), nullptr);
+    driver->pressKey(eng::KeyCode::Enter);
+    EXPECT_NE(scene->objLeaveDialog(), nullptr) << "a question waits for its answer";
+    driver->pressKey(eng::KeyCode::Back);
+    EXPECT_EQ(scene->objLeaveDialog(), nullptr);
+    EXPECT_EQ(model->logic_spinsCount, 0);
+}
+
 // The push-right (2) and cascade (3) machines: one credit, at the end of the continued spin.
 class GameplayContinuationTest : public GameplaySpinTest, public ::testing::WithParamInterface<int> {};
 
