@@ -11,6 +11,7 @@
 #include "engine/base/SettingsSnapshot.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/base/SettingsStorePaths.h"
+#include "engine/base/StoreReports.h"
 #include "state/CoinKeeper.h"
 #include "state/CoinLedger.h"
 #include "state/UserVarsManager.h"
@@ -112,7 +113,19 @@ int run(StartupOptions const& options) {
     }
     // Opening the save settles what a closed game left owed; say so on the console,
     // but only once it is in the file: a save that cannot be written keeps it owed.
+    eng::takeStoreReports();
     AppDelegate::openSettings(options.dataDir);
+    // A save that could not be read (another user's, damaged) has a ledger this run never saw:
+    // that is an error, not an empty ledger. (No screen shows the reports in this mode.)
+    for (eng::StoreReport const& report : eng::takeStoreReports()) {
+        bool const unread = report.kind == eng::StoreReport::Kind::Damaged ||
+                            (report.kind == eng::StoreReport::Kind::CannotSave && !report.valuesKept);
+        if (unread) {
+            std::fprintf(stderr, "slotgame: cannot read the save in %s: %s%s\n", folder.c_str(), report.reason.c_str(),
+                         report.movedTo.empty() ? "" : ("; it is kept as " + report.movedTo).c_str());
+            return 1;
+        }
+    }
     std::optional<CoinKeeper::Settlement> const settled = CoinKeeper::takeStartNotice();
     UserVarsManager::manager()->saveLowLevelDataNow();
     eng::settingsStore().flush();

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <sqlite3.h>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/startup/HistoryCommand.h"
 #include "core/GameClock.h"
@@ -38,9 +41,10 @@ std::string contents(fs::path const& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-GameRun runGame(std::string const& args, fs::path const& scratch) {
+// `runAs` goes before the program (say, to run it as another user).
+GameRun runGame(std::string const& args, fs::path const& scratch, std::string const& runAs = "") {
     fs::path const err = scratch / "stderr.txt";
-    std::string const command = std::string(SLOTGAME_PROGRAM) + " " + args + " 2>" + err.string();
+    std::string const command = runAs + SLOTGAME_PROGRAM + " " + args + " 2>" + err.string();
     ProgramRun const program = runProgram(command);
     GameRun run;
     run.status = program.status;
@@ -211,6 +215,51 @@ TEST_F(HistoryCommandTest, ASaveThatCannotBeWrittenIsNotCalledSettledAndStaysOwe
     EXPECT_NE(err_.find("slotgame: the last game was completed: 6,000 coins paid"), std::string::npos) << err_;
     lines(history());
     EXPECT_EQ(err_.find("coins paid"), std::string::npos) << err_;
+}
+
+TEST_F(HistoryCommandTest, ASaveThatCannotBeReadIsAnErrorNotAnEmptyLedger) {
+    fs::path const file = save_ / "settings.sqlite";
+    bool const root = geteuid() == 0;
+    struct Case {
+        char const* name;
+        std::function<void()> spoil;
+        std::string runAs; // a prefix to the command
+        char const* said;
+    };
+    Case const cases[] = {
+        {"damaged",
+         [&] {
+             fs::remove(file.string() + "-wal");
+             fs::remove(file.string() + "-shm");
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+         },
+         "", "cannot read the save in"},
+        // As after one "sudo slotgame": a save of another user, which a plain user cannot open.
+        {"another user's",
+         [&] {
+             if (root) {
+                 ASSERT_EQ(chown(dir_.path().c_str(), 65534, 65534), 0);
+                 ASSERT_EQ(chown(save_.c_str(), 65534, 65534), 0);
+                 ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+             } else {
+                 ASSERT_EQ(chmod(file.c_str(), 0000), 0);
+             }
+         },
+         root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "", "cannot read the save in"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(save_);
+        SetUp(); // the save with its three entries
+        c.spoil();
+        GameRun const run = runGame("--history --json --data-dir " + save_.string(), dir_.path(), c.runAs);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("no entries"), std::string::npos) << run.out;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        chmod(file.c_str(), 0600);
+        fs::remove_all(save_);
+    }
 }
 
 TEST_F(HistoryCommandTest, AFolderWithoutASavePrintsNoEntriesAndMakesNone) {
