@@ -308,8 +308,24 @@ bool OverlayScreens::openArtAlert(QueuedAlert const& alert, eng::Node* screen, s
     title->setPosition(centre.x, top - 63 * u);
     screen->addChild(title);
     eng::Label* message = makeLabel(alert.message, 0.72f);
-    message->setMaxLineWidth((design.width - 80) * u / message->scale());
+    float const lineWidth = (design.width - 80) * u;
+    message->setMaxLineWidth(lineWidth / message->scale());
     message->setPosition(centre.x, centre.y + 12 * u);
+    // Up to four lines sit a little above the middle. A longer message (a long
+    // list, a folder's path) is made smaller to fit between the title band and
+    // the buttons instead of running over the band.
+    float const bandBottom = top - 92 * u;
+    auto height = [message] { return message->contentSize().height * message->scale(); };
+    if (centre.y + 12 * u + height() / 2 > bandBottom) {
+        float const roomTop = bandBottom - 8 * u;
+        float const roomBottom = top - design.height * u + 104 * u; // a little above the buttons
+        float const room = roomTop - roomBottom;
+        for (int pass = 0; pass < 3 && height() > room; ++pass) {
+            message->setScale(message->scale() * room / height());
+            message->setMaxLineWidth(lineWidth / message->scale()); // the same width on screen: longer lines
+        }
+        message->setPosition(centre.x, (roomTop + roomBottom) / 2);
+    }
     screen->addChild(message);
 
     auto const& choices = alert.choices.buttons();
