@@ -105,7 +105,7 @@ void BottomBarInGameplayNode::initialize(GameEventsProtocol* eventsProtocol, kBo
     betLabel = addLabel(eng::Vec2(-210, 14), scale, "");
     totalBetLabel = addLabel(eng::Vec2(-50, 14), scale, "");
     linesLabel = addLabel(eng::Vec2(110, 14), scale, "");
-    winLabel = addLabel(eng::Vec2(270, 14), scale, UserMoney::ZERO.toString(true));
+    winLabel = addLabel(eng::Vec2(270, 14), scale, "0");
 
     betDecButton = makeButton("panels/bottombar-button-bet-dec.png", "panels/bottombar-button-bet-dec-off.png",
                               &BottomBarInGameplayNode::clickOnBetDec);

@@ -73,7 +73,7 @@ TEST_F(BottomBarInGameplayTest, ShowsTheStakeAndTheBalanceFromTheModel) {
     EXPECT_EQ(bar->objLinesLabel()->getString(), std::to_string(model->logic_linesCount));
     EXPECT_EQ(bar->objBetLabel()->getString(), model->logic_betValue.toString(true));
     EXPECT_EQ(bar->objTotalBetLabel()->getString(), model->getTotalBet().toString(true));
-    EXPECT_EQ(bar->objWinLabel()->getString(), UserMoney::ZERO.toString(true)) << "as after a spin that won nothing";
+    EXPECT_EQ(bar->objWinLabel()->getString(), "0");
     player()->setCoinsAmount(UserMoney(123456));
     runFor(1.1f);
     EXPECT_EQ(bar->objBalanceLabel()->getString(), UserMoney(123456).toString(true)) << "refreshed once a second";
