@@ -43,6 +43,21 @@ protected:
         tapSpinButton();
         ASSERT_TRUE(runUntilCredited());
     }
+    // Taps the top bar's MENU and answers the dialog it opens (null when none opens).
+    GameDialogNode* openTopBarMenu() {
+        if (scene->objTopBar()->menuButton() == nullptr) {
+            return nullptr;
+        }
+        tapNode(scene->objTopBar()->menuButton());
+        runFor(0.5f);
+        GameDialogNode* menu = nullptr;
+        for (eng::Node* child : scene->children()) {
+            if (auto* dialog = dynamic_cast<GameDialogNode*>(child)) {
+                menu = dialog;
+            }
+        }
+        return menu;
+    }
     int leaves = 0;
 };
 
@@ -130,15 +145,7 @@ TEST_F(PlayWatchTest, TheLossLimitStopsAutoSpinAndSaysSoOnce) {
 
 TEST_F(PlayWatchTest, TheTopBarsMenuOpensStatisticsAndSettingsOverTheGame) {
     openGameplay();
-    ASSERT_NE(scene->objTopBar()->menuButton(), nullptr);
-    tapNode(scene->objTopBar()->menuButton());
-    runFor(0.5f);
-    GameDialogNode* menu = nullptr;
-    for (eng::Node* child : scene->children()) {
-        if (auto* dialog = dynamic_cast<GameDialogNode*>(child)) {
-            menu = dialog;
-        }
-    }
+    GameDialogNode* menu = openTopBarMenu();
     ASSERT_NE(menu, nullptr);
     tapNode(menu->buttonItems()[TopBarMenu::kStatistics]);
     runFor(0.3f);
@@ -209,14 +216,7 @@ TEST_F(PlayWatchArtTest, TheMenuDialogsButtonsStayInsideItsPanel) {
         GTEST_SKIP() << "the asset build is missing: " << SLOTGAME_ASSET_ROOT;
     }
     openGameplay();
-    tapNode(scene->objTopBar()->menuButton());
-    runFor(0.5f);
-    GameDialogNode* menu = nullptr;
-    for (eng::Node* child : scene->children()) {
-        if (auto* dialog = dynamic_cast<GameDialogNode*>(child)) {
-            menu = dialog;
-        }
-    }
+    GameDialogNode* menu = openTopBarMenu();
     ASSERT_NE(menu, nullptr);
     eng::Size const panelSize = menu->panel()->contentSize();
     eng::Vec2 const panelLow = menu->panel()->convertToWorldSpace({0, 0});
