@@ -32,6 +32,7 @@ namespace {
 
 constexpr char kOverlayFont[] = "font1.fnt";
 constexpr char kWindowTitle[] = "Slotgame";
+constexpr int kUnsavedAlertTag = 1301;
 
 } // namespace
 
@@ -154,6 +155,35 @@ void AppDelegate::applicationWillTerminate() {
         desktop->setScreens(nullptr);
     }
     overlay_.reset();
+}
+
+bool AppDelegate::applicationMayEnd() {
+    if (askingToEnd_) {
+        return false; // the player is being asked already
+    }
+    saveForExit();
+    auto const* file = dynamic_cast<eng::SqliteSettingsStore const*>(&eng::settingsStore());
+    if (file == nullptr || file->unsavedCount() == 0) {
+        return true;
+    }
+    if (overlay_ == nullptr || platform::desktopPlatform() == nullptr) {
+        return true; // no dialog to ask in: the end as ever, the store logs what it could not save
+    }
+    eng::log("STORE: %zu changed values could not be saved; the game asks before it ends", file->unsavedCount());
+    StoreAlerts::Alert const alert = StoreAlerts::unsavedAtEnd(file->path());
+    askingToEnd_ = true;
+    // Enter tries again; leaving without the changes is only ever a click; Escape plays on.
+    trevok::NativeAlert::showWithCallback(alert.title, alert.message, "Quit anyway", "Try again", "", kUnsavedAlertTag,
+                                          [this](int, int button) {
+                                              askingToEnd_ = false;
+                                              if (button == 1) {
+                                                  quit(); // saves again and ends once that works
+                                              } else if (button == -1) {
+                                                  eng::log("STORE: the player ends the game without the changes");
+                                                  quitWithoutAsking();
+                                              }
+                                          });
+    return false;
 }
 
 void AppDelegate::saveForExit() {

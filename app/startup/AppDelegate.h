@@ -4,7 +4,8 @@
 // Desktop mapping: minimising the window is entering the background (the
 // jackpot is saved and the frame loop stops), restoring it is the foreground
 // (the loop starts again), closing it saves the jackpot, commits the store and
-// ends the process with status 0.
+// ends the process with status 0. When the store still holds changes it could
+// not save, the player is asked before the game ends.
 //
 // What is above the application layer (the first scene, the top bar's jackpot
 // saving) comes in as hooks, so this library includes no screen.
@@ -44,6 +45,9 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void applicationWillTerminate() override;
+    // Saves; with changes the save could not take, asks the player first
+    // ("Progress not saved": try again, quit anyway, or Escape to play on).
+    bool applicationMayEnd() override;
 
     // Opens the settings file (the --data-dir one, else the standard path) and
     // makes it the game's store; start-up runs it before anything reads a setting.
@@ -66,6 +70,7 @@ private:
     AppDelegateHooks hooks_;
     std::unique_ptr<platform::OverlayScreens> overlay_;
     std::unique_ptr<EngineSoundsAudio> audio_;
+    bool askingToEnd_ = false; // the "Progress not saved" dialog is shown
 };
 
 // Runs the game as the options say: windowed, or headless with screenshots.

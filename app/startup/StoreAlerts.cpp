@@ -77,11 +77,15 @@ std::vector<Alert>& history() {
     return alerts;
 }
 
-void show(Alert const& alert) {
+void remember(Alert const& alert) {
     if (history().size() >= 16) {
         history().erase(history().begin());
     }
     history().push_back(alert);
+}
+
+void show(Alert const& alert) {
+    remember(alert);
     if (alert.toast) {
         trevok::Application::shared()->showMessage(alert.message.c_str());
     } else {
@@ -90,6 +94,18 @@ void show(Alert const& alert) {
 }
 
 float waitedForArt = 0;
+// Why saving fails now, from the latest report; empty once it works again.
+std::string saveProblem;
+
+void noteSaving(std::vector<eng::StoreReport> const& reports) {
+    for (eng::StoreReport const& report : reports) {
+        if (report.kind == Kind::CannotSave || report.kind == Kind::SaveFailed) {
+            saveProblem = report.reason;
+        } else if (report.kind == Kind::SavingAgain) {
+            saveProblem.clear();
+        }
+    }
+}
 
 void poll(float dt) {
     if (!eng::hasStoreReports()) {
@@ -99,7 +115,9 @@ void poll(float dt) {
     if (!eng::SpriteFrameCache::instance().hasSpriteFrame(kDialogArt) && waitedForArt < kMostWaitForArt) {
         return;
     }
-    for (Alert const& alert : alertsFor(eng::takeStoreReports())) {
+    std::vector<eng::StoreReport> const reports = eng::takeStoreReports();
+    noteSaving(reports);
+    for (Alert const& alert : alertsFor(reports)) {
         show(alert);
     }
 }
@@ -175,10 +193,30 @@ std::vector<Alert> alertsFor(std::vector<eng::StoreReport> const& reports) {
     return alerts;
 }
 
+Alert unsavedAtEnd(std::string const& path) {
+    std::vector<eng::StoreReport> others;
+    for (eng::StoreReport& report : eng::takeStoreReports()) {
+        noteSaving({report});
+        if (report.kind != Kind::CannotSave && report.kind != Kind::SaveFailed && report.kind != Kind::SavingAgain) {
+            others.push_back(std::move(report));
+        }
+    }
+    for (Alert const& alert : alertsFor(others)) {
+        show(alert);
+    }
+    std::string const reason = saveProblem.empty() ? "the save cannot be written" : saveProblem;
+    Alert const alert{"Progress not saved", "Your latest coins are not saved: " + reason +
+                                                ". Free space or fix the folder, then try again.\n" +
+                                                fileLines(path)};
+    remember(alert);
+    return alert;
+}
+
 std::vector<Alert> const& shown() { return history(); }
 
 void start() {
     waitedForArt = 0;
+    saveProblem.clear();
     history().clear();
     eng::Director::instance().scheduler().schedule([](float dt) { poll(dt); }, nullptr, kScheduleKey, kPollSeconds);
 }

@@ -32,6 +32,13 @@ std::string shownPath(std::string const& path);
 // dialog: longer, its start and its end with "…" between them.
 std::string fitLine(std::string const& text, size_t most = 36);
 
+// The dialog asked before the game ends with changes its save at `path` could
+// not take: what is lost and why (the latest report that the save cannot be
+// written). Reports still waiting are taken now; all but those of saving are
+// shown as usual, since this dialog tells that one. The caller shows it; it
+// counts as shown.
+Alert unsavedAtEnd(std::string const& path);
+
 // What was shown since start(), oldest first (at most the last 16).
 std::vector<Alert> const& shown();
 

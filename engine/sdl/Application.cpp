@@ -4,9 +4,10 @@
 //   1. SDL events become engine input: the left mouse button drives the single
 //      touch (began / moved / ended), Escape is the back key, F11 toggles full
 //      screen, other keys go to the key listeners; minimising the window sends the game to the
-//      background, restoring it brings it back; closing it ends the loop, and so
-//      do SIGTERM and SIGINT (SDL makes them a close) and SIGHUP (a closed
-//      terminal): the game ends as from its own exit, saving on the way out.
+//      background, restoring it brings it back; closing it ends the loop when
+//      the delegate lets it (applicationMayEnd), and SIGTERM, SIGINT and SIGHUP
+//      (a closed terminal) end it without asking: the game ends as from its
+//      own exit, saving on the way out.
 //   2. The director runs one frame with the time since the last one (actions,
 //      scheduled callbacks, transitions, scene changes, drawing).
 //   3. The frame is presented (steps 1 to 3 are stepFrame()); then the desktop
@@ -49,34 +50,56 @@ Application* gApplication = nullptr;
 
 constexpr double kLongestFrame = 0.25; // a stall (a debugger, a slow disk) must not fling animations
 
-// SIGHUP (the terminal the game was started from closed) ends the loop like a close.
-volatile std::sig_atomic_t gHangUp = 0;
+// SIGTERM, SIGINT and SIGHUP (the terminal the game was started from closed)
+// end the loop like a close, without asking: the one caught last.
+volatile std::sig_atomic_t gEndSignal = 0;
 
-extern "C" void noteHangUp(int) { gHangUp = 1; }
+extern "C" void noteEndSignal(int signal) { gEndSignal = signal; }
 
-// Catches SIGHUP while the window is open, unless it is ignored (nohup); the earlier handling comes back after.
-class HangUpAsClose {
+// Catches the signals that end the game while the window is open, each unless
+// it is ignored (nohup, a background job); the earlier handling comes back
+// after. SDL is told to leave them alone: it would make them a close, which
+// the game could not tell from the player's.
+class SignalsAsClose {
 public:
-    HangUpAsClose() {
-        gHangUp = 0;
+    SignalsAsClose() {
+        gEndSignal = 0;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         struct sigaction wanted {};
-        wanted.sa_handler = noteHangUp;
+        wanted.sa_handler = noteEndSignal;
         sigemptyset(&wanted.sa_mask);
-        if (sigaction(SIGHUP, nullptr, &earlier_) == 0 && earlier_.sa_handler == SIG_DFL &&
-            (earlier_.sa_flags & SA_SIGINFO) == 0) {
-            installed_ = sigaction(SIGHUP, &wanted, nullptr) == 0;
+        for (Caught& caught : caught_) {
+            if (sigaction(caught.signal, nullptr, &caught.earlier) == 0 && caught.earlier.sa_handler == SIG_DFL &&
+                (caught.earlier.sa_flags & SA_SIGINFO) == 0) {
+                caught.installed = sigaction(caught.signal, &wanted, nullptr) == 0;
+            }
         }
     }
-    ~HangUpAsClose() {
-        if (installed_) sigaction(SIGHUP, &earlier_, nullptr);
+    ~SignalsAsClose() {
+        for (Caught& caught : caught_) {
+            if (caught.installed) sigaction(caught.signal, &caught.earlier, nullptr);
+        }
     }
-    HangUpAsClose(HangUpAsClose const&) = delete;
-    HangUpAsClose& operator=(HangUpAsClose const&) = delete;
+    SignalsAsClose(SignalsAsClose const&) = delete;
+    SignalsAsClose& operator=(SignalsAsClose const&) = delete;
 
 private:
-    struct sigaction earlier_ {};
-    bool installed_ = false;
+    struct Caught {
+        int signal;
+        struct sigaction earlier {};
+        bool installed = false;
+    };
+    Caught caught_[3] = {{SIGHUP}, {SIGTERM}, {SIGINT}};
 };
+
+char const* signalName(int signal) {
+    switch (signal) {
+    case SIGHUP: return "hang-up";
+    case SIGTERM: return "terminate";
+    case SIGINT: return "interrupt";
+    default: return "end";
+    }
+}
 
 KeyCode keyCodeOf(SDL_Keycode key) {
     switch (key) {
@@ -151,7 +174,7 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, std::stri
 }
 
 struct Application::WindowedRun {
-    HangUpAsClose hangUp;
+    SignalsAsClose signals;
     GameWindow window;
     bool rememberWindow = false;
     bool inBackground = false;
@@ -168,6 +191,10 @@ Application::~Application() {
 }
 
 Application* Application::instance() { return gApplication; }
+
+void Application::quit() {
+    if (!quitRequested_ && applicationMayEnd()) quitRequested_ = true;
+}
 
 GameWindow* Application::openWindow() const {
     return windowed_ != nullptr && windowed_->window.isOpen() ? &windowed_->window : nullptr;
@@ -244,7 +271,7 @@ bool Application::stepFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: quitRequested_ = true; break;
+        case SDL_QUIT: quit(); break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !run.mouseDown) {
                 run.mouseDown = true;
@@ -288,8 +315,8 @@ bool Application::stepFrame() {
         default: break;
         }
     }
-    if (gHangUp != 0) {
-        log("WINDOW: hang-up signal; the game ends");
+    if (gEndSignal != 0) {
+        log("WINDOW: %s signal; the game ends", signalName(gEndSignal));
         quitRequested_ = true;
     }
     if (quitRequested_) return false;

@@ -5,7 +5,10 @@
 // applicationDidFinishLaunching() and then runs frames until the window is
 // closed or quit() is called. The delegate hears when the window is minimised
 // (entering the background), restored (the foreground) and closed. F11
-// toggles desktop full screen.
+// toggles desktop full screen. An end the player asks for (the window's close
+// button, the game's exit) first asks the delegate whether the game may end
+// now (applicationMayEnd); a signal (SIGTERM, SIGINT, SIGHUP) cannot wait and
+// ends it without asking.
 //
 // A windowed frame is one call of stepFrame(). On the desktop run() calls it
 // in a loop and sleeps out the frame interval between calls; in a web page the
@@ -62,11 +65,21 @@ public:
     virtual void applicationWillEnterForeground() {}
     // The window is closing (or the headless run is over): save what must be kept.
     virtual void applicationWillTerminate() {}
+    // The player asked to end the game (closed the window, left through the
+    // game's exit): true lets it end after this frame; false plays on, and the
+    // delegate may end it later with quit() or quitWithoutAsking().
+    virtual bool applicationMayEnd() { return true; }
 
     // Runs the game; answers the process exit status.
     int run(LaunchOptions const& options);
-    // Ends the frame loop after the current frame (the game's exit button).
-    void quit() { quitRequested_ = true; }
+    // The player's end of the game (the game's exit button, the window's
+    // close): asks applicationMayEnd() at once and, when it agrees, ends the
+    // frame loop after the current frame.
+    void quit();
+    // Ends the frame loop after the current frame without asking.
+    void quitWithoutAsking() { quitRequested_ = true; }
+    // Whether the frame loop ends after the current frame.
+    bool isEnding() const { return quitRequested_; }
     // One frame of the open window: its input and window events, one director
     // frame, the picture shown. False once the game is to end (the window was
     // closed, quit() was called) or when no window is open.

@@ -54,8 +54,14 @@ public:
         eng::Director::instance().startAnimation();
     }
     void applicationWillTerminate() override { events += "terminate;"; }
+    bool applicationMayEnd() override {
+        ++endAsks;
+        return mayEnd;
+    }
 
     std::string events;
+    bool mayEnd = true; // the answer when the player asks to end
+    int endAsks = 0;
     int frames = 0;
     bool launchResult = true;
     std::function<void(int)> onFrame;
@@ -179,6 +185,47 @@ TEST(ApplicationWindowed, EventsBecomeTouchesKeysAndLifecycleCalls) {
     EXPECT_EQ(app.frames, 6) << "the close ends the loop before another frame";
 }
 
+// The player's close and the game's exit ask the delegate first: while it says
+// no the game plays on; once it agrees the next close ends it.
+TEST(ApplicationWindowed, AClosingThePlayerAsksForWaitsForTheDelegate) {
+    RecordingApp app;
+    app.mayEnd = false;
+    app.onFrame = [&](int n) {
+        SDL_Event close{};
+        close.type = SDL_QUIT;
+        if (n == 3) SDL_PushEvent(&close);
+        if (n == 6) {
+            app.quit();
+            EXPECT_FALSE(app.isEnding());
+        }
+        if (n == 8) {
+            app.mayEnd = true;
+            SDL_PushEvent(&close);
+        }
+        if (n > 600) app.quitWithoutAsking(); // never hang
+    };
+    eng::LaunchOptions options;
+    EXPECT_EQ(app.run(options), 0);
+    EXPECT_EQ(app.frames, 8) << "the refused close and exit left the game running; the agreed close ended it";
+    EXPECT_EQ(app.endAsks, 3);
+    EXPECT_EQ(app.events, "launch;terminate;");
+}
+
+TEST(ApplicationHeadless, QuitWithoutAskingEndsWhatTheDelegateRefuses) {
+    RecordingApp app;
+    app.mayEnd = false;
+    app.onFrame = [&](int n) {
+        if (n == 3) app.quit();
+        if (n == 5) app.quitWithoutAsking();
+    };
+    eng::LaunchOptions options;
+    options.headless = true;
+    options.frames = 100;
+    EXPECT_EQ(app.run(options), 0);
+    EXPECT_EQ(app.frames, 5);
+    EXPECT_EQ(app.endAsks, 1);
+}
+
 // A signal from outside ends the windowed game as its own exit does: the frame
 // loop stops and the delegate saves on the way out. SIGHUP is the terminal the
 // game was started from closing.
@@ -186,14 +233,16 @@ class SignalEndsTheGame : public ::testing::TestWithParam<int> {};
 
 TEST_P(SignalEndsTheGame, AsAClose) {
     RecordingApp app;
+    app.mayEnd = false; // a signal cannot wait for the player: it is not asked
     app.onFrame = [&](int n) {
         if (n == 3) std::raise(GetParam());
-        if (n > 600) app.quit(); // never hang
+        if (n > 600) app.quitWithoutAsking(); // never hang
     };
     eng::LaunchOptions options;
     EXPECT_EQ(app.run(options), 0);
     EXPECT_EQ(app.events, "launch;terminate;");
     EXPECT_EQ(app.frames, 3) << "the signal ends the loop before another frame";
+    EXPECT_EQ(app.endAsks, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEndsTheGame, ::testing::Values(SIGHUP, SIGTERM, SIGINT),

@@ -1,0 +1,184 @@
+// Ending the game while its save refuses writes: the game saves first and,
+// with changes still unsaved, asks before it ends ("Progress not saved": try
+// again, quit anyway, Escape plays on). The save is a real file in a temporary
+// folder; a full disk is a file that may not grow. The dialog's picture stays in
+// the build folder (screenshots/store/quit-unsaved.png).
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/bridges/NativeAlert.h"
+#include "app/graphics/SpriteBatchesManager.h"
+#include "app/startup/AppDelegate.h"
+#include "app/startup/StoreAlerts.h"
+#include "engine/base/Director.h"
+#include "engine/base/JavaBridge.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scene.h"
+#include "engine/base/SettingsStoreSqlite.h"
+#include "engine/base/StoreReports.h"
+#include "engine/sdl/HeadlessDriver.h"
+#include "platform/OverlayScreens.h"
+#include "state/UserVarsManager.h"
+#include "tests/support/BuiltArt.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kTitle[] = "Progress not saved";
+
+// The page count of the file now.
+int pagesOf(std::string const& path) {
+    sqlite3* db = nullptr;
+    int pages = 0;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            pages = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return pages;
+}
+
+class QuitUnsavedTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(fs::path(SLOTGAME_ASSET_ROOT) / "main" / "gameui0.plist")) {
+            GTEST_SKIP() << "the asset build is missing: " << SLOTGAME_ASSET_ROOT;
+        }
+        ASSERT_FALSE(folder.path().empty());
+        eng::setLogSink([](std::string const&) {});
+        path = (folder.path() / "settings.sqlite").string();
+        auto opened = eng::SqliteSettingsStore::open(path);
+        ASSERT_NE(opened, nullptr);
+        store = opened.get();
+        store->setIntegerForKey("Player:c1", 1000);
+        store->flush();
+        eng::setSettingsStore(std::move(opened));
+        UserVarsManager::manager()->resetForNewStore();
+        eng::takeStoreReports(); // none of an earlier test
+        driver = std::make_unique<eng::HeadlessDriver>(1136, 640);
+        ASSERT_TRUE(driver->ok());
+        openBuiltArt(SLOTGAME_ASSET_ROOT);
+        StartupOptions options;
+        options.ads = platform::AdsMode::Off;
+        AppDelegateHooks hooks;
+        hooks.runFirstScene = [] {
+            SpriteBatchesManager::manager()->loadSpriteBatch("gameui0"); // the dialog in the game's art
+            eng::Director::instance().runWithScene(eng::Scene::create());
+        };
+        app = std::make_unique<AppDelegate>(options, hooks);
+        ASSERT_TRUE(app->applicationDidFinishLaunching());
+        driver->step();
+    }
+    void TearDown() override {
+        if (app) {
+            app->applicationWillTerminate();
+        }
+        app.reset();
+        driver.reset();
+        eng::JavaBridge::unregisterAll();
+        eng::setSettingsStore(nullptr);
+        UserVarsManager::manager()->resetForNewStore();
+        eng::takeStoreReports();
+        eng::setLogSink({});
+    }
+
+    // The disk fills: a long note does not fit in the file, and the coins won
+    // after it wait with it.
+    void fillTheDisk() {
+        store->setPageLimit(pagesOf(path));
+        store->setStringForKey("notes", std::string(6000, 'n'));
+        store->setIntegerForKey("Player:c1", 2500);
+        ASSERT_GT(store->unsavedCount(), 0u);
+    }
+
+    // The coins the file holds, read by another connection.
+    int coinsOnDisk() const {
+        auto reader = eng::SqliteSettingsStore::openForReading(path);
+        return reader ? reader->getIntegerForKey("Player:c1", -1) : -1;
+    }
+
+    bool dialogShown() const { return app->overlay()->isAlertShown(); }
+
+    TempDir folder{"slotgame-quit-unsaved"};
+    std::string path;
+    eng::SqliteSettingsStore* store = nullptr;
+    std::unique_ptr<eng::HeadlessDriver> driver;
+    std::unique_ptr<AppDelegate> app;
+};
+
+TEST_F(QuitUnsavedTest, WithEverythingSavedTheGameEndsAtOnce) {
+    store->setIntegerForKey("Player:c1", 1200);
+    app->quit();
+    EXPECT_TRUE(app->isEnding());
+    EXPECT_FALSE(dialogShown());
+    EXPECT_EQ(coinsOnDisk(), 1200);
+}
+
+TEST_F(QuitUnsavedTest, ARefusedSaveAsksAndEscapePlaysOn) {
+    fillTheDisk();
+    app->quit();
+    EXPECT_FALSE(app->isEnding());
+    ASSERT_TRUE(dialogShown());
+    ASSERT_FALSE(StoreAlerts::shown().empty());
+    StoreAlerts::Alert const asked = StoreAlerts::shown().back();
+    EXPECT_EQ(asked.title, kTitle);
+    EXPECT_NE(asked.message.find("Your latest coins are not saved: the disk is full."), std::string::npos)
+        << asked.message;
+    EXPECT_EQ(StoreAlerts::shown().size(), 1u) << "the save's own failure is told by this dialog, not another";
+
+    // Closing the window again while asked shows no second dialog.
+    app->quit();
+    EXPECT_FALSE(app->isEnding());
+    driver->step(30);
+    fs::path kept = fs::path(SLOTGAME_SCREENSHOT_DIR) / "store" / "quit-unsaved.png";
+    fs::create_directories(kept.parent_path());
+    EXPECT_TRUE(driver->saveScreenshot(kept.string()));
+
+    driver->pressKey(eng::KeyCode::Back);
+    EXPECT_FALSE(dialogShown());
+    EXPECT_FALSE(app->isEnding());
+    EXPECT_GT(store->unsavedCount(), 0u) << "playing on keeps the changes";
+    driver->step(60);
+    EXPECT_FALSE(app->isEnding());
+    EXPECT_FALSE(dialogShown()) << "nothing shown later: the report was told by the quit's dialog";
+}
+
+TEST_F(QuitUnsavedTest, TryAgainAsksAgainWhileTheDiskIsFullAndEndsOnceItSaves) {
+    fillTheDisk();
+    app->quit();
+    ASSERT_TRUE(dialogShown());
+    driver->pressKey(eng::KeyCode::Enter); // try again: still full
+    EXPECT_TRUE(dialogShown());
+    EXPECT_FALSE(app->isEnding());
+    EXPECT_EQ(coinsOnDisk(), 1000);
+
+    store->setPageLimit(0); // space freed
+    driver->pressKey(eng::KeyCode::Enter);
+    EXPECT_FALSE(dialogShown());
+    EXPECT_TRUE(app->isEnding());
+    EXPECT_EQ(store->unsavedCount(), 0u);
+    EXPECT_EQ(coinsOnDisk(), 2500);
+}
+
+TEST_F(QuitUnsavedTest, QuitAnywayEndsWithoutTheChanges) {
+    fillTheDisk();
+    app->quit();
+    ASSERT_TRUE(dialogShown());
+    driver->tap(app->overlay()->alertButtonCentre(0)); // left to right: "Quit anyway", "Try again"
+    EXPECT_FALSE(dialogShown());
+    EXPECT_TRUE(app->isEnding());
+    EXPECT_EQ(coinsOnDisk(), 1000);
+}
+
+} // namespace
