@@ -3,8 +3,8 @@
 # build, then the .deb and its checks (scripts/deb.sh: files, lintian), then 20 s of
 # each fuzz target (scripts/fuzz.sh, a clang build), then the web build
 # (scripts/build-web.sh, its libraries from the cache, built meanwhile in the
-# background when missing) played in headless chromium, one tab and then two
-# tabs on one save.
+# background when missing) played in headless chromium: one tab, and two tabs
+# on one save, both tests at once.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -36,5 +36,15 @@ if ! wait "$deps_pid"; then
 fi
 grep -v '^/' "$deps_log" || true
 "$root/scripts/build-web.sh"
-node "$root/web/browser-test.mjs" --dir "$root/build-web"
-node "$root/web/tabs-test.mjs" --dir "$root/build-web"
+# The two browser tests at once (each its own browser, profile and port, so its own
+# storage); much of each is waiting on the page, so together they take little more
+# than the longer one. Their lines are told apart by "web:" and "tabs:".
+node "$root/web/browser-test.mjs" --dir "$root/build-web" & one=$!
+node "$root/web/tabs-test.mjs" --dir "$root/build-web" & two=$!
+failed=0
+wait "$one" || failed=1
+wait "$two" || failed=1
+if [ "$failed" != 0 ]; then
+  echo "test: a browser test failed (its lines above)" >&2
+  exit 1
+fi
