@@ -10,17 +10,15 @@
 #include <string>
 
 #include "app/bridges/NativeAlert.h"
-#include "app/graphics/SpriteBatchesManager.h"
 #include "app/startup/AppDelegate.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/base/Scene.h"
 #include "engine/base/SettingsStoreMemory.h"
 #include "engine/sdl/HeadlessDriver.h"
 #include "engine/sdl/Label.h"
 #include "platform/OverlayScreens.h"
 #include "state/UserVarsManager.h"
-#include "tests/support/BuiltArt.h"
+#include "tests/app/startup/DialogArtApp.h"
 
 namespace {
 
@@ -60,19 +58,7 @@ protected:
         eng::setLogSink([](std::string const&) {});
         eng::setSettingsStore(std::make_unique<eng::MemorySettingsStore>());
         UserVarsManager::manager()->resetForNewStore();
-        driver = std::make_unique<eng::HeadlessDriver>(1136, 640);
-        ASSERT_TRUE(driver->ok());
-        openBuiltArt(SLOTGAME_ASSET_ROOT);
-        StartupOptions options;
-        options.ads = platform::AdsMode::Off;
-        AppDelegateHooks hooks;
-        hooks.runFirstScene = [] {
-            SpriteBatchesManager::manager()->loadSpriteBatch("gameui0");
-            eng::Director::instance().runWithScene(eng::Scene::create());
-        };
-        app = std::make_unique<AppDelegate>(options, hooks);
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
-        driver->step();
+        ASSERT_TRUE(launchOverDialogArt(driver, app));
     }
     void TearDown() override {
         if (app) {

@@ -5,26 +5,22 @@
 // the build folder (screenshots/store/quit-unsaved.png).
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/bridges/NativeAlert.h"
-#include "app/graphics/SpriteBatchesManager.h"
 #include "app/startup/AppDelegate.h"
 #include "app/startup/StoreAlerts.h"
 #include "engine/base/Director.h"
 #include "engine/base/JavaBridge.h"
 #include "engine/base/Log.h"
-#include "engine/base/Scene.h"
 #include "engine/base/SettingsStoreSqlite.h"
 #include "engine/base/StoreReports.h"
 #include "engine/sdl/HeadlessDriver.h"
 #include "platform/OverlayScreens.h"
 #include "state/UserVarsManager.h"
-#include "tests/support/BuiltArt.h"
+#include "tests/app/startup/DialogArtApp.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -32,22 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kTitle[] = "Progress not saved";
-
-// The page count of the file now.
-int pagesOf(std::string const& path) {
-    sqlite3* db = nullptr;
-    int pages = 0;
-    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            pages = sqlite3_column_int(statement, 0);
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return pages;
-}
 
 class QuitUnsavedTest : public testing::Test {
 protected:
@@ -66,19 +46,7 @@ protected:
         eng::setSettingsStore(std::move(opened));
         UserVarsManager::manager()->resetForNewStore();
         eng::takeStoreReports(); // none of an earlier test
-        driver = std::make_unique<eng::HeadlessDriver>(1136, 640);
-        ASSERT_TRUE(driver->ok());
-        openBuiltArt(SLOTGAME_ASSET_ROOT);
-        StartupOptions options;
-        options.ads = platform::AdsMode::Off;
-        AppDelegateHooks hooks;
-        hooks.runFirstScene = [] {
-            SpriteBatchesManager::manager()->loadSpriteBatch("gameui0"); // the dialog in the game's art
-            eng::Director::instance().runWithScene(eng::Scene::create());
-        };
-        app = std::make_unique<AppDelegate>(options, hooks);
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
-        driver->step();
+        ASSERT_TRUE(launchOverDialogArt(driver, app));
     }
     void TearDown() override {
         if (app) {
@@ -96,7 +64,7 @@ protected:
     // The disk fills: a long note does not fit in the file, and the coins won
     // after it wait with it.
     void fillTheDisk() {
-        store->setPageLimit(pagesOf(path));
+        store->setPageLimit(sqlitePageCount(path));
         store->setStringForKey("notes", std::string(6000, 'n'));
         store->setIntegerForKey("Player:c1", 2500);
         ASSERT_GT(store->unsavedCount(), 0u);

@@ -30,6 +30,7 @@
 #include "platform/OverlayScreens.h"
 #include "scenes/SceneManager.h"
 #include "state/UserVarsManager.h"
+#include "tests/app/startup/DialogArtApp.h"
 #include "tests/support/BuiltArt.h"
 #include "tests/support/TempDir.h"
 
@@ -51,22 +52,6 @@ void writeSave(fs::path const& path) {
     store->setIntegerForKey("Player:c2", 0);
     store->setIntegerForKey("Player:lvl", 3);
     store->flush();
-}
-
-// The page count of the file now (a full disk is a file that may not grow).
-int pagesOf(fs::path const& save) {
-    sqlite3* db = nullptr;
-    int pages = 0;
-    if (sqlite3_open(save.c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            pages = sqlite3_column_int(statement, 0);
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return pages;
 }
 
 // The game from start-up to its first store dialog, `duringPlay` run a few
@@ -220,7 +205,7 @@ const Case kCases[] = {
      [] {
          auto* store = dynamic_cast<eng::SqliteSettingsStore*>(&eng::settingsStore());
          ASSERT_NE(store, nullptr);
-         store->setPageLimit(pagesOf(store->path()));
+         store->setPageLimit(sqlitePageCount(store->path()));
          UserVarsManager::manager()->setString("notes", std::string(6000, 'n')); // more than the file may grow
      }},
 };
