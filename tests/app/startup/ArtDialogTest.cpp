@@ -61,13 +61,7 @@ protected:
         ASSERT_TRUE(launchOverDialogArt(driver, app));
     }
     void TearDown() override {
-        if (app) {
-            app->applicationWillTerminate();
-        }
-        app.reset();
-        driver.reset();
-        eng::setSettingsStore(nullptr);
-        UserVarsManager::manager()->resetForNewStore();
+        endDialogArtApp(driver, app);
         eng::setLogSink({});
     }
 

@@ -13,7 +13,9 @@
 #include "app/startup/AppDelegate.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scene.h"
+#include "engine/base/SettingsStore.h"
 #include "engine/sdl/HeadlessDriver.h"
+#include "state/UserVarsManager.h"
 #include "tests/support/BuiltArt.h"
 
 // False when the driver or the launch failed; `app` and `driver` are set either way.
@@ -36,6 +38,17 @@ inline bool launchOverDialogArt(std::unique_ptr<eng::HeadlessDriver>& driver, st
     }
     driver->step();
     return true;
+}
+
+// Ends what launchOverDialogArt started, then the settings store and its cache.
+inline void endDialogArtApp(std::unique_ptr<eng::HeadlessDriver>& driver, std::unique_ptr<AppDelegate>& app) {
+    if (app) {
+        app->applicationWillTerminate();
+    }
+    app.reset();
+    driver.reset();
+    eng::setSettingsStore(nullptr);
+    UserVarsManager::manager()->resetForNewStore();
 }
 
 // The page count of the SQLite file at `path` now, 0 when it cannot be read.

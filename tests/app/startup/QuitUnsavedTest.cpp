@@ -49,14 +49,8 @@ protected:
         ASSERT_TRUE(launchOverDialogArt(driver, app));
     }
     void TearDown() override {
-        if (app) {
-            app->applicationWillTerminate();
-        }
-        app.reset();
-        driver.reset();
+        endDialogArtApp(driver, app);
         eng::JavaBridge::unregisterAll();
-        eng::setSettingsStore(nullptr);
-        UserVarsManager::manager()->resetForNewStore();
         eng::takeStoreReports();
         eng::setLogSink({});
     }
