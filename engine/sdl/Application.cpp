@@ -67,6 +67,8 @@ public:
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         struct sigaction wanted {};
         wanted.sa_handler = noteEndSignal;
+        // Once: a second signal takes its default course, so a game stuck in a frame or in its last save still ends.
+        wanted.sa_flags = SA_RESETHAND | SA_RESTART;
         sigemptyset(&wanted.sa_mask);
         for (Caught& caught : caught_) {
             if (sigaction(caught.signal, nullptr, &caught.earlier) == 0 && caught.earlier.sa_handler == SIG_DFL &&
