@@ -202,7 +202,6 @@ ParallelResult runInWorkers(int jobs, WorkerFunction const& work, ProgressFuncti
             result.merged.merge(sums);
         }
     }
-    result.stopped = progress.anyStopped();
     if (allOk && workers.size() == size_t(jobs)) {
         result.ok = true;
     } else if (result.error.empty()) {

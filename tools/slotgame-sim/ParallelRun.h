@@ -28,7 +28,6 @@ using ProgressFunction = std::function<void(uint64_t doneSoFar)>;
 
 struct ParallelResult {
     bool ok = false;
-    bool stopped = false; // a stop signal came: the sums are of the work done until then
     std::string error;
     RunSums merged;
 };

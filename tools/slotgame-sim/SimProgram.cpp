@@ -254,7 +254,7 @@ bool playLevels(Program& p, std::vector<int> const& levels, std::vector<TuningOv
         runs.push_back({runInfo(plan, run), std::move(run.merged)});
         // One process stops here; the processes of an MPI job all play every
         // level (each stops at once), since every run ends in a gathering.
-        if (stopSignal() != 0 && p.cluster.size() == 1) {
+        if (runs.back().info.stoppedBy != 0 && p.cluster.size() == 1) {
             break;
         }
     }
@@ -339,7 +339,7 @@ int runCompare(Program& p) {
     std::vector<LevelRun> runs[2];
     int status = 0;
     for (int k = 0; k < 2; ++k) {
-        if (k == 1 && stopSignal() != 0 && p.cluster.size() == 1) {
+        if (k == 1 && !runs[0].empty() && runs[0].back().info.stoppedBy != 0 && p.cluster.size() == 1) {
             break; // stopped in the first variant: the second is not played
         }
         if (!playLevels(p, levels, tuning[k], several, runs[k], status)) {
