@@ -119,6 +119,10 @@ Result run(int64_t now) {
         eng::log("STORE: progress reset (a save in memory, nothing copied)");
         return result;
     }
+    if (!file->isReadable() || file->mustReload()) {
+        result.reason = "the save cannot be read now";
+        return result;
+    }
     if (!file->isWritable() || file->unsavedCount() > 0) {
         result.reason = "the save cannot be written now";
         return result;

@@ -26,6 +26,8 @@
 #include "platform/WebPage.h"
 #endif
 #include "state/CoinKeeper.h"
+#include "state/PlayStats.h"
+#include "state/PlayerManager.h"
 #include "state/UserVarsManager.h"
 
 namespace {
@@ -64,7 +66,24 @@ void AppDelegate::openSettings(std::string const& dataDir) {
 
 bool AppDelegate::isSaveUpToDate() {
     auto const* file = dynamic_cast<eng::SqliteSettingsStore const*>(&eng::settingsStore());
-    return file == nullptr || (file->isWritable() && file->unsavedCount() == 0);
+    return file == nullptr ||
+           (file->isWritable() && file->isReadable() && !file->mustReload() && file->unsavedCount() == 0);
+}
+
+void AppDelegate::reloadFromSave() {
+    auto* file = dynamic_cast<eng::SqliteSettingsStore*>(&eng::settingsStore());
+    if (file == nullptr || !file->mustReload()) {
+        return;
+    }
+    eng::log("STORE: the game reads its values from %s again and starts over from them", file->path().c_str());
+    file->reloadDone();
+    UserVarsManager::manager()->resetForNewStore();
+    PlayerManager::manager()->resetForNewStore();
+    PlayStats::startSession();
+    CoinKeeper::settleAtStart();
+    if (hooks_.runFirstScene) {
+        hooks_.runFirstScene();
+    }
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -75,6 +94,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Dim::init();
 
     installPlatform();
+    StoreAlerts::setReloadGame([this] { reloadFromSave(); });
     StoreAlerts::start();
     audio_ = std::make_unique<EngineSoundsAudio>();
     SoundsManager::setAudio(audio_.get());
@@ -149,6 +169,7 @@ void AppDelegate::applicationWillTerminate() {
     platform::web::endPage();
 #endif
     StoreAlerts::stop();
+    StoreAlerts::setReloadGame({});
     // The overlay's labels hold textures of the frame's renderer: let go of them
     // before the engine shuts the renderer down.
     if (platform::DesktopPlatform* desktop = platform::desktopPlatform()) {

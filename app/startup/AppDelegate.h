@@ -52,8 +52,11 @@ public:
     // Opens the settings file (the --data-dir one, else the standard path) and
     // makes it the game's store; start-up runs it before anything reads a setting.
     static void openSettings(std::string const& dataDir);
-    // Whether the save holds everything the game changed (false while its file cannot be written).
+    // Whether the save holds everything the game changed (false while its file cannot be written or read).
     static bool isSaveUpToDate();
+    // After the save read again with values the game was not given: drops what
+    // the game holds, settles what the save owes and starts over from the loader.
+    void reloadFromSave();
 
     platform::OverlayScreens* overlay() const { return overlay_.get(); }
     AppDelegateHooks const& hooks() const { return hooks_; }

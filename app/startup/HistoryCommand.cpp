@@ -119,6 +119,7 @@ int run(StartupOptions const& options) {
     // that is an error, not an empty ledger. (No screen shows the reports in this mode.)
     for (eng::StoreReport const& report : eng::takeStoreReports()) {
         bool const unread = report.kind == eng::StoreReport::Kind::Damaged ||
+                            report.kind == eng::StoreReport::Kind::NotReadable ||
                             (report.kind == eng::StoreReport::Kind::CannotSave && !report.valuesKept);
         if (unread) {
             std::fprintf(stderr, "slotgame: cannot read the save in %s: %s%s\n", folder.c_str(), report.reason.c_str(),

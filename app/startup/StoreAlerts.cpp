@@ -7,6 +7,8 @@
 #include "app/bridges/NativeAlert.h"
 #include "app/bridges/TrevokApplication.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStoreSqlite.h"
 #include "engine/sdl/SpriteFrame.h"
 
 namespace StoreAlerts {
@@ -21,6 +23,7 @@ constexpr char kDialogArt[] = "basic/dialog-panel.png";
 constexpr float kMostWaitForArt = 4.0f;
 
 constexpr size_t kLine = 40;
+constexpr int kNotReadableTag = 1302;
 
 // The file on a line of its own; a long path (it has no spaces to wrap at)
 // as its folder and its name on two, each cut short in the middle when it
@@ -72,6 +75,14 @@ Alert unreadable(std::vector<eng::StoreReport const*> const& reports) {
                 fileLines(reports.front()->path)};
 }
 
+Alert notReadable(std::string const& path, std::string const& reason) {
+    Alert alert{"Save not readable",
+                "Your save cannot be read now: " + reason + ". Nothing is saved until it can be read.\n" +
+                    fileLines(path)};
+    alert.retry = true;
+    return alert;
+}
+
 std::vector<Alert>& history() {
     static std::vector<Alert> alerts;
     return alerts;
@@ -84,10 +95,27 @@ void remember(Alert const& alert) {
     history().push_back(alert);
 }
 
+bool askingToRead = false; // the "Save not readable" dialog is up
+std::function<void()> reloadGame;
+
+eng::SqliteSettingsStore* saveFile() { return dynamic_cast<eng::SqliteSettingsStore*>(&eng::settingsStore()); }
+
 void show(Alert const& alert) {
+    if (alert.retry && askingToRead) {
+        return; // asked already
+    }
     remember(alert);
     if (alert.toast) {
         trevok::Application::shared()->showMessage(alert.message.c_str());
+    } else if (alert.retry) {
+        askingToRead = true;
+        trevok::NativeAlert::showWithCallback(alert.title, alert.message, "Play on", "Try again", "", kNotReadableTag,
+                                              [](int, int button) {
+                                                  askingToRead = false;
+                                                  if (button == 1) {
+                                                      tryReadingAgain();
+                                                  }
+                                              });
     } else {
         trevok::NativeAlert::show(alert.title, alert.message, "OK");
     }
@@ -101,13 +129,29 @@ void noteSaving(std::vector<eng::StoreReport> const& reports) {
     for (eng::StoreReport const& report : reports) {
         if (report.kind == Kind::CannotSave || report.kind == Kind::SaveFailed) {
             saveProblem = report.reason;
-        } else if (report.kind == Kind::SavingAgain) {
+        } else if (report.kind == Kind::NotReadable) {
+            saveProblem = "it cannot be read now (" + report.reason + ")";
+        } else if (report.kind == Kind::SavingAgain || report.kind == Kind::ReadableAgain) {
             saveProblem.clear();
         }
     }
 }
 
+// The save read again with other values than the game holds: the game starts over from them.
+void reloadIfStale() {
+    eng::SqliteSettingsStore* file = saveFile();
+    if (file == nullptr || !file->mustReload()) {
+        return;
+    }
+    if (reloadGame) {
+        reloadGame();
+    } else {
+        file->reloadDone();
+    }
+}
+
 void poll(float dt) {
+    reloadIfStale();
     if (!eng::hasStoreReports()) {
         return;
     }
@@ -161,6 +205,8 @@ std::vector<Alert> alertsFor(std::vector<eng::StoreReport> const& reports) {
     std::vector<eng::StoreReport const*> values;
     bool failedShown = false;
     bool savingAgain = false;
+    int notReadableAt = -1; // its dialog among `alerts`
+    eng::StoreReport const* readableAgain = nullptr;
     for (eng::StoreReport const& report : reports) {
         switch (report.kind) {
         case Kind::Damaged:
@@ -182,10 +228,30 @@ std::vector<Alert> alertsFor(std::vector<eng::StoreReport> const& reports) {
         case Kind::UnreadableValue:
             values.push_back(&report);
             break;
+        case Kind::NotReadable:
+            if (notReadableAt < 0) {
+                notReadableAt = static_cast<int>(alerts.size());
+                alerts.push_back(notReadable(report.path, report.reason));
+            }
+            readableAgain = nullptr;
+            break;
+        case Kind::ReadableAgain:
+            // A dialog for reading that works again already would only ask for nothing.
+            if (notReadableAt >= 0) {
+                alerts.erase(alerts.begin() + notReadableAt);
+                notReadableAt = -1;
+            }
+            readableAgain = &report;
+            break;
         }
     }
     if (!values.empty()) {
         alerts.push_back(unreadable(values));
+    }
+    if (readableAgain != nullptr) {
+        alerts.push_back({"", readableAgain->reload ? "Your save can be read again: the game goes on from it"
+                                                    : "Your save can be read again",
+                          true});
     }
     if (savingAgain) {
         alerts.push_back({"", "Your progress is saved again", true});
@@ -197,7 +263,8 @@ Alert unsavedAtEnd(std::string const& path) {
     std::vector<eng::StoreReport> others;
     for (eng::StoreReport& report : eng::takeStoreReports()) {
         noteSaving({report});
-        if (report.kind != Kind::CannotSave && report.kind != Kind::SaveFailed && report.kind != Kind::SavingAgain) {
+        if (report.kind != Kind::CannotSave && report.kind != Kind::SaveFailed && report.kind != Kind::SavingAgain &&
+            report.kind != Kind::NotReadable && report.kind != Kind::ReadableAgain) {
             others.push_back(std::move(report));
         }
     }
@@ -214,8 +281,25 @@ Alert unsavedAtEnd(std::string const& path) {
 
 std::vector<Alert> const& shown() { return history(); }
 
+void setReloadGame(std::function<void()> reload) { reloadGame = std::move(reload); }
+
+bool tryReadingAgain() {
+    eng::SqliteSettingsStore* file = saveFile();
+    if (file == nullptr || file->isReadable()) {
+        return true;
+    }
+    if (file->retryReading()) {
+        reloadIfStale();
+        return true;
+    }
+    eng::log("STORE: %s still cannot be read: %s", file->path().c_str(), file->readProblem().c_str());
+    show(notReadable(file->path(), file->readProblem()));
+    return false;
+}
+
 void start() {
     waitedForArt = 0;
+    askingToRead = false;
     saveProblem.clear();
     history().clear();
     eng::Director::instance().scheduler().schedule([](float dt) { poll(dt); }, nullptr, kScheduleKey, kPollSeconds);

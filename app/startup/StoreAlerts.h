@@ -3,12 +3,15 @@
 // The store posts eng::StoreReports (engine/base/StoreReports.h); start-up
 // takes them twice a second and shows them: a dialog of the game for a damaged
 // save, a save that cannot be written or a failed write, and for saved values
-// that could not be read; a toast when saving works again. Reports that arrive
-// together share one dialog per kind. Dialogs wait until the game's art is
-// loaded (the loader's sheets) so they are drawn in the game's look, for at
-// most a few seconds.
+// that could not be read; a toast when saving works again. A save that cannot be
+// read now gets a dialog with Try again (and Play on); when it reads again with
+// values the game was not given, the game goes on from them (setReloadGame).
+// Reports that arrive together share one dialog per kind. Dialogs wait until
+// the game's art is loaded (the loader's sheets) so they are drawn in the
+// game's look, for at most a few seconds.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@ struct Alert {
     std::string title;
     std::string message;
     bool toast = false; // a short notice instead of a dialog
+    bool retry = false; // the save cannot be read now: "Try again" reads it again
 };
 
 // What the game shows for these reports, in order.
@@ -41,6 +45,14 @@ Alert unsavedAtEnd(std::string const& path);
 
 // What was shown since start(), oldest first (at most the last 16).
 std::vector<Alert> const& shown();
+
+// What makes the game read its values from the save again and start over from
+// the loader, once the save reads again with values it was not given.
+void setReloadGame(std::function<void()> reload);
+
+// "Try again" on a save that cannot be read: the store reads it again; shows the
+// dialog again while it still cannot. True when it can be read.
+bool tryReadingAgain();
 
 // Starts showing the store's reports (start-up calls it once the platform's
 // screens are installed); stop() ends it.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -40,6 +41,31 @@ const char* const kCommit = "COMMIT";
 
 // SQLite's own limit on the pages of a file, which lifts setPageLimit().
 constexpr int kNoPageLimit = 1073741823;
+
+// How long a busy file is waited for (SqliteSettingsStore::setBusyWait).
+int busyWaitMilliseconds = 2000;
+// While the file cannot be read, each later try waits only this long, so play goes on smoothly.
+constexpr int kRetryWaitMilliseconds = 100;
+
+int retryWait() { return std::min(busyWaitMilliseconds, kRetryWaitMilliseconds); }
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Why a read failed, in the player's words.
+std::string readFailureReason(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "another program is using it";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return "it is damaged";
+    case SQLITE_IOERR:
+        return "the disk could not read it";
+    default:
+        return sqlite3_errstr(rc);
+    }
+}
 
 // Runs one fixed statement to its end; the first text column of its first row goes to `answer`.
 int runStatement(sqlite3* db, const char* sql, std::string* answer = nullptr) {
@@ -344,7 +370,7 @@ SqliteSettingsStore::SqliteSettingsStore(sqlite3* db, std::string path) : db_(db
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::adopt(sqlite3* db, std::string const& path) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, busyWaitMilliseconds);
     return std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(db, path));
 }
 
@@ -468,10 +494,11 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::openForReading(std::st
     }
     // In a folder it may not write, SQLite cannot read a WAL file without its
     // index. Without a log there is nothing beyond the file itself to miss.
+    // (Not a file another program holds: reading past its lock could meet half its writes.)
     struct stat log {};
     std::string logPath = path + "-wal";
     bool noLog = stat(logPath.c_str(), &log) == 0 ? log.st_size == 0 : errno == ENOENT;
-    if (noLog && failure != OpenError::Damaged) {
+    if (noLog && failure != OpenError::Damaged && failure != OpenError::Busy) {
         if (auto store = attempt("mode=ro&immutable=1")) {
             return store;
         }
@@ -508,6 +535,8 @@ void SqliteSettingsStore::swapConnection(SqliteSettingsStore& other) {
     std::swap(writable_, other.writable_);
 }
 
+void SqliteSettingsStore::setBusyWait(int milliseconds) { busyWaitMilliseconds = milliseconds > 0 ? milliseconds : 0; }
+
 void SqliteSettingsStore::setPageLimit(int pages) {
     if (db_ == nullptr) {
         return;
@@ -526,20 +555,157 @@ void SqliteSettingsStore::reportFailure(const char* what) {
 // ---- Reading ---------------------------------------------------------------------
 
 bool SqliteSettingsStore::findValue(int kind, std::string_view key) {
+    readFailed_ = false;
     if (!read_) {
+        // No connection: a save busy at start has values this game has not seen yet.
+        if (!readable_) {
+            readFailed_ = true;
+        }
         return false;
     }
     sqlite3_bind_int(read_.get(), 1, kind);
     sqlite3_bind_text(read_.get(), 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(read_.get());
+    // The busy handler waited already (it tries again and again for the whole
+    // wait); one more short try once the statement is reset.
+    if (isBusy(rc) && readable_ && !rereading_) {
+        sqlite3_reset(read_.get());
+        sqlite3_busy_timeout(db_, retryWait());
+        rc = sqlite3_step(read_.get());
+        sqlite3_busy_timeout(db_, busyWaitMilliseconds);
+    }
     if (rc == SQLITE_ROW) {
         return true;
     }
-    if (rc != SQLITE_DONE) {
-        reportFailure("a read");
-    }
     finishRead();
+    if (rc != SQLITE_DONE) {
+        noteReadFailure(rc);
+    }
     return false;
+}
+
+void SqliteSettingsStore::noteReadFailure(int rc) {
+    readFailed_ = true;
+    readProblem_ = readFailureReason(rc);
+    if (rereading_ || !readable_) {
+        return;
+    }
+    readable_ = false;
+    sqlite3_busy_timeout(db_, retryWait());
+    // What the transaction wrote so far belongs with what it writes next: it all waits.
+    unsavedBeforeFailure_ = transactionDepth_ > 0 ? unsavedAtBegin_ : unsaved_;
+    if (sqliteTransaction_) {
+        if (sqlite3_get_autocommit(db_) == 0) {
+            runStatement(db_, "ROLLBACK");
+        }
+        sqliteTransaction_ = false;
+        for (auto& [key, value] : transactionWrites_) {
+            unsaved_.insert_or_assign(std::move(key), std::move(value));
+        }
+        transactionWrites_.clear();
+    }
+    eng::log("STORE: cannot read %s: %s (%s); nothing is saved until it can be read again", path_.c_str(),
+             readProblem_.c_str(), sqlite3_errstr(rc));
+    StoreReport report;
+    report.kind = StoreReport::Kind::NotReadable;
+    report.path = path_;
+    report.reason = readProblem_;
+    postStoreReport(std::move(report));
+}
+
+void SqliteSettingsStore::noteIfUnread(Getter getter, std::string_view key, Value answered) {
+    if (!readFailed_ || rereading_) {
+        return;
+    }
+    failedReads_.push_back(FailedRead{getter, std::string(key), std::move(answered)});
+}
+
+SqliteSettingsStore::Value SqliteSettingsStore::readAgain(FailedRead const& read) {
+    switch (read.getter) {
+    case Getter::Integer:
+        return int64_t{getIntegerForKey(read.key, static_cast<int>(std::get<int64_t>(read.answered)))};
+    case Getter::Integer64:
+        return getInteger64ForKey(read.key, std::get<int64_t>(read.answered));
+    case Getter::Float:
+        return static_cast<double>(getFloatForKey(read.key, static_cast<float>(std::get<double>(read.answered))));
+    case Getter::String:
+        return getStringForKey(read.key, std::get<std::string>(read.answered));
+    }
+    return read.answered;
+}
+
+bool SqliteSettingsStore::openAfterBusyStart() {
+    OpenError error = OpenError::None;
+    std::string reason;
+    // A short wait while the file is still held; the connection keeps the full one.
+    int const fullWait = busyWaitMilliseconds;
+    busyWaitMilliseconds = retryWait();
+    std::unique_ptr<SqliteSettingsStore> fresh = open(path_, &error, &reason);
+    bool writable = fresh != nullptr;
+    if (!fresh && error != OpenError::Busy && error != OpenError::Damaged) {
+        fresh = openForReading(path_, &error, &reason);
+    }
+    busyWaitMilliseconds = fullWait;
+    if (!fresh) {
+        readProblem_ = error == OpenError::Busy ? "another program is using it" : reason;
+        return false;
+    }
+    swapConnection(*fresh);
+    retryOpen_ = !writable;
+    eng::log("STORE: %s can be read now%s", path_.c_str(), writable ? "" : " (not written)");
+    return true;
+}
+
+bool SqliteSettingsStore::recoverReading() {
+    if (readable_) {
+        return true;
+    }
+    if (!read_ && !openAfterBusyStart()) {
+        return false;
+    }
+    rereading_ = true;
+    bool allRead = true;
+    bool same = true;
+    for (FailedRead const& read : failedReads_) {
+        Value now = readAgain(read);
+        if (readFailed_) {
+            allRead = false;
+            break;
+        }
+        same = same && now == read.answered;
+    }
+    rereading_ = false;
+    if (!allRead) {
+        return false;
+    }
+    readable_ = true;
+    sqlite3_busy_timeout(db_, busyWaitMilliseconds);
+    readProblem_.clear();
+    failedReads_.clear();
+    if (!same) {
+        // Built on values the save did not hold: what changed since is left out.
+        unsaved_ = std::move(unsavedBeforeFailure_);
+        mustReload_ = true;
+        droppedReported_ = false;
+    }
+    unsavedBeforeFailure_.clear();
+    eng::log(same ? "STORE: %s can be read again; the game saves as before"
+                  : "STORE: %s can be read again and holds other values than the game was given: the game goes on "
+                    "from the save, leaving out what it changed meanwhile",
+             path_.c_str());
+    StoreReport report;
+    report.kind = StoreReport::Kind::ReadableAgain;
+    report.path = path_;
+    report.reload = !same;
+    postStoreReport(std::move(report));
+    return true;
+}
+
+bool SqliteSettingsStore::retryReading() {
+    if (!readable_ && transactionDepth_ == 0) {
+        flush();
+    }
+    return readable_;
 }
 
 void SqliteSettingsStore::finishRead() {
@@ -592,7 +758,7 @@ void SqliteSettingsStore::warnUnreadable(int kind, std::string_view key, std::st
 }
 
 SqliteSettingsStore::Value const* SqliteSettingsStore::findUnsaved(int kind, std::string_view key) const {
-    if (unsaved_.empty()) {
+    if (unsaved_.empty() || rereading_) {
         return nullptr;
     }
     auto it = unsaved_.find(std::pair<int, std::string_view>(kind, key));
@@ -600,6 +766,7 @@ SqliteSettingsStore::Value const* SqliteSettingsStore::findUnsaved(int kind, std
 }
 
 bool SqliteSettingsStore::readWhole(std::string_view key, int64_t* value, std::string const& usedInstead) {
+    readFailed_ = false;
     if (Value const* unsaved = findUnsaved(kKindInteger, key)) {
         *value = std::get<int64_t>(*unsaved);
         return true;
@@ -644,8 +811,12 @@ bool SqliteSettingsStore::readWhole(std::string_view key, int64_t* value, std::s
 
 int SqliteSettingsStore::getIntegerForKey(std::string_view key, int defaultValue) {
     int64_t value = 0;
+    if (!readWhole(key, &value, std::to_string(defaultValue))) {
+        noteIfUnread(Getter::Integer, key, int64_t{defaultValue});
+        return defaultValue;
+    }
     // A wider value is a 64-bit one of the same key (read through getInteger64ForKey).
-    if (!readWhole(key, &value, std::to_string(defaultValue)) || value < INT_MIN || value > INT_MAX) {
+    if (value < INT_MIN || value > INT_MAX) {
         return defaultValue;
     }
     return static_cast<int>(value);
@@ -653,7 +824,11 @@ int SqliteSettingsStore::getIntegerForKey(std::string_view key, int defaultValue
 
 int64_t SqliteSettingsStore::getInteger64ForKey(std::string_view key, int64_t defaultValue) {
     int64_t value = 0;
-    return readWhole(key, &value, std::to_string(defaultValue)) ? value : defaultValue;
+    if (!readWhole(key, &value, std::to_string(defaultValue))) {
+        noteIfUnread(Getter::Integer64, key, defaultValue);
+        return defaultValue;
+    }
+    return value;
 }
 
 float SqliteSettingsStore::getFloatForKey(std::string_view key, float defaultValue) {
@@ -661,6 +836,7 @@ float SqliteSettingsStore::getFloatForKey(std::string_view key, float defaultVal
         return static_cast<float>(std::get<double>(*unsaved));
     }
     if (!findValue(kKindFloat, key)) {
+        noteIfUnread(Getter::Float, key, static_cast<double>(defaultValue));
         return defaultValue;
     }
     sqlite3_stmt* row = read_.get();
@@ -706,6 +882,7 @@ std::string SqliteSettingsStore::getStringForKey(std::string_view key, std::stri
         return std::get<std::string>(*unsaved);
     }
     if (!findValue(kKindString, key)) {
+        noteIfUnread(Getter::String, key, std::string(defaultValue));
         return std::string(defaultValue);
     }
     sqlite3_stmt* row = read_.get();
@@ -752,6 +929,20 @@ int SqliteSettingsStore::stepWrite(int kind, std::string_view key, Value const& 
 }
 
 void SqliteSettingsStore::write(int kind, std::string_view key, Value value) {
+    if (mustReload_) {
+        // Built on what the game held before it read the save again.
+        if (!droppedReported_) {
+            droppedReported_ = true;
+            std::string name(key);
+            eng::log("STORE: %s is not saved: the game reads its values from %s again first", name.c_str(),
+                     path_.c_str());
+        }
+        return;
+    }
+    if (!readable_) {
+        unsaved_.insert_or_assign(UnsavedKey{kind, std::string(key)}, std::move(value));
+        return;
+    }
     if (sqliteTransaction_) {
         int rc = stepWrite(kind, key, value);
         transactionWrites_.emplace_back(UnsavedKey{kind, std::string(key)}, std::move(value));
@@ -798,6 +989,9 @@ void SqliteSettingsStore::abandonSqliteTransaction(int rc) {
 bool SqliteSettingsStore::saveUnsaved() {
     if (unsaved_.empty()) {
         return true;
+    }
+    if (!readable_) {
+        return false; // values that may rest on a failed read wait for it
     }
     if (!writable_ && !reopenForWriting()) {
         noteWriteFailure(SQLITE_READONLY);
@@ -894,9 +1088,11 @@ void SqliteSettingsStore::beginTransaction() {
     if (transactionDepth_++ > 0) {
         return;
     }
-    // With values waiting (or no file to write) the writes join them, and the
-    // commit saves everything in one SQLite transaction.
-    if (!writable_ || !unsaved_.empty()) {
+    // What waited before it, should a read inside it fail.
+    unsavedAtBegin_ = unsaved_;
+    // With values waiting (or no file to write or read) the writes join them,
+    // and the commit saves everything in one SQLite transaction.
+    if (!writable_ || !unsaved_.empty() || !readable_ || mustReload_) {
         return;
     }
     int rc = sqlite3_step(begin_.get());
@@ -913,7 +1109,10 @@ bool SqliteSettingsStore::commitTransaction() {
         return true;
     }
     bool committed = true;
-    if (sqliteTransaction_) {
+    unsavedAtBegin_.clear();
+    if (!readable_ && !recoverReading()) {
+        committed = false;
+    } else if (sqliteTransaction_) {
         int rc = sqlite3_step(commit_.get());
         sqlite3_reset(commit_.get());
         if (rc == SQLITE_DONE) {
@@ -940,7 +1139,10 @@ void SqliteSettingsStore::flush() {
         flushAfterCommit_ = true;
         return;
     }
-    // A flush is another chance for what could not be saved.
+    // A flush is another chance for what could not be read or saved.
+    if (!recoverReading()) {
+        return;
+    }
     saveUnsaved();
     if (!writable_ || !unsaved_.empty()) {
         return;
@@ -997,8 +1199,24 @@ std::unique_ptr<SettingsStore> openSettingsStoreFile(std::string const& path) {
     // Not damaged: the file stays exactly where and as it is.
     bool exists = mayExist(path);
     std::unique_ptr<SqliteSettingsStore> store;
+    OpenError readFailure = OpenError::None;
     if (exists) {
-        store = SqliteSettingsStore::openForReading(path);
+        store = SqliteSettingsStore::openForReading(path, &readFailure);
+    }
+    // A file held by another program is neither damaged nor a new game: the
+    // game waits for its values and saves nothing until it can read them.
+    if (!store && (failure == OpenError::Busy || readFailure == OpenError::Busy)) {
+        store.reset(new SqliteSettingsStore(nullptr, path));
+        store->readable_ = false;
+        store->readProblem_ = "another program is using it";
+        eng::log("STORE: cannot read %s: another program is using it; nothing is saved until it can be read",
+                 path.c_str());
+        StoreReport report;
+        report.kind = StoreReport::Kind::NotReadable;
+        report.path = path;
+        report.reason = store->readProblem_;
+        postStoreReport(std::move(report));
+        return store;
     }
     // Its values are kept when it can be read; a new game is as good as a save
     // that does not exist yet. A save that cannot be read is never written over.
@@ -1006,7 +1224,7 @@ std::unique_ptr<SettingsStore> openSettingsStoreFile(std::string const& path) {
     if (!store) {
         store.reset(new SqliteSettingsStore(nullptr, path));
     }
-    store->retryOpen_ = failure == OpenError::Access && valuesKept;
+    store->retryOpen_ = (failure == OpenError::Access || failure == OpenError::Busy) && valuesKept;
     store->failing_ = true;
     if (failure == OpenError::Busy) {
         reason = "another program is using it";

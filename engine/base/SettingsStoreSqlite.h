@@ -19,6 +19,17 @@
 //   value it could not write: each later write tries again to save them all,
 //   reopening the file once it can be written.
 // Either is posted as a StoreReport for the game to show, and logged ("STORE: ...").
+//
+// A read that fails (the file busy past a short wait, because another program
+// holds it locked; a disk error; damage found during play) is not taken as
+// "no value": the getter answers its default, but the store becomes not
+// readable. Until the failed reads work again nothing reaches the file: every
+// write is kept in memory as an unsaved value. Each outermost commit, each flush
+// and retryReading() read those keys again. When they read what the game was
+// answered, the waiting values are saved as ever; when any of them differs, what
+// the game changed since the first failed read was built on a wrong value and
+// is left out, and the game must read its values afresh (mustReload()). A save
+// that is busy at start is such a store with no connection yet.
 // A value stored under another type (text where a number belongs, a real, a
 // blob) is read when it converts exactly; otherwise the default is used and one
 // report per key says so.
@@ -93,6 +104,22 @@ public:
     // for a full disk with it.
     void setPageLimit(int pages);
 
+    // How long a busy file is waited for, for the stores opened from now on
+    // (2000 ms unless set; tests shorten it).
+    static void setBusyWait(int milliseconds);
+
+    // False from a failed read until the failed keys read again.
+    bool isReadable() const { return readable_; }
+    // Why the file cannot be read now, in plain words (empty while it can).
+    std::string const& readProblem() const { return readProblem_; }
+    // Reads the failed keys again and saves what waits; true when the file can be read.
+    bool retryReading();
+    // The file read again with values the game was not answered: what the game
+    // holds in memory is stale, and changes are left out until reloadDone().
+    bool mustReload() const { return mustReload_; }
+    // The game dropped what it held and reads its values from the store again.
+    void reloadDone() { mustReload_ = false; }
+
 private:
     friend std::unique_ptr<SettingsStore> openSettingsStoreFile(std::string const& path);
 
@@ -119,8 +146,24 @@ private:
     static std::unique_ptr<SqliteSettingsStore> adopt(sqlite3* db, std::string const& path);
     bool prepareStatements();
     bool prepareReadStatement();
+    // Which getter asked a read that failed, so it can ask again the same way.
+    enum class Getter { Integer, Integer64, Float, String };
+    struct FailedRead {
+        Getter getter;
+        std::string key;
+        Value answered; // the default the game was given
+    };
+
     // Steps `read` for (kind, key): true with the row ready when a value of that kind exists.
+    // A read that fails sets readFailed_ and makes the store not readable.
     bool findValue(int kind, std::string_view key);
+    // After findValue() answered false: records a failed read answered with `answered`.
+    void noteIfUnread(Getter getter, std::string_view key, Value answered);
+    void noteReadFailure(int rc);
+    // Reads every failed key again; see the file's comment.
+    bool recoverReading();
+    bool openAfterBusyStart();
+    Value readAgain(FailedRead const& read);
     void finishRead();
     void reportFailure(const char* what);
     // One report (and log line) per key whose stored value cannot be read as its type.
@@ -159,6 +202,18 @@ private:
     bool failing_ = false;         // saving fails and the player was told
     std::map<UnsavedKey, Value, UnsavedOrder> unsaved_;
     std::set<std::pair<int, std::string>> warned_;
+
+    bool readable_ = true;
+    bool mustReload_ = false;
+    bool readFailed_ = false; // the last findValue() failed
+    bool rereading_ = false;  // recoverReading() asks the file, not the unsaved values
+    std::string readProblem_;
+    std::vector<FailedRead> failedReads_;
+    // The unsaved values as they were before the first failed read (at the
+    // outermost begin when it failed inside a transaction), and that begin's.
+    std::map<UnsavedKey, Value, UnsavedOrder> unsavedBeforeFailure_;
+    std::map<UnsavedKey, Value, UnsavedOrder> unsavedAtBegin_;
+    bool droppedReported_ = false;
 };
 
 // Opens the settings file at `path` (creating its folders), handling damage and

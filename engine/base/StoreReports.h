@@ -1,6 +1,6 @@
 // What the settings store has to tell the player: a damaged save moved aside,
 // a save that cannot be written, a write that failed, a value that could not
-// be read.
+// be read, a save that cannot be read now.
 //
 // The store (and anything else below the screens) posts reports here; the
 // application layer takes them and shows them in the game. Posting does not
@@ -22,6 +22,8 @@ struct StoreReport {
         SaveFailed,      // a write failed after a good start (`reason`); every later write retries it
         SavingAgain,     // writes reach the save again after CannotSave or SaveFailed
         UnreadableValue, // `key` holds `reason` (e.g. "text 'abc'"), not a value of its type; its default is used
+        NotReadable,     // the save cannot be read now (`reason`): nothing is saved until it can be
+        ReadableAgain,   // the save reads again; see `reload`
     };
     Kind kind = Kind::SaveFailed;
     std::string path;    // the save file
@@ -31,6 +33,9 @@ struct StoreReport {
     // CannotSave: true when the game plays on with the saved values (a read-only
     // save), false when it starts from a new game because the save cannot be read.
     bool valuesKept = false;
+    // ReadableAgain: the save held other values than the game was given while it
+    // could not be read; the game goes on from the save (what it changed meanwhile is left out).
+    bool reload = false;
 };
 
 inline constexpr size_t kMaxQueuedStoreReports = 32;

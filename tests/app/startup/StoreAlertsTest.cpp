@@ -58,6 +58,10 @@ TEST_F(StoreAlertsTest, EachReportSaysWhatHappenedAndWhere) {
         {report(Kind::UnreadableValue, "the text 'abc'", "", false, "Player:c1"),
          "Saved values reset",
          {"Player:c1 (the text 'abc')"}},
+        {report(Kind::NotReadable, "another program is using it"),
+         "Save not readable",
+         {"cannot be read now: another program is using it", "Nothing is saved",
+          "~/.local/share/slotgame/settings.sqlite"}},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.title);
@@ -95,6 +99,45 @@ TEST_F(StoreAlertsTest, ABatchIsToldOncePerKind) {
     EXPECT_EQ(later[0].title, "Saving failed");
 }
 
+// A save that cannot be read asks to try again (only it does); reading again is a toast.
+TEST_F(StoreAlertsTest, ASaveThatCannotBeReadOffersTryAgainAndItsEndIsAToast) {
+    eng::StoreReport again = report(Kind::ReadableAgain);
+    eng::StoreReport reloaded = report(Kind::ReadableAgain);
+    reloaded.reload = true;
+    struct Case {
+        const char* name;
+        std::vector<eng::StoreReport> reports;
+        std::vector<std::string> shown; // titles, or a toast's message
+    };
+    const Case cases[] = {
+        {"not readable", {report(Kind::NotReadable, "the disk could not read it")}, {"Save not readable"}},
+        {"told once per batch",
+         {report(Kind::NotReadable, "another program is using it"), report(Kind::NotReadable, "it is damaged")},
+         {"Save not readable"}},
+        {"read again at once", {report(Kind::NotReadable, "another program is using it"), again},
+         {"Your save can be read again"}},
+        {"read again with other values", {reloaded}, {"Your save can be read again: the game goes on from it"}},
+        {"read again, then not", {again, report(Kind::NotReadable, "another program is using it")},
+         {"Save not readable"}},
+        {"read again, then saved", {again, report(Kind::SavingAgain)},
+         {"Your save can be read again", "Your progress is saved again"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const alerts = StoreAlerts::alertsFor(c.reports);
+        ASSERT_EQ(alerts.size(), c.shown.size());
+        for (size_t i = 0; i < alerts.size(); ++i) {
+            EXPECT_EQ(alerts[i].toast ? alerts[i].message : alerts[i].title, c.shown[i]);
+            EXPECT_EQ(alerts[i].retry, alerts[i].title == "Save not readable") << alerts[i].title;
+        }
+    }
+    auto const others = StoreAlerts::alertsFor({report(Kind::SaveFailed, "the disk is full"),
+                                                report(Kind::CannotSave, "it belongs to root")});
+    for (auto const& alert : others) {
+        EXPECT_FALSE(alert.retry) << alert.title;
+    }
+}
+
 // A save deep in folders (up to the 4096 bytes of a Linux path) keeps the
 // dialog's lines to the panel: the path's start and end, the middle cut.
 TEST_F(StoreAlertsTest, AVeryLongPathIsCutInTheMiddleToFitThePanel) {
@@ -103,7 +146,7 @@ TEST_F(StoreAlertsTest, AVeryLongPathIsCutInTheMiddleToFitThePanel) {
         folder += "/Spielst\u00e4nde-" + std::to_string(i);
     }
     std::string const path = folder + "/slotgame/settings.sqlite";
-    for (Kind kind : {Kind::CannotSave, Kind::SaveFailed, Kind::Damaged}) {
+    for (Kind kind : {Kind::CannotSave, Kind::SaveFailed, Kind::Damaged, Kind::NotReadable}) {
         eng::StoreReport r = report(kind, "it cannot be opened", kind == Kind::Damaged ? path + ".broken-1" : "");
         r.path = path;
         auto const alerts = StoreAlerts::alertsFor({r});
