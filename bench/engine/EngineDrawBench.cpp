@@ -49,6 +49,7 @@ void BM_UpdateAndDraw500Sprites(benchmark::State& state) {
     eng::HeadlessDriver driver(kWidth, kHeight);
     buildScene(eng::TextureCache::instance().addImage(disc(), "disc"));
     driver.step(); // the scene enters
+    eng::Director::instance().setDrawOnDemand(false); // every frame drawn, as in the window
     for (auto _ : state) {
         driver.step();
         SDL_RenderFlush(driver.renderer().sdl()); // SDL batches draws: make them happen

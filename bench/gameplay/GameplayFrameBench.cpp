@@ -101,6 +101,7 @@ public:
 template <class BeforeFrame>
 void timeFrames(benchmark::State& state, bool draw, BeforeFrame beforeFrame) {
     eng::Director& director = eng::Director::instance();
+    director.setDrawOnDemand(false); // every frame drawn, as in the window
     eng::Renderer* renderer = director.renderer();
     for (auto _ : state) {
         beforeFrame();

@@ -137,6 +137,7 @@ void runFrames(benchmark::State& state, Moment moment, bool draw) {
     }
     if (moment == Moment::Spin) stage.spin(kNoWin);
     eng::Director& director = eng::Director::instance();
+    director.setDrawOnDemand(false); // every frame drawn, as in the window
     eng::Renderer* renderer = director.renderer();
     director.setRenderer(draw ? renderer : nullptr);
     SDL_Renderer* sdl = stage.driver->renderer().sdl();

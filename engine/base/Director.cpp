@@ -138,6 +138,7 @@ void Director::finishFade() {
 
 void Director::mainLoop(float dt) {
     if (!animating_) return;
+    if (renderer_ == nullptr) drawPendingFrame(); // this frame leaves the last drawn one in place
     ++frames_;
     int steps = 1;
     double const speed = speedSource_ ? speedSource_() : 1.0;
@@ -149,8 +150,24 @@ void Director::mainLoop(float dt) {
         speedCredit_ = 0;
     }
     for (int i = 0; i < steps; ++i) step(dt);
-    if (renderer_) draw();
+    if (drawOnDemand_) {
+        pendingDraw_ = renderer_;
+    } else if (renderer_) {
+        draw(*renderer_);
+    }
     AutoreleasePool::drain();
+}
+
+void Director::setDrawOnDemand(bool onDemand) {
+    drawPendingFrame();
+    drawOnDemand_ = onDemand;
+}
+
+void Director::drawPendingFrame() {
+    if (Renderer* renderer = pendingDraw_) {
+        pendingDraw_ = nullptr;
+        draw(*renderer);
+    }
 }
 
 void Director::step(float dt) {
@@ -169,8 +186,8 @@ void Director::setSpeedSource(std::function<double()> source) {
     speedCredit_ = 0;
 }
 
-void Director::draw() {
-    renderer_->beginFrame();
+void Director::draw(Renderer& renderer) {
+    renderer.beginFrame();
     Node* shown = stage_.get();
     uint8_t overlay = 0;
     if (fade_) {
@@ -183,13 +200,13 @@ void Director::draw() {
             overlay = uint8_t(std::clamp(1.0 - (t - half) / half, 0.0, 1.0) * 255 + 0.5);
         }
     }
-    if (shown) shown->visit(*renderer_, AffineTransform::identity(), 255, Color3B::WHITE);
+    if (shown) shown->visit(renderer, AffineTransform::identity(), 255, Color3B::WHITE);
     if (fade_) {
         Color3B c = fade_->look.color;
-        renderer_->fillQuad(AffineTransform::identity(), frameSize_, {c.r, c.g, c.b, overlay});
+        renderer.fillQuad(AffineTransform::identity(), frameSize_, {c.r, c.g, c.b, overlay});
     }
-    if (notification_) notification_->visit(*renderer_, AffineTransform::identity(), 255, Color3B::WHITE);
-    renderer_->endFrame();
+    if (notification_) notification_->visit(renderer, AffineTransform::identity(), 255, Color3B::WHITE);
+    renderer.endFrame();
 }
 
 // --- Input ---
@@ -200,6 +217,7 @@ Node* Director::inputRoot() const {
 }
 
 void Director::handlePress(Vec2 screenPoint, PointerButton button) {
+    drawPendingFrame();
     Node* root = inputRoot();
     if (root == nullptr) return;
     if (button == PointerButton::Primary) {
@@ -209,17 +227,28 @@ void Director::handlePress(Vec2 screenPoint, PointerButton button) {
     }
 }
 
-void Director::handleTouchMoved(Vec2 screenPoint) { events_.touchMoved(screenToWorld(screenPoint)); }
+void Director::handleTouchMoved(Vec2 screenPoint) {
+    drawPendingFrame();
+    events_.touchMoved(screenToWorld(screenPoint));
+}
 
-void Director::handleTouchEnded(Vec2 screenPoint) { events_.touchEnded(screenToWorld(screenPoint)); }
+void Director::handleTouchEnded(Vec2 screenPoint) {
+    drawPendingFrame();
+    events_.touchEnded(screenToWorld(screenPoint));
+}
 
-void Director::handleTouchCancelled(Vec2 screenPoint) { events_.touchCancelled(screenToWorld(screenPoint)); }
+void Director::handleTouchCancelled(Vec2 screenPoint) {
+    drawPendingFrame();
+    events_.touchCancelled(screenToWorld(screenPoint));
+}
 
 void Director::handleKeyPressed(KeyCode key) {
+    drawPendingFrame();
     if (Node* root = inputRoot()) events_.keyPressed(root, key);
 }
 
 void Director::handleKeyReleased(KeyCode key) {
+    drawPendingFrame();
     if (Node* root = inputRoot()) events_.keyReleased(root, key);
 }
 
@@ -257,6 +286,8 @@ void Director::reset() {
     AutoreleasePool::drain();
     frameSize_ = Size(1136, 640);
     renderer_ = nullptr;
+    drawOnDemand_ = false;
+    pendingDraw_ = nullptr;
     animating_ = true;
     animationInterval_ = 1.0 / 60.0;
     frames_ = 0;

@@ -86,6 +86,15 @@ public:
 
     // --- Frame loop ---
     void mainLoop(float dt);
+    // Drawing on demand (the headless driver's frames, where only the frames
+    // someone looks at need their pixels): a frame's drawing waits until
+    // drawPendingFrame(), and is dropped when the next frame draws over it. It
+    // is made before anything could change what it shows: before the next input,
+    // and before a frame that runs with no renderer (which draws nothing).
+    void setDrawOnDemand(bool onDemand);
+    bool drawsOnDemand() const { return drawOnDemand_; }
+    // Draws the last frame if its drawing is still waiting (on demand only).
+    void drawPendingFrame();
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
@@ -149,12 +158,14 @@ private:
     void applySceneChange();
     void finishFade();
     void leave(Scene* scene, bool leftStack);
-    void draw();
+    void draw(Renderer& renderer);
     void step(float dt);
     bool onStack(Scene* scene) const;
 
     Size frameSize_{1136, 640};
     Renderer* renderer_ = nullptr;
+    bool drawOnDemand_ = false;
+    Renderer* pendingDraw_ = nullptr; // the renderer the waiting frame goes to
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> stage_; // the scene that is on the stage (entered)
     std::optional<Fade> fade_;

@@ -16,6 +16,7 @@ HeadlessDriver::HeadlessDriver(int width, int height) : surface_(width, height) 
     director.setFrameSize(Size(float(width), float(height)));
     if (!surface_.ok()) return;
     director.setRenderer(&surface_.renderer());
+    director.setDrawOnDemand(true);
     TextureCache::instance().setRenderer(&surface_.renderer());
 }
 
@@ -60,6 +61,16 @@ void HeadlessDriver::swipe(Vec2 from, Vec2 to, int moves) {
 void HeadlessDriver::pressKey(KeyCode key) {
     Director::instance().handleKeyPressed(key);
     Director::instance().handleKeyReleased(key);
+}
+
+SdlRenderer& HeadlessDriver::renderer() {
+    Director::instance().drawPendingFrame();
+    return surface_.renderer();
+}
+
+RgbaImage HeadlessDriver::capture() {
+    Director::instance().drawPendingFrame();
+    return surface_.capture();
 }
 
 Color4B HeadlessDriver::pixelAt(int x, int y) {

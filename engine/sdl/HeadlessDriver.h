@@ -5,6 +5,10 @@
 // sprite-frame, font and texture caches. Input is given at work-area points,
 // the coordinates a scene lays itself out in: they go through the running
 // scene's transform (its scale) to frame pixels. One driver at a time.
+//
+// A frame's pixels are made only when someone looks at them (capture, a pixel,
+// a screenshot, the renderer), and always show the frame as it was drawn:
+// drawing every stepped frame in software was most of a test's time.
 #pragma once
 
 #include <string>
@@ -23,7 +27,8 @@ public:
     HeadlessDriver& operator=(HeadlessDriver const&) = delete;
 
     bool ok() const { return surface_.ok(); }
-    SdlRenderer& renderer() { return surface_.renderer(); }
+    // The renderer, with the last frame drawn.
+    SdlRenderer& renderer();
 
     // Runs `frames` frames of `dt` seconds each (update and draw).
     void step(int frames = 1, float dt = 1.0f / 60.0f);
@@ -43,7 +48,7 @@ public:
     Vec2 toScreen(Vec2 workAreaPoint) const;
 
     // The last drawn frame.
-    RgbaImage capture() { return surface_.capture(); }
+    RgbaImage capture();
     Color4B pixelAt(int x, int y); // frame pixel, origin top-left
     bool saveScreenshot(std::string const& path);
 

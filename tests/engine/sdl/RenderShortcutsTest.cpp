@@ -73,8 +73,15 @@ TEST(TexelOpacity, FindsTheOpaqueCoreInsideABorder) {
     }
 }
 
+// The shortcuts are the renderer's memory from one frame to the next: every
+// stepped frame is drawn here, as in the window.
 class Shortcuts : public EngineFixture {
 protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        if (HasFatalFailure()) return;
+        eng::Director::instance().setDrawOnDemand(false);
+    }
     eng::SdlRenderer& renderer() { return driver_->renderer(); }
     eng::SdlTexture* texture(std::string const& key, eng::RgbaImage const& image) {
         return eng::TextureCache::instance().addImage(image, key);
