@@ -294,7 +294,12 @@ void Monkey::oneEvent() {
         eng::Vec2 const from = randomScenePoint();
         // Mostly downwards, as a spin's swipe is.
         eng::Vec2 const to(from.x + uniform(-80.0f, 80.0f), from.y - uniform(-60.0f, 320.0f));
+        // The swipe's frames are undrawn, as the monkey's other frames are between its drawn ones.
+        eng::Director& director = eng::Director::instance();
+        eng::Renderer* renderer = director.renderer();
+        director.setRenderer(nullptr);
         driver_.swipe(from, to, 1 + below(8));
+        director.setRenderer(renderer);
     } else if (roll < 75) {
         ++eventsByKind_["hold"];
         eng::Vec2 const at = randomScenePoint();
