@@ -164,7 +164,11 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() { eng::Director::instance().startAnimation(); }
 
 void AppDelegate::applicationWillTerminate() {
-    saveForExit();
+    if (endSaved_) {
+        commitChanges(); // the player's end saved everything already: only what changed since
+    } else {
+        saveForExit();
+    }
 #ifdef __EMSCRIPTEN__
     platform::web::endPage();
 #endif
@@ -185,6 +189,7 @@ bool AppDelegate::applicationMayEnd() {
     saveForExit();
     auto const* file = dynamic_cast<eng::SqliteSettingsStore const*>(&eng::settingsStore());
     if (file == nullptr || file->unsavedCount() == 0) {
+        endSaved_ = true; // the ending saves no second time
         return true;
     }
     if (overlay_ == nullptr || platform::desktopPlatform() == nullptr) {
@@ -208,11 +213,15 @@ bool AppDelegate::applicationMayEnd() {
 }
 
 void AppDelegate::saveForExit() {
-    if (hooks_.saveJackpot) {
-        hooks_.saveJackpot();
-    }
-    UserVarsManager::manager()->saveLowLevelDataNow();
+    commitChanges();
     eng::settingsStore().flush();
+}
+
+void AppDelegate::commitChanges() {
+    if (hooks_.saveJackpot) {
+        hooks_.saveJackpot(); // writes only a jackpot that grew
+    }
+    UserVarsManager::manager()->saveLowLevelDataNow(); // commits only when something was handed to the store
 }
 
 namespace {

@@ -65,6 +65,9 @@ public:
     void saveForExit();
 
 private:
+    // Commits the jackpot and what the game handed to the store since its last commit; nothing when
+    // nothing changed.
+    void commitChanges();
     void seedRandomNumbers() const;
     void handTextureKeyToEngine() const;
     void installPlatform();
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<platform::OverlayScreens> overlay_;
     std::unique_ptr<EngineSoundsAudio> audio_;
     bool askingToEnd_ = false; // the "Progress not saved" dialog is shown
+    bool endSaved_ = false;    // the player's end saved everything (applicationMayEnd agreed)
 };
 
 // Runs the game as the options say: windowed, or headless with screenshots.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/bridges/NativeAlert.h"
@@ -72,6 +73,16 @@ protected:
 
     bool dialogShown() const { return app->overlay()->isAlertShown(); }
 
+    // The commits the game's ending makes (the window closing after this frame).
+    int commitsWhileEnding() {
+        int commits = 0;
+        eng::setCommitListener([&commits] { ++commits; });
+        app->applicationWillTerminate();
+        eng::setCommitListener({});
+        endDialogArtApp(driver, app);
+        return commits;
+    }
+
     TempDir folder{"slotgame-quit-unsaved"};
     std::string path;
     eng::SqliteSettingsStore* store = nullptr;
@@ -132,6 +143,53 @@ TEST_F(QuitUnsavedTest, TryAgainAsksAgainWhileTheDiskIsFullAndEndsOnceItSaves) {
     EXPECT_EQ(store->unsavedCount(), 0u);
     EXPECT_EQ(coinsOnDisk(), 2500);
 }
+
+// The end the player asks for saves once: the ending after it commits again only what changed since.
+// An ending nobody asked about first (a signal, the headless run's end) saves as it always did.
+struct EndCase {
+    const char* name;
+    bool fullDiskFirst;   // the first ask is refused, then space is freed and Try again saves
+    bool asked;           // the player asked to end (window close, the game's exit)
+    int coinsAfterAsking; // handed to the store after the end was agreed (0: none)
+    int coinsOnDisk;
+    int commitsWhileEnding; // exactly; -1: one or more
+};
+
+void PrintTo(EndCase const& c, std::ostream* out) { *out << c.name; }
+
+class QuitSavesOnceTest : public QuitUnsavedTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(QuitSavesOnceTest, TheEndingCommitsOnlyWhatChangedSince) {
+    EndCase const& c = GetParam();
+    store->setIntegerForKey("Player:c1", 1200);
+    if (c.fullDiskFirst) {
+        fillTheDisk();
+        app->quit();
+        ASSERT_TRUE(dialogShown());
+        store->setPageLimit(0);
+        driver->pressKey(eng::KeyCode::Enter);
+    } else if (c.asked) {
+        app->quit();
+    }
+    EXPECT_EQ(app->isEnding(), c.asked);
+    if (c.coinsAfterAsking > 0) {
+        UserVarsManager::manager()->setLowLevelInt(UserVarsKey("Player:c1"), c.coinsAfterAsking);
+    }
+    int const commits = commitsWhileEnding();
+    if (c.commitsWhileEnding < 0) {
+        EXPECT_GT(commits, 0);
+    } else {
+        EXPECT_EQ(commits, c.commitsWhileEnding);
+    }
+    EXPECT_EQ(coinsOnDisk(), c.coinsOnDisk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, QuitSavesOnceTest,
+                         testing::Values(EndCase{"WindowClosed", false, true, 0, 1200, 0},
+                                         EndCase{"TryAgainAfterAFullDisk", true, true, 0, 2500, 0},
+                                         EndCase{"AChangeAfterTheAgreedEnd", false, true, 1300, 1300, 1},
+                                         EndCase{"ASignalAsksNothing", false, false, 0, 1200, -1}),
+                         [](testing::TestParamInfo<EndCase> const& info) { return std::string(info.param.name); });
 
 TEST_F(QuitUnsavedTest, QuitAnywayEndsWithoutTheChanges) {
     fillTheDisk();
