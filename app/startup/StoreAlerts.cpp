@@ -1,13 +1,13 @@
 // The store's reports as the game's dialogs and toasts.
 #include "app/startup/StoreAlerts.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/bridges/NativeAlert.h"
 #include "app/bridges/TrevokApplication.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/SettingsStorePaths.h"
 #include "engine/base/SettingsStoreSqlite.h"
 #include "engine/sdl/SpriteFrame.h"
 
@@ -188,8 +188,8 @@ std::string fitLine(std::string const& text, size_t most) {
 }
 
 std::string shownPath(std::string const& path) {
-    const char* home = std::getenv("HOME");
-    std::string prefix = home ? home : "";
+    // The home the save's own folder comes from (HOME, or the user database's without it).
+    std::string prefix = eng::homeFolder();
     while (prefix.size() > 1 && prefix.back() == '/') {
         prefix.pop_back();
     }

@@ -22,8 +22,8 @@ std::string environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
-// The user's home: $HOME when it is a full path, else the one the user database gives
-// (HOME unset, as under `env -i` or some launchers), so the save never follows the working folder.
+} // namespace
+
 std::string homeFolder() {
     std::string home = environment("HOME");
     if (!home.empty() && home.front() == '/') {
@@ -39,8 +39,6 @@ std::string homeFolder() {
     }
     return home.empty() ? std::string(".") : home;
 }
-
-} // namespace
 
 void setDataDirOverride(std::string const& folder) { overrideFolder() = folder; }
 

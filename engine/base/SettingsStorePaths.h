@@ -13,6 +13,10 @@ namespace eng {
 // The folder given on the command line; an empty text removes the override.
 void setDataDirOverride(std::string const& folder);
 
+// The user's home: $HOME when it is a full path, else the one the user database gives
+// (HOME unset, as under `env -i` or some launchers), so the save never follows the working folder.
+std::string homeFolder();
+
 // The folder of the game's saved data (not created here).
 std::string dataDirectory();
 

@@ -2,6 +2,8 @@
 #include "app/startup/StoreAlerts.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -188,6 +190,26 @@ TEST_F(StoreAlertsTest, PathsInTheHomeFolderAreShortened) {
     EXPECT_EQ(StoreAlerts::shownPath("/home/player"), "~");
     EXPECT_EQ(StoreAlerts::shownPath("/home/player2/x"), "/home/player2/x");
     EXPECT_EQ(StoreAlerts::shownPath("/srv/save"), "/srv/save");
+}
+
+// Without a usable HOME the save lives in the user database's home: the dialogs shorten that home too.
+TEST_F(StoreAlertsTest, WithoutAUsableHomeTheUserDatabasesHomeIsShortened) {
+    struct passwd const* user = getpwuid(getuid());
+    if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/' || std::string(user->pw_dir) == "/") {
+        GTEST_SKIP() << "no home folder in the user database";
+    }
+    std::string const home = user->pw_dir;
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        SCOPED_TRACE(value == nullptr ? "HOME unset" : value);
+        if (value == nullptr) {
+            unsetenv("HOME");
+        } else {
+            setenv("HOME", value, 1);
+        }
+        EXPECT_EQ(StoreAlerts::shownPath(home + "/.local/share/slotgame"), "~/.local/share/slotgame");
+        EXPECT_EQ(StoreAlerts::shownPath("/home/player/.local/share/slotgame"),
+                  home == "/home/player" ? "~/.local/share/slotgame" : "/home/player/.local/share/slotgame");
+    }
 }
 
 } // namespace
