@@ -81,8 +81,14 @@ OverlayScreens::OverlayScreens(std::string font) : font_(std::move(font)) {
     root->addTouchListener(touches);
 
     // Answered on release: the press went to the overlay too, so the scene below
-    // never sees half of a key meant for the dialog.
+    // never sees half of a key meant for the dialog. Only a key that went down on
+    // the screen shown now answers it: one pressed before it came in does not.
     auto* keys = eng::KeyListener::create();
+    keys->onPressed = [root](eng::KeyCode key) {
+        if (root->owner()) {
+            root->owner()->noteKeyDown(key);
+        }
+    };
     keys->onReleased = [root](eng::KeyCode key) {
         if (root->owner()) {
             root->owner()->handleKey(key);
@@ -118,11 +124,27 @@ void OverlayScreens::handleTap(eng::Touch const& touch) {
     }
 }
 
+eng::WeakRef<eng::Node>* OverlayScreens::keyDownOn(eng::KeyCode key) {
+    return key == eng::KeyCode::Enter ? &enterDownOn_ : key == eng::KeyCode::Back ? &escapeDownOn_ : nullptr;
+}
+
+void OverlayScreens::noteKeyDown(eng::KeyCode key) {
+    if (eng::WeakRef<eng::Node>* downOn = keyDownOn(key)) {
+        *downOn = frontScreen();
+    }
+}
+
 void OverlayScreens::handleKey(eng::KeyCode key) {
+    eng::WeakRef<eng::Node>* const slot = keyDownOn(key);
+    if (slot == nullptr) {
+        return;
+    }
     bool enter = key == eng::KeyCode::Enter;
     bool escape = key == eng::KeyCode::Back;
-    if (!enter && !escape) {
-        return;
+    eng::Node const* const downOn = slot->get();
+    slot->reset();
+    if (downOn == nullptr || downOn != frontScreen()) {
+        return; // the key went down before this screen came in
     }
     if (adScreen_) {
         if (!platform_) {

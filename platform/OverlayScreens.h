@@ -87,7 +87,12 @@ private:
     void updateInputCapture();
     void tick(float dt);
     bool isModal() const;
+    // The ad screen over everything, else the dialog; null when neither is shown.
+    eng::Node* frontScreen() const { return adScreen_ != nullptr ? adScreen_ : alert_; }
     void handleTap(eng::Touch const& touch);
+    // Enter and Escape answer on release the screen they went down on (and no other).
+    eng::WeakRef<eng::Node>* keyDownOn(eng::KeyCode key);
+    void noteKeyDown(eng::KeyCode key);
     void handleKey(eng::KeyCode key);
 
     float unit() const;
@@ -113,6 +118,9 @@ private:
     AlertChoices alertChoices_{"", "", ""};
     std::function<void(int)> alertAnswer_;
     std::deque<QueuedAlert> queuedAlerts_;
+
+    eng::WeakRef<eng::Node> enterDownOn_;  // the screen shown when Enter went down
+    eng::WeakRef<eng::Node> escapeDownOn_; // ... and when Escape did
 
     eng::Node* adScreen_ = nullptr;
     eng::Node* adButton_ = nullptr;

@@ -56,6 +56,19 @@ bool sendConfirmToFrontPopup(eng::Node const* parent) {
     return acted;
 }
 
+void ConfirmKey::pressed(eng::Node const* parent) {
+    pressedOn_ = eng::WeakRef<eng::Node>(dynamic_cast<eng::Node*>(frontTarget(parent)));
+}
+
+bool ConfirmKey::released(eng::Node const* parent) {
+    eng::Node const* const pressedOn = pressedOn_.get();
+    pressedOn_.reset();
+    if (pressedOn == nullptr || dynamic_cast<eng::Node const*>(frontTarget(parent)) != pressedOn) {
+        return false;
+    }
+    return sendConfirmToFrontPopup(parent);
+}
+
 bool isModalPopupShown(eng::Node const* parent) {
     return frontToBack(parent, [](BackKeyTarget* target) { return target->isModalPopup(); });
 }

@@ -8,6 +8,8 @@
 // keys) do nothing.
 #pragma once
 
+#include "engine/base/Ref.h"
+
 namespace eng {
 class Node;
 }
@@ -37,5 +39,20 @@ bool isModalPopupShown(eng::Node const* parent);
 // Whether a modal popup drawn below `zOrder` is up among the node's children: a
 // popup above that z-order covers what lies there with its own backdrop.
 bool isModalPopupShownBelow(eng::Node const* parent, int zOrder);
+
+// Enter or Space for a scene's popups: answered on release, and only by the popup that was
+// the front-most one when the key went down. A key pressed before the popup came in (on the
+// screen below it, or on the screen before) and let go after confirms nothing.
+class ConfirmKey {
+public:
+    // The key went down: remembers the front-most popup (none is remembered too).
+    void pressed(eng::Node const* parent);
+    // The key came up: hands it to the front-most popup when that is the one it went down on;
+    // false when nothing acted.
+    bool released(eng::Node const* parent);
+
+private:
+    eng::WeakRef<eng::Node> pressedOn_; // the front-most popup at the press; empty for none
+};
 
 } // namespace BackKey

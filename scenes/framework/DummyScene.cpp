@@ -13,13 +13,18 @@ void DummyScene::onCreate() {
     setPosition(0, 0);
     setScale(Dim::getWorkareaScale());
 
-    // Answered on release, like the dialog over the game: the press and the release reach the same screen.
+    // Answered on release, like the dialog over the game; Enter and Space only by the popup they went down on.
     eng::KeyListener* keys = eng::KeyListener::create();
+    keys->onPressed = [this](eng::KeyCode key) {
+        if (key == eng::KeyCode::Enter || key == eng::KeyCode::Space) {
+            confirmKey_.pressed(this);
+        }
+    };
     keys->onReleased = [this](eng::KeyCode key) {
         if (key == eng::KeyCode::Back) {
             handleBackKey();
         } else if (key == eng::KeyCode::Enter || key == eng::KeyCode::Space) {
-            BackKey::sendConfirmToFrontPopup(this);
+            confirmKey_.released(this);
         }
     };
     addKeyListener(keys);

@@ -6,10 +6,13 @@
 // timer runs there); leaving the stage saves at once.
 //
 // Escape is the back key: it goes to the front-most popup over the scene
-// (BackKey.h), and when no popup takes it, to onBackKey().
+// (BackKey.h), and when no popup takes it, to onBackKey(). Enter and Space
+// press the front-most popup's one plain answer when they are let go on the
+// popup they went down on.
 #pragma once
 
 #include "engine/base/Scene.h"
+#include "scenes/framework/BackKey.h"
 #include "scenes/framework/GameEventsProtocol.h"
 
 namespace eng {
@@ -34,4 +37,7 @@ public:
 
     // Wraps a layer as the only child of a new engine scene.
     static eng::Scene* wrapInScene(DummyScene* layer);
+
+private:
+    BackKey::ConfirmKey confirmKey_; // Enter or Space, from its press to its release
 };

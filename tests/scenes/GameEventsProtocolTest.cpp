@@ -1,10 +1,13 @@
 // The scene bases: bars, work area, bar buttons, experience and level-up.
 #include "scenes/framework/GameEventsProtocol.h"
 
+#include <string>
+
 #include "core/ModelBuilder.h"
 #include "core/ModelLevel.h"
 #include "engine/base/Director.h"
 #include "scenes/SceneManager.h"
+#include "scenes/framework/BackKey.h"
 #include "scenes/framework/BottomBarNode.h"
 #include "scenes/framework/SceneHooks.h"
 #include "scenes/reward/RewardLevelUpScene.h"
@@ -146,6 +149,63 @@ TEST_F(GameEventsProtocolTest, AMissingBackgroundFallsBackAndThenGivesNothing) {
     StageScene* layer = StageScene::create();
     EXPECT_EQ(layer->createBackground(layer, 0, "no-such-background.jpg", eng::Size()), nullptr);
     EXPECT_TRUE(layer->children().empty());
+}
+
+// A popup that counts the confirm keys it takes.
+class ConfirmingPopup : public eng::Node, public BackKeyTarget {
+public:
+    bool onBackKey() override { return true; }
+    bool onConfirmKey() override {
+        ++confirms;
+        return true;
+    }
+    int confirms = 0;
+};
+
+// Enter and Space confirm the front-most popup on release, and only the popup they went down on:
+// a key pressed on the screen below, on a popup gone meanwhile or on one a newer popup now covers
+// confirms nothing when it is let go.
+TEST_F(GameEventsProtocolTest, AConfirmKeyAnswersOnlyThePopupItWentDownOn) {
+    enum class Before { SamePopup, NoPopup, PopupGone, PopupCovered };
+    struct Case {
+        const char* name;
+        Before before;
+        int confirms; // of the popup in front at the release
+    };
+    Case const cases[] = {
+        {"down and up on the popup", Before::SamePopup, 1},
+        {"down on the screen below", Before::NoPopup, 0},
+        {"down on a popup that went", Before::PopupGone, 0},
+        {"down on a popup covered since", Before::PopupCovered, 0},
+    };
+    StageScene* layer = StageScene::create();
+    runFirstScene(DummyScene::wrapInScene(layer));
+    eng::Director& director = eng::Director::instance();
+    for (eng::KeyCode const key : {eng::KeyCode::Enter, eng::KeyCode::Space}) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(key == eng::KeyCode::Enter ? "Enter, " : "Space, ") + c.name);
+            auto* earlier = eng::make<ConfirmingPopup>();
+            if (c.before != Before::NoPopup) {
+                layer->addChild(earlier);
+            }
+            director.handleKeyPressed(key);
+            if (c.before == Before::PopupGone) {
+                earlier->removeFromParent();
+            }
+            ConfirmingPopup* front = earlier;
+            if (c.before != Before::SamePopup) {
+                front = eng::make<ConfirmingPopup>();
+                layer->addChild(front);
+            }
+            director.handleKeyReleased(key);
+            EXPECT_EQ(front->confirms, c.confirms);
+            EXPECT_EQ(earlier->confirms, c.before == Before::SamePopup ? 1 : 0);
+            driver->pressKey(key);
+            EXPECT_EQ(front->confirms, c.confirms + 1) << "a press and release on it confirms it";
+            earlier->removeFromParent();
+            front->removeFromParent();
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // bridges and exported native functions.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/bridges/BellwickGateway.h"
 #include "app/bridges/NativeAlert.h"
 #include "app/startup/AppDelegate.h"
@@ -116,6 +118,35 @@ TEST_F(AppDelegateTest, DialogKeysAnswerThroughTheGamesCallback) {
         driver->pressKey(c.key);
         EXPECT_EQ(answers, (std::vector<std::pair<int, int>>{{1001, c.button}}));
         EXPECT_FALSE(app->overlay()->isAlertShown());
+    }
+}
+
+// A key that went down before the dialog came in (on the screen below it, or on a dialog a click
+// answered meanwhile) answers nothing when it is let go; a press and release on the dialog does.
+TEST_F(AppDelegateTest, OnlyAKeyThatWentDownOnTheDialogAnswersIt) {
+    eng::Director& director = eng::Director::instance();
+    for (eng::KeyCode const key : {eng::KeyCode::Enter, eng::KeyCode::Back}) {
+        for (bool const onAnEarlierDialog : {false, true}) {
+            SCOPED_TRACE(std::string(key == eng::KeyCode::Enter ? "Enter" : "Escape") +
+                         (onAnEarlierDialog ? " down on a dialog a click answered" : " down below the dialog"));
+            answers.clear();
+            if (onAnEarlierDialog) {
+                askToLeave();
+                director.handleKeyPressed(key);
+                driver->tap(app->overlay()->alertButtonCentre(0));
+                ASSERT_EQ(answers.size(), 1u);
+                answers.clear();
+            } else {
+                director.handleKeyPressed(key);
+            }
+            askToLeave();
+            director.handleKeyReleased(key);
+            EXPECT_TRUE(answers.empty());
+            EXPECT_TRUE(app->overlay()->isAlertShown());
+            driver->pressKey(key);
+            EXPECT_EQ(answers.size(), 1u);
+            EXPECT_FALSE(app->overlay()->isAlertShown());
+        }
     }
 }
 
