@@ -27,6 +27,13 @@ EM_JS(void, slotgamePageStarted, (), {
 EM_JS(void, slotgamePageEnded, (), {
     if (Module['slotgamePage']) Module['slotgamePage'].gameEnded();
 });
+
+// Writes the page's reason for the last refused copy into `buffer` (cut to fit); answers its length in bytes.
+EM_JS(int, slotgamePageCopyFailure, (char* buffer, int size), {
+    var reason = Module['slotgamePage'] ? Module['slotgamePage'].lastReason : "";
+    stringToUTF8(reason, buffer, size);
+    return lengthBytesUTF8(reason);
+});
 // clang-format on
 
 } // namespace
@@ -40,6 +47,12 @@ LinkOpener::Spawner newTabSpawner() {
 }
 
 void copySaveToBrowser() { slotgamePageCopySave(); }
+
+std::string lastCopyFailure() {
+    char buffer[256] = {};
+    slotgamePageCopyFailure(buffer, static_cast<int>(sizeof buffer));
+    return buffer;
+}
 
 void installPage() {
     eng::setCommitListener(copySaveToBrowser);

@@ -33,6 +33,10 @@ LinkOpener::Spawner newTabSpawner();
 // Starts copying the save folder to IndexedDB (or marks another copy due when one is under way).
 void copySaveToBrowser();
 
+// Why the browser refused the page's last copy of the save, in the player's words ("the browser's
+// storage for this game is full"); empty when the page gave none.
+std::string lastCopyFailure();
+
 // Wires the page: the commit listener that copies the save, and tells page.js the game runs.
 void installPage();
 

@@ -182,12 +182,13 @@ async function main() {
     // the player, and tells again when a copy works.
     const refuseCopies = () => second.evaluate(() => {
       window.realSyncfs = window.realSyncfs || FS.syncfs;
-      FS.syncfs = (populate, done) => done(new Error("QuotaExceededError: the storage is full"));
+      FS.syncfs = (populate, done) => done(new DOMException("The quota has been exceeded.", "QuotaExceededError"));
     });
     await refuseCopies();
     await second.evaluate(() => Module.slotgamePage.copySave());
     await second.waitForTimeout(1500); // the game's dialog comes
-    check(logged("second", /STORE: the browser did not store the save/), "a refused copy is told to the game");
+    check(logged("second", /STORE: the browser did not store the save: the browser's storage for this game is full/),
+          "a refused copy is told to the game, with the browser's reason");
     await shot(second, "03-saving-failed");
     await second.keyboard.press("Enter");
     await second.evaluate(() => { FS.syncfs = window.realSyncfs; Module.slotgamePage.copySave(); });

@@ -13,6 +13,7 @@
 #include "engine/base/Scene.h"
 #include "minigames/bonusgame/BonusGamePlayScene.h"
 #include "minigames/doubleup/DoubleGameScene.h"
+#include "platform/WebPage.h"
 #include "scenes/daily/RewardDailyBonusScene.h"
 #include "scenes/exit/AppExitScene.h"
 #include "scenes/gameplay/GameplayScene.h"
@@ -90,14 +91,21 @@ EMSCRIPTEN_KEEPALIVE void slotgame_save_now() {
 }
 
 // The browser refused the page's copy of the save (0), or took one again after refusing (1). The
-// player is told as of a save the disk refused: the save in the page keeps everything, and every
-// later commit copies it again.
+// player is told as of a save the disk refused, with the browser's reason: the save in the page
+// keeps everything, and every later commit copies it again.
 EMSCRIPTEN_KEEPALIVE void slotgame_browser_copy(int stored) {
     eng::StoreReport report;
     report.kind = stored != 0 ? eng::StoreReport::Kind::SavingAgain : eng::StoreReport::Kind::SaveFailed;
     report.path = "Browser storage (IndexedDB)";
-    report.reason = "the browser did not store it";
-    eng::log("STORE: %s", stored != 0 ? "the browser stores the save again" : "the browser did not store the save");
+    if (stored != 0) {
+        eng::log("STORE: the browser stores the save again");
+    } else {
+        report.reason = platform::web::lastCopyFailure();
+        if (report.reason.empty()) {
+            report.reason = "the browser did not store it";
+        }
+        eng::log("STORE: the browser did not store the save: %s", report.reason.c_str());
+    }
     eng::postStoreReport(std::move(report));
 }
 

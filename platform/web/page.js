@@ -34,7 +34,8 @@ var slotgamePage = (function () {
     copyAgain: false,
     copies: 0,
     failures: 0,
-    lastFailure: '',
+    lastFailure: '', // the browser's own words for the last refused copy
+    lastReason: '', // the same in the player's words, for the game's dialog
     copyFailing: false, // the last copy failed
     whenCopied: [], // callbacks for the end of the copies under way
     gameOver: false, // the player left the game
@@ -43,6 +44,17 @@ var slotgamePage = (function () {
 
   function log(text) {
     console.log('SAVE: ' + text);
+  }
+
+  // Why the browser refused a copy, as the game's "Saving failed" dialog says it.
+  function reasonOf(error) {
+    var name = error && error.name ? String(error.name) : '';
+    if (name === 'QuotaExceededError') return "the browser's storage for this game is full";
+    var said = error && error.message ? String(error.message) : String(error);
+    said = said.replace(/[\s.]+$/, ''); // the dialog's sentence goes on after it
+    if (name && name !== 'Error' && said.indexOf(name) !== 0) said = name + ': ' + said;
+    if (said.length > 70) said = said.slice(0, 69) + '\u2026';
+    return said ? 'the browser refused it (' + said + ')' : 'the browser refused it';
   }
 
   page.copySave = function () {
@@ -56,6 +68,7 @@ var slotgamePage = (function () {
       if (error) {
         page.failures++;
         page.lastFailure = String(error);
+        page.lastReason = reasonOf(error);
         log('copying the save to the browser storage failed (' + error + ')');
       } else {
         page.copies++;
