@@ -16,7 +16,10 @@
 //    store the save: the page says so and keeps it; Try again copies it, then
 //    the page says goodbye with a Play again button and lets go of the save, so
 //    a new tab starts at once with the same coins;
-// 6. a browser without Web Locks starts the game as before and logs it.
+// 6. a browser without Web Locks starts the game as before and logs it;
+// 7. a copy the browser refuses before the game runs hides nothing: once it runs,
+//    the first refused copy is told with the browser's reason, and the copy that
+//    works after it.
 // Screenshots go to <dir>/tabs-test (or --shots), each checked to hold a picture.
 import fs from "node:fs";
 import os from "node:os";
@@ -241,6 +244,41 @@ async function main() {
           `without Web Locks the game starts (${plain.lock}, scene ${plain.scene})`);
     check(logged("old", /no Web Locks/), "without Web Locks the page logs it");
     check(coins(plain) === coins(taken), `without Web Locks the same save is read (${coins(plain)})`);
+    await old.close({ runBeforeUnload: false });
+
+    // A copy the browser refuses before the game runs: the start waits on the save's Web Lock
+    // until the refused copy is made, then every copy is refused until the test lets them through.
+    const early = await context.newPage();
+    watch(early, "early");
+    await early.addInitScript(() => {
+      window.startHeld = new Promise((release) => { window.releaseStart = release; });
+      const request = navigator.locks.request.bind(navigator.locks);
+      navigator.locks.request = (name, options, callback) =>
+        request(name, options, (lock) => window.startHeld.then(() => callback(lock)));
+    });
+    await early.goto(url, { waitUntil: "load" });
+    await early.waitForFunction(() => window.Module && window.Module.slotgamePage && typeof FS !== "undefined",
+                                null, { timeout: 60000 });
+    const before = await early.evaluate(() => {
+      window.realSyncfs = FS.syncfs;
+      FS.syncfs = (populate, done) => populate ? window.realSyncfs(populate, done)
+        : done(new DOMException("Internal error opening backing store.", "UnknownError"));
+      Module.slotgamePage.copySave();
+      return { frames: window.slotgame.frames, failures: Module.slotgamePage.failures };
+    });
+    must(before.frames === null && before.failures === 1,
+         `a copy is refused before the game runs (${JSON.stringify(before)})`);
+    await early.evaluate(() => window.releaseStart());
+    await settled(early, "a tab whose copy was refused before the game ran");
+    await early.waitForTimeout(1500); // the game's dialog comes
+    check(logged("early", /STORE: the browser did not store the save: the browser refused it \(UnknownError: Internal/),
+          "the first copy refused once the game runs is told, with the browser's own words");
+    await shot(early, "07-refused-reason");
+    await early.keyboard.press("Enter");
+    await early.evaluate(() => { FS.syncfs = window.realSyncfs; Module.slotgamePage.copySave(); });
+    await early.waitForTimeout(800);
+    check(logged("early", /STORE: the browser stores the save again/), "and the copy that works after it");
+    await early.close({ runBeforeUnload: false });
   } catch (error) {
     await checks.caught(error, context?.pages().at(-1), shotsDir);
   } finally {

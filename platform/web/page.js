@@ -36,7 +36,7 @@ var slotgamePage = (function () {
     failures: 0,
     lastFailure: '', // the browser's own words for the last refused copy
     lastReason: '', // the same in the player's words, for the game's dialog
-    copyFailing: false, // the last copy failed
+    toldFailing: false, // the game was last told that copies fail
     whenCopied: [], // callbacks for the end of the copies under way
     gameOver: false, // the player left the game
     releaseSave: null, // lets go of the Web Lock on the save
@@ -73,11 +73,13 @@ var slotgamePage = (function () {
       } else {
         page.copies++;
       }
-      // The game tells the player once when copies start failing, and when one works again.
+      // The game tells the player once when copies start failing, and when one works again. Only
+      // a running game is told, and what it was told last is what counts: a copy refused before
+      // it ran is told by the first refused copy after, never as "saved again" out of nowhere.
       var failing = !!error;
-      if (failing !== page.copyFailing) {
-        page.copyFailing = failing;
-        if (page.running && !page.gameOver) Module['_slotgame_browser_copy'](failing ? 0 : 1);
+      if (page.running && !page.gameOver && failing !== page.toldFailing) {
+        page.toldFailing = failing;
+        Module['_slotgame_browser_copy'](failing ? 0 : 1);
       }
       if (page.copyAgain) {
         page.copyAgain = false;
