@@ -42,13 +42,15 @@ UserMoney balance() { return PlayerManager::manager()->getCoinsAmount(); }
 
 void setBalance(UserMoney const& coins) { PlayerManager::manager()->setCoinsAmount(coins); }
 
-CoinLedgerEntry entryOf(CoinLedgerEntry::Kind kind, UserMoney const& stake, UserMoney const& win) {
+// An entry whose balance is `settled`: by default the settled balance as the store holds it now.
+CoinLedgerEntry entryOf(CoinLedgerEntry::Kind kind, UserMoney const& stake, UserMoney const& win,
+                        UserMoney const& settled = CoinKeeper::settledBalance()) {
     CoinLedgerEntry entry;
     entry.kind = kind;
     entry.time = GameClock::nowSeconds();
     entry.stake = stake.getAmount();
     entry.win = win.getAmount();
-    entry.balance = CoinKeeper::settledBalance().getAmount();
+    entry.balance = settled.getAmount();
     return entry;
 }
 
@@ -105,9 +107,8 @@ void CoinKeeper::recordRound(ModelLevel* model, RoundFacts const& facts) {
     LastSpinEventParamsStruct const& spin = model->logic_lastSpin;
     UserMoney const win = spin.totalWin;
 
-    CoinLedgerEntry entry = entryOf(CoinLedgerEntry::Kind::Round, facts.stake, win);
-    // The balance once the win is paid, at the top of the range where the balance itself stops.
-    entry.balance = (settledBalance() + win).getAmount();
+    // The balance once the win is paid (owed below), at the top of the range where the balance stops.
+    CoinLedgerEntry entry = entryOf(CoinLedgerEntry::Kind::Round, facts.stake, win, settledBalance() + win);
     entry.freeSpin = facts.freeSpin;
     entry.betPerLine = model->logic_betValue.getAmount();
     entry.lines = model->logic_linesCount;
