@@ -168,14 +168,14 @@ void CoinKeeper::recordRound(ModelLevel* model, RoundFacts const& facts) {
     }
 }
 
-UserMoney CoinKeeper::closeRound(UserMoney const& win) {
+void CoinKeeper::closeRound(UserMoney const& win) {
     if (!enabled_) {
-        return collect(win);
+        collect(win);
+        return;
     }
     eng::SettingsTransaction transaction(eng::settingsStore());
-    UserMoney const moved = collect(win);
+    collect(win);
     UserVarsManager::manager()->setInt(kRoundOpen, 0);
-    return moved;
 }
 
 void CoinKeeper::oweMoreForRound(UserMoney const& more) {

@@ -69,8 +69,8 @@ public:
     static void recordRound(ModelLevel* model, RoundFacts const& facts);
     // The round's presentation is over: up to `win` of the owed coins go into the balance
     // (all of it while disabled, as collect()) and nothing of the round is left to finish,
-    // in one transaction. Answers what moved.
-    static UserMoney closeRound(UserMoney const& win);
+    // in one transaction.
+    static void closeRound(UserMoney const& win);
     // A continued step of the same spin (cascade, push-right) won `more` on top.
     static void oweMoreForRound(UserMoney const& more);
 
