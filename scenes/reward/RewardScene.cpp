@@ -40,17 +40,3 @@ bool RewardScene::rewardNotificationDidClosed(RewardNotificationNode*, RewardRes
     }
     return true;
 }
-
-RewardParamsList RewardScene::buildRewardsItems(UserMoney const& coins) {
-    RewardParamsList rewards;
-    if (coins <= UserMoney::ZERO) {
-        return rewards;
-    }
-    RewardParamsStruct reward;
-    reward.rewardType = kRewardTypeCoins;
-    reward.coins = coins;
-    reward.autoAddCoins = coins;
-    reward.closeButtonTitle = "Collect";
-    rewards.push_back(reward);
-    return rewards;
-}

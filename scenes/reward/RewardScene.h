@@ -17,9 +17,6 @@ public:
     bool showNextRewardNotification();
     bool rewardNotificationDidClosed(RewardNotificationNode* notification, RewardResultStruct const& result);
 
-    // One coin reward of `coins` ("Collect", credited by the notification); empty for no coins.
-    static RewardParamsList buildRewardsItems(UserMoney const& coins);
-
     RewardParamsList const& pendingRewards() const { return rewards_; }
 
     static constexpr int kNotificationZOrder = 1000;

@@ -29,18 +29,6 @@ TEST(RewardParams, ANewRecordHasTheDefaults) {
     EXPECT_EQ(params.number, 0);
 }
 
-TEST(RewardSceneItems, NoCoinsGiveNoRewardAndCoinsGiveOneToCollect) {
-    EXPECT_TRUE(RewardScene::buildRewardsItems(UserMoney::ZERO).empty());
-    EXPECT_TRUE(RewardScene::buildRewardsItems(UserMoney(-5)).empty());
-    RewardParamsList const items = RewardScene::buildRewardsItems(UserMoney(500));
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].rewardType, kRewardTypeCoins);
-    EXPECT_EQ(items[0].coins, UserMoney(500));
-    EXPECT_EQ(items[0].autoAddCoins, UserMoney(500));
-    EXPECT_EQ(items[0].closeButtonTitle, "Collect");
-    EXPECT_TRUE(items[0].showInterstitial);
-}
-
 // A scene on the stage with the basic machine, and a way to find and close the notification shown.
 class RewardScenesTest : public HudTest {
 protected:
@@ -95,8 +83,8 @@ protected:
 
 TEST_F(RewardScenesTest, RewardSceneUsesItsOwnCloseCallbackAndPopsAfterTheLast) {
     int producerCloses = 0;
-    RewardParamsList rewards = RewardScene::buildRewardsItems(UserMoney(500));
-    rewards.push_back(RewardScene::buildRewardsItems(UserMoney(700)).front());
+    RewardParamsList rewards{RewardParamsStruct::owedCoins(UserMoney(500)),
+                             RewardParamsStruct::owedCoins(UserMoney(700))};
     rewards[0].closeCallback = [&](RewardNotificationNode*, RewardResultStruct const&) {
         ++producerCloses;
         return true;

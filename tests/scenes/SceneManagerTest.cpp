@@ -2,8 +2,8 @@
 #include "scenes/SceneManager.h"
 
 #include "engine/base/Director.h"
-#include "scenes/reward/RewardScene.h"
 #include "tests/widgets/support/HudTestSupport.h"
+#include "widgets/rewards/RewardParamsStruct.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST_F(SceneManagerTest, AnEmptyRewardListOpensNothing) {
     EXPECT_EQ(director().runningScene(), current);
     EXPECT_EQ(director().sceneCount(), 1u);
 
-    scenes().runSceneReward(RewardScene::buildRewardsItems(UserMoney(500)).front());
+    scenes().runSceneReward(RewardParamsStruct::owedCoins(UserMoney(500)));
     driver->step();
     EXPECT_EQ(director().sceneCount(), 2u);
 }
