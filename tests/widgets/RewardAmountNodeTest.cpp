@@ -1,6 +1,10 @@
 // The amount display: texts, glyph layout, scales and the count-up.
 #include "widgets/amount/RewardAmountNode.h"
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "engine/base/Director.h"
 #include "engine/sdl/Sprite.h"
 #include "tests/widgets/support/HudTestSupport.h"
@@ -211,6 +215,39 @@ TEST_F(RewardAmountNodeTest, CountUpKeepsItsPaceAtAnyFrameRate) {
     EXPECT_EQ(node->drawnText(), "c500"); // 25 steps of 20 in half a second, not one per two frames
     runFor(0.52f, 1.0f / 60.0f);
     EXPECT_EQ(node->drawnText(), "c1'000");
+    EXPECT_FALSE(node->isCountingUp());
+}
+
+// The eased count-up rises fast and slows into the target: at each step the cubic ease-out of
+// its share of the time (to the coin), never going back, then the target exactly.
+TEST_F(RewardAmountNodeTest, AnEasedCountUpFollowsTheCubicEaseOut) {
+    RewardAmountNode* node = onStage(RewardAmountNode::createWithCoins(UserMoney::ZERO));
+    node->drawAnimatedCoins(UserMoney::ZERO, UserMoney(100000), 0.5f, RewardAmountNode::Curve::EaseOut);
+    int const total = node->countUp().total;
+    ASSERT_EQ(total, 25);
+    auto shown = [&] {
+        std::string digits;
+        for (char c : node->drawnText()) {
+            if (c >= '0' && c <= '9') {
+                digits += c;
+            }
+        }
+        return std::stoll(digits);
+    };
+    std::vector<long long> drawn{shown()};
+    for (int frame = 0; frame < 40; ++frame) {
+        driver->step(1, 0.02f);
+        if (drawn.back() != shown()) {
+            drawn.push_back(shown());
+        }
+    }
+    ASSERT_EQ(drawn.size(), static_cast<size_t>(total) + 1); // a value per step, then the exact target
+    for (int step = 0; step < total; ++step) {
+        double const left = 1.0 - static_cast<double>(step) / total;
+        long long const expected = static_cast<long long>(100000.0 * (1.0 - left * left * left));
+        EXPECT_LE(std::llabs(drawn[static_cast<size_t>(step)] - expected), 1) << "step " << step;
+    }
+    EXPECT_EQ(node->drawnText(), "c100'000");
     EXPECT_FALSE(node->isCountingUp());
 }
 

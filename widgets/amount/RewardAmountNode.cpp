@@ -1,11 +1,11 @@
 // The glyph row and its count-up.
 #include "widgets/amount/RewardAmountNode.h"
 
-#include <cmath>
 
 #include "app/graphics/GraphicsExt.h"
 #include "core/HelperConvertor.h"
 #include "engine/base/Actions.h"
+#include "engine/base/Ease.h"
 #include "engine/sdl/Sprite.h"
 
 namespace {
@@ -151,8 +151,9 @@ void RewardAmountNode::drawAnimatedCoinsNextIteration() {
     if (countUp_.index < countUp_.total) {
         UserMoney current = countUp_.target;
         if (countUp_.curve == Curve::EaseOut) {
-            double const t = static_cast<double>(countUp_.index) / static_cast<double>(countUp_.total);
-            double const eased = 1.0 - std::pow(1.0 - t, 3.0);
+            // Fast first, slowing into the target: ease-in's cubic run backwards.
+            float const left = 1.0f - static_cast<float>(countUp_.index) / static_cast<float>(countUp_.total);
+            double const eased = 1.0 - static_cast<double>(eng::ease::in(left, 3.0f));
             current.amount = countUp_.start.amount +
                              static_cast<int64_t>(static_cast<double>(countUp_.target.amount - countUp_.start.amount) *
                                                   eased);
