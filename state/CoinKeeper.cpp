@@ -54,6 +54,23 @@ CoinLedgerEntry entryOf(CoinLedgerEntry::Kind kind, UserMoney const& stake, User
     return entry;
 }
 
+// The columns the rule that paid `line` counts (its pattern's symbols other than "any"), as the
+// machine marks them; 0 when the rule is not known.
+int payingColumns(ModelLevel const& model, SlotWinLineStruct const& line) {
+    if (line.ruleIndex < 0 || line.ruleIndex >= static_cast<int>(model.logic_winRules.size())) {
+        return 0;
+    }
+    SlotWinRuleStruct const& rule = model.logic_winRules[static_cast<size_t>(line.ruleIndex)];
+    std::vector<std::string> const& pattern = rule.patternSymbols;
+    int columns = 0;
+    for (size_t column = 0; column < pattern.size() && column < line.rows.size() && column < 31; ++column) {
+        if (pattern[column] != model.logic_symbolAny) {
+            columns |= 1 << column;
+        }
+    }
+    return columns;
+}
+
 } // namespace
 
 UserMoney CoinKeeper::owedCoins() { return readAmount(kOwedCoins); }
@@ -122,7 +139,8 @@ void CoinKeeper::recordRound(ModelLevel* model, RoundFacts const& facts) {
         }
     }
     for (SlotWinLineStruct const& line : spin.winLines) {
-        entry.payingLines.push_back(CoinLedgerEntry::Line{line.lineNumber, line.winAmount.getAmount(), line.rows});
+        entry.payingLines.push_back(CoinLedgerEntry::Line{line.lineNumber, line.winAmount.getAmount(), line.rows,
+                                                          payingColumns(*model, line)});
     }
 
     // The series as the presentation will leave it: this free spin played and its win

@@ -163,6 +163,9 @@ std::string CoinLedger::encode(CoinLedgerEntry const& e) {
         for (size_t i = 0; i < line.rows.size(); ++i) {
             lines += (i ? "." : "") + std::to_string(line.rows[i]);
         }
+        if (line.payingColumns != 0) {
+            lines += ':' + std::to_string(line.payingColumns);
+        }
     }
     field(lines);
     std::string specials;
@@ -201,7 +204,9 @@ std::optional<CoinLedgerEntry> CoinLedger::decode(std::string_view text) {
     for (std::string_view item : split(f[14], ',')) {
         std::vector<std::string_view> parts = split(item, ':');
         CoinLedgerEntry::Line line;
-        if (parts.size() != 3 || !parseNumber(parts[0], &line.lineNumber) || !parseNumber(parts[1], &line.win)) {
+        // line:win:rows, and the paying columns when they are known.
+        if ((parts.size() != 3 && parts.size() != 4) || !parseNumber(parts[0], &line.lineNumber) ||
+            !parseNumber(parts[1], &line.win) || (parts.size() == 4 && !parseNumber(parts[3], &line.payingColumns))) {
             return std::nullopt;
         }
         for (std::string_view row : split(parts[2], '.')) {

@@ -40,6 +40,9 @@ struct CoinLedgerEntry {
         int lineNumber = 0;
         int64_t win = 0;
         std::vector<int> rows; // the line's row in each column (0: bottom row)
+        // The columns whose symbols paid (bit c for column c), as the rule that paid the line
+        // has them; 0 when not known (an entry written before the ledger kept them).
+        int payingColumns = 0;
     };
     // A special win of a round (free spins, bonus game, big win).
     struct Special {

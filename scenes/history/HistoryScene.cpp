@@ -84,6 +84,15 @@ int HistoryScene::payingCount(CoinLedgerEntry const& round, CoinLedgerEntry::Lin
     return count;
 }
 
+int HistoryScene::payingColumns(CoinLedgerEntry const& round, CoinLedgerEntry::Line const& line,
+                                std::string const& wild) {
+    if (line.payingColumns != 0) {
+        return line.payingColumns;
+    }
+    int const count = std::min(payingCount(round, line, wild), 30);
+    return (1 << count) - 1;
+}
+
 void HistoryScene::onCreate() {
     DummyScene::onCreate();
     machine_ = std::make_unique<ModelLevel>();
@@ -202,12 +211,12 @@ eng::Node* HistoryScene::makeGrid(CoinLedgerEntry const& round, float width, siz
     }
     // Each paying line as the machine marks it: a frame on its paying symbols, the line across the reels.
     for (CoinLedgerEntry::Line const& line : round.payingLines) {
-        int const paying = payingCount(round, line, machine->logic_symbolWild);
+        int const paying = payingColumns(round, line, machine->logic_symbolWild);
         SMWinLineConnectorNode* connector = SMWinLineConnectorNode::create();
         connector->setModel(machine);
         for (int column = 0; column < columns && column < static_cast<int>(line.rows.size()); ++column) {
             int const row = line.rows[static_cast<size_t>(column)];
-            if (column < paying) {
+            if (column < 31 && ((paying >> column) & 1) != 0) {
                 SMWinLineBorderFrameNode* frame = SMWinLineBorderFrameNode::create();
                 frame->initialize(machine, line.lineNumber);
                 frame->setPosition(cellCentre(column, row));

@@ -35,6 +35,9 @@ public:
     std::vector<eng::Node*> const& objPayFrames(size_t index) const { return payFrames_[index]; }
     eng::Node* objEmptyNote() const { return emptyNote_; }
 
+    // The columns whose symbols paid a line (bit c for column c): those the round's entry keeps
+    // from the rule that paid it; for an entry written before it kept them, the first payingCount().
+    static int payingColumns(CoinLedgerEntry const& round, CoinLedgerEntry::Line const& line, std::string const& wild);
     // How many paying symbols a line has from the leftmost reel (wilds stand in).
     static int payingCount(CoinLedgerEntry const& round, CoinLedgerEntry::Line const& line, std::string const& wild);
 

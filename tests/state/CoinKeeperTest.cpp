@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ CoinLedgerEntry roundEntry() {
     e.columns = 5;
     e.rows = 3;
     e.grid = "12345*SBV9A1234";
-    e.payingLines = {{1, 500, {1, 1, 1, 1, 1}}, {7, 4294967296LL, {0, 1, 2, 1, 0}}};
+    e.payingLines = {{1, 500, {1, 1, 1, 1, 1}, 0b11111}, {7, 4294967296LL, {0, 1, 2, 1, 0}}};
     e.specials = {{"S", 3, 1, 15, 2}, {"", 0, 3, 0, 0}};
     e.bigWin = true;
     return e;
@@ -68,6 +69,8 @@ TEST_F(LedgerTest, EntriesSurviveTheirStoredTextExactly) {
         EXPECT_EQ(CoinLedger::kindFromName(CoinLedger::kindName(entry.kind)), entry.kind);
     }
     std::optional<CoinLedgerEntry> back = CoinLedger::decode(CoinLedger::encode(roundEntry()));
+    EXPECT_EQ(back->payingLines[0].payingColumns, 0b11111);
+    EXPECT_EQ(back->payingLines[1].payingColumns, 0) << "not known: left out of the text and read back as 0";
     EXPECT_EQ(back->payingLines[1].rows, (std::vector<int>{0, 1, 2, 1, 0}));
     EXPECT_EQ(back->payingLines[1].win, 4294967296LL);
     EXPECT_EQ(back->specials[0].value, 15);
@@ -87,12 +90,20 @@ TEST_F(LedgerTest, TextsThatAreNoEntryAreRefused) {
         "L1|round|x|0|0|0|0|0|0|0|0|0|0||||0",
         "L1|round|1|0|0|0|0|0|0|0|0|0|0|abc|1:5||0",
         "L1|round|1|0|0|0|0|0|0|0|0|0|0|abc||S:3:1|0",
+        "L1|round|1|0|0|0|0|0|0|0|0|0|0|abc|1:5:0.0.0:x||0",   // paying columns that are no number
+        "L1|round|1|0|0|0|0|0|0|0|0|0|0|abc|1:5:0.0.0:7:1||0", // a part too many
     };
     for (std::string const& text : cases) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(CoinLedger::decode(text).has_value());
     }
     EXPECT_TRUE(CoinLedger::decode("L1|round|1|0|0|0|0|0|0|0|0|0|0|abc|||0").has_value());
+    // A line written before the ledger kept its paying columns reads with none known.
+    std::optional<CoinLedgerEntry> older = CoinLedger::decode("L1|round|1|0|0|0|0|0|0|0|0|0|0|abc|1:5:0.0.0||0");
+    ASSERT_TRUE(older.has_value());
+    ASSERT_EQ(older->payingLines.size(), 1u);
+    EXPECT_EQ(older->payingLines[0].payingColumns, 0);
+    EXPECT_EQ(older->payingLines[0].rows, (std::vector<int>{0, 0, 0}));
 }
 
 TEST_F(LedgerTest, KeepsTheLastHundredNewestFirst) {
@@ -204,6 +215,27 @@ protected:
             }
         }
         return after;
+    }
+
+    // A fresh game that saves, on seed 7, with the engine as a fresh process has it.
+    void startSaving(SpinCycle& cycle) {
+        store_.restartGame();
+        CoinKeeper::setEnabled(true);
+        SpinSequenceManager::manager().init();
+        SpinSequenceManager::resetFreeSpinAwards();
+        srand48(7);
+        cycle.createGameplay();
+    }
+    // One spin five seconds on (auto-spin's when it runs, else a tap).
+    static SpinCycle::Start spinOnce(SpinCycle& cycle) {
+        GameClock::advance(5);
+        return PlayerManager::manager()->isAutoSpinEnabled() ? cycle.spinActionStart(false) : cycle.tapSpinButton();
+    }
+    // The round's presentation played to its end.
+    static void finishRound(SpinCycle& cycle) {
+        cycle.applyLevelUp();
+        cycle.spinActionDidComplete();
+        cycle.runPresentation();
     }
 
     FreshStore store_;
@@ -318,31 +350,56 @@ TEST_F(KeeperTest, ABalanceAtTheTopOfTheRangeStaysThereInTheLedger) {
     constexpr int64_t kTop = INT64_MAX;
     for (int64_t const start : {kTop, kTop - 1, kTop - 2500}) {
         SCOPED_TRACE(start);
-        store_.restartGame();
-        CoinKeeper::setEnabled(true);
-        SpinSequenceManager::manager().init();
-        SpinSequenceManager::resetFreeSpinAwards();
-        srand48(7);
         SpinCycle cycle;
-        cycle.createGameplay();
+        startSaving(cycle);
         PlayerManager* player = PlayerManager::manager();
         player->setCoinsAmount(UserMoney(start));
         int wins = 0;
         for (int n = 1; n <= 60; ++n) {
             SCOPED_TRACE(n);
-            GameClock::advance(5);
-            SpinCycle::Start const spun = player->isAutoSpinEnabled() ? cycle.spinActionStart(false) : cycle.tapSpinButton();
-            ASSERT_EQ(spun, SpinCycle::Start::Spun);
+            ASSERT_EQ(spinOnce(cycle), SpinCycle::Start::Spun);
             wins += cycle.model()->logic_lastSpin.totalWin > UserMoney::ZERO ? 1 : 0;
             // The round is saved before the reels move: its entry already counts what it owes.
             ASSERT_EQ(CoinLedger::newest()->balance, CoinKeeper::settledBalance().getAmount());
-            cycle.applyLevelUp();
-            cycle.spinActionDidComplete();
-            cycle.runPresentation();
+            finishRound(cycle);
             ASSERT_EQ(CoinLedger::newest()->balance, player->getCoinsAmount().getAmount());
         }
         EXPECT_GT(wins, 5) << "the rounds must win now and then";
     }
+}
+
+// A round's entry keeps, for each paying line, the columns the rule that paid it counts (the
+// machine's own figure, the cells it marks), so the history never works them out again.
+TEST_F(KeeperTest, ARoundsEntryKeepsTheColumnsItsRulesPaid) {
+    SpinCycle cycle;
+    startSaving(cycle);
+    int lines = 0;
+    for (int n = 1; n <= 120; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(spinOnce(cycle), SpinCycle::Start::Spun);
+        ModelLevel const& model = *cycle.model();
+        std::optional<CoinLedgerEntry> round;
+        for (CoinLedgerEntry const& entry : CoinLedger::newestFirst(2)) {
+            if (!round && entry.kind == Kind::Round) {
+                round = entry;
+            }
+        }
+        ASSERT_TRUE(round.has_value());
+        ASSERT_EQ(round->payingLines.size(), model.logic_lastSpin.winLines.size());
+        for (size_t i = 0; i < round->payingLines.size(); ++i) {
+            SlotWinLineStruct const& paid = model.logic_lastSpin.winLines[i];
+            ASSERT_GE(paid.ruleIndex, 0);
+            std::string const& pattern = model.logic_winRules[static_cast<size_t>(paid.ruleIndex)].pattern;
+            int expected = 0;
+            for (size_t column = 0; column < pattern.size(); ++column) {
+                expected |= pattern[column] != '-' ? 1 << column : 0;
+            }
+            EXPECT_EQ(round->payingLines[i].payingColumns, expected) << "rule " << pattern;
+            ++lines;
+        }
+        finishRound(cycle);
+    }
+    EXPECT_GT(lines, 10) << "the rounds must pay lines now and then";
 }
 
 TEST_F(KeeperTest, WhileDisabledNothingIsOwedOrWritten) {

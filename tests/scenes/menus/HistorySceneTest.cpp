@@ -153,6 +153,27 @@ TEST(HistoryScenePayingCount, CountsFromTheLeftWithWildsStandingIn) {
     }
 }
 
+// The columns come from the entry when it keeps them (the rule that paid the line); an entry
+// written before it kept them falls back to the run from the leftmost reel.
+TEST(HistoryScenePayingColumns, TheEntrysColumnsComeFirst) {
+    struct Case {
+        char const* grid;
+        int kept;
+        int columns;
+    };
+    Case const cases[] = {
+        {kSmallWin, 0, 0b00111},
+        {kWildWin, 0, 0b11111},
+        {kWildWin, 0b00111, 0b00111}, // the rule paid three: the machine marked three
+        {kNoWin, 0b00011, 0b00011},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.grid);
+        CoinLedgerEntry const entry = round(1, c.grid, 2500, 750, 0);
+        EXPECT_EQ(HistoryScene::payingColumns(entry, {1, 750, {0, 0, 0, 0, 0}, c.kept}, "*"), c.columns);
+    }
+}
+
 // The page in the asset build's art, saved for a look (screenshots/history/history.png).
 class HistoryScreenshotTest : public MenusInBuiltArt<HistorySceneTest> {
 protected:
