@@ -139,8 +139,9 @@ private:
         std::optional<RestPoint> owed = after(entries);
         if (entry == nullptr || !owed) {
             ++figures_.uncheckable;
-            problem("the reference's ledger no longer holds entries " + std::to_string(last_.ledger + 1) + " to " +
-                    std::to_string(entries) + " (it keeps the newest " + std::to_string(kill_.referenceLedger.size()) + ")");
+            problem("the reference's ledger does not hold entries " + std::to_string(last_.ledger + 1) + " to " +
+                    std::to_string(entries) + " (it holds " + std::to_string(kill_.referenceLedger.size()) +
+                    ": its save's newest and those printed at its rests)");
             return;
         }
         // A double-up cut short gives its stake back on start-up. Only when the reference's guess

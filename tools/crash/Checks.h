@@ -57,7 +57,7 @@ struct Figures {
 struct KillRecord {
     std::vector<RestPoint> expected;         // the reference's resting points
     std::vector<RestPoint> reached;          // the killed run's
-    std::vector<LedgerLine> referenceLedger; // the entries the reference's save keeps after its run, newest first
+    std::vector<LedgerLine> referenceLedger; // the reference run's entries (its save's and printed), newest first
     SaveState killed;                        // the save as the kill left it
     SaveState settled;                       // after the restart and `--history`
     int restartStatus = 0;

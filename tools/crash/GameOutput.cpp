@@ -1,6 +1,9 @@
 #include "tools/crash/GameOutput.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 namespace crash {
 namespace {
@@ -95,6 +98,38 @@ LedgerLine ledgerLine(CoinLedgerEntry const& entry) {
         line.wheelsWon += special.action == 2 ? special.value : 0;
     }
     return line;
+}
+
+std::vector<LedgerLine> printedEntries(std::string const& output) {
+    static std::string const kMark = "AUTOPLAY entry ";
+    std::vector<LedgerLine> lines;
+    forEachLine(output, false, [&](std::string const& line) {
+        if (line.rfind(kMark, 0) != 0) {
+            return;
+        }
+        if (std::optional<CoinLedgerEntry> entry = CoinLedger::decode(std::string_view(line).substr(kMark.size()))) {
+            lines.push_back(ledgerLine(*entry));
+        }
+    });
+    return lines;
+}
+
+std::vector<LedgerLine> wholeLedger(std::vector<LedgerLine> kept, std::vector<LedgerLine> const& printed) {
+    int64_t oldestKept = INT64_MAX;
+    for (LedgerLine const& line : kept) {
+        oldestKept = std::min(oldestKept, line.number);
+    }
+    std::vector<LedgerLine> older;
+    for (LedgerLine const& line : printed) {
+        bool const known = std::any_of(older.begin(), older.end(),
+                                       [&](LedgerLine const& o) { return o.number == line.number; });
+        if (line.number < oldestKept && !known) {
+            older.push_back(line);
+        }
+    }
+    std::sort(older.begin(), older.end(), [](LedgerLine const& a, LedgerLine const& b) { return a.number > b.number; });
+    kept.insert(kept.end(), older.begin(), older.end());
+    return kept;
 }
 
 } // namespace crash

@@ -48,4 +48,11 @@ std::vector<LedgerLine> ledgerLines(std::string const& output);
 // An entry read from a save, as `--history --json` prints it.
 LedgerLine ledgerLine(CoinLedgerEntry const& entry);
 
+// The entries the autoplay printed after its rests ("AUTOPLAY entry " and the save's own form), in order.
+std::vector<LedgerLine> printedEntries(std::string const& output);
+
+// A run's whole ledger, newest first: the entries its save keeps, and older ones it printed that the
+// save has let go of (the save keeps the newest hundred).
+std::vector<LedgerLine> wholeLedger(std::vector<LedgerLine> kept, std::vector<LedgerLine> const& printed);
+
 } // namespace crash

@@ -111,10 +111,13 @@ void Harness::check(uint64_t seed) {
     KillRecord kill;
     kill.expected = restPoints(readFile(options_.work / "reference.out"));
     kill.reached = restPoints(readFile(options_.work / "killed.out"));
-    // The reference's entries straight from its save; the settled save's come through `--history`, under test.
+    // The reference's entries straight from its save, and older ones of its run from its output (its save
+    // keeps the newest hundred); the settled save's come through `--history`, under test.
+    std::vector<LedgerLine> kept;
     for (CoinLedgerEntry const& entry : readSave(reference_).ledger) {
-        kill.referenceLedger.push_back(ledgerLine(entry));
+        kept.push_back(ledgerLine(entry));
     }
+    kill.referenceLedger = wholeLedger(std::move(kept), printedEntries(readFile(options_.work / "reference.out")));
     kill.killed = readSave(save_);
     // The restart: the game's own start-up settles what the killed round owed.
     kill.restartStatus = runGame(options_.game,

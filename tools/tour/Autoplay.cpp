@@ -1,9 +1,11 @@
 // The crash harness's autoplay: one decision per frame from what is on screen.
 #include "tools/tour/Autoplay.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "core/GameClock.h"
 #include "core/SpinSequenceManager.h"
@@ -187,7 +189,9 @@ private:
 
     // A balance the game rests at (the machine still with its win paid, or the menu), once per change,
     // with the ledger's entries written so far (the harness places a killed save's entries between two
-    // rests) and the bonus wheels the save owes.
+    // rests) and the bonus wheels the save owes. The entries written since the last rest follow it,
+    // one line each in the save's own form ("AUTOPLAY entry L1|..."): the harness checks a kill
+    // against them even after the save's ledger has let them go.
     void reportRest() {
         SlotMachineNode* slot = machine();
         bool const resting = (slot != nullptr && slot->getState() != SlotMachineNode::Spinning &&
@@ -203,9 +207,18 @@ private:
         if (balance != restBalance_ || freeSpins != restFreeSpins_) {
             restBalance_ = balance;
             restFreeSpins_ = freeSpins;
+            int64_t const entries = CoinLedger::count();
             std::printf("AUTOPLAY rest balance=%lld freespins=%d ledger=%lld wheels=%d\n",
-                        static_cast<long long>(balance), freeSpins, static_cast<long long>(CoinLedger::count()),
+                        static_cast<long long>(balance), freeSpins, static_cast<long long>(entries),
                         CoinKeeper::bonusWheelsOwed());
+            if (restEntries_ >= 0 && entries > restEntries_) {
+                int const fresh = static_cast<int>(std::min<int64_t>(entries - restEntries_, CoinLedger::kCapacity));
+                std::vector<CoinLedgerEntry> const since = CoinLedger::newestFirst(fresh);
+                for (auto it = since.rbegin(); it != since.rend(); ++it) {
+                    std::printf("AUTOPLAY entry %s\n", CoinLedger::encode(*it).c_str());
+                }
+            }
+            restEntries_ = entries;
             std::fflush(stdout);
         }
     }
@@ -407,6 +420,7 @@ private:
     int framesSinceProgress_ = 0;
     int64_t restBalance_ = -1;
     int restFreeSpins_ = -1;
+    int64_t restEntries_ = -1; // the ledger's entries at the last rest (-1 before the first)
 };
 
 } // namespace

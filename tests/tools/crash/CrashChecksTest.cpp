@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,14 @@ public:
         entries_.push_back(entry_(kind, stake, win));
         return *this;
     }
-    // The autoplay saw the game at rest.
+    // The autoplay saw the game at rest; after the first rest, the entries written since follow.
     Reference& rest() {
         rests_ += "AUTOPLAY rest balance=" + std::to_string(balance_) + " freespins=" + std::to_string(freeSpins_) +
                   " ledger=" + std::to_string(entries_.size()) + " wheels=" + std::to_string(wheels_) + "\n";
+        for (size_t i = printed_ == SIZE_MAX ? entries_.size() : printed_; i < entries_.size(); ++i) {
+            rests_ += "AUTOPLAY entry " + CoinLedger::encode(entries_[i]) + "\n";
+        }
+        printed_ = entries_.size();
         return *this;
     }
 
@@ -55,11 +60,14 @@ public:
         }
         return lines;
     }
-    // The first `count` resting points' lines, and half of the next one (cut by the kill).
+    // The output up to the first `count` resting points (each with the entries printed after it),
+    // and half of the next line (cut by the kill).
     std::string outputUpTo(size_t count) const {
         size_t at = 0;
-        for (size_t i = 0; i < count; ++i) {
-            at = rests_.find('\n', at) + 1;
+        for (size_t rests = 0; at < rests_.size(); at = rests_.find('\n', at) + 1) {
+            if (rests_.compare(at, 14, "AUTOPLAY rest ") == 0 && rests++ == count) {
+                break;
+            }
         }
         return rests_.substr(0, at) + rests_.substr(at, 20);
     }
@@ -90,6 +98,7 @@ private:
     int wheels_ = 0;
     std::vector<CoinLedgerEntry> entries_;
     std::string rests_;
+    size_t printed_ = SIZE_MAX; // entries printed after the rests so far (none before the first rest)
 };
 
 // Rests: 0 at the start (ledger 0), 1 after a lost round (1), 2 after a win (2); a bonus
@@ -139,12 +148,25 @@ struct Kill {
     int wheelsGained = 0;
 };
 
-crash::Figures check(Kill const& k, std::vector<std::string>* problems = nullptr) {
+// How much of the reference's run the check sees: its save's entries (a hundred in the game) and
+// those its output printed at its rests.
+struct Sight {
+    size_t keptBySave = SIZE_MAX; // the newest entries the save still holds
+    bool printed = false;         // the entries printed at the rests too
+};
+
+crash::Figures check(Kill const& k, std::vector<std::string>* problems = nullptr, Sight sight = {}) {
     Reference const& r = reference();
     crash::KillRecord kill;
     kill.expected = crash::restPoints(r.output());
     kill.reached = crash::restPoints(r.outputUpTo(k.restsReached));
     kill.referenceLedger = r.saved();
+    if (sight.keptBySave < kill.referenceLedger.size()) {
+        kill.referenceLedger.resize(sight.keptBySave);
+    }
+    if (sight.printed) {
+        kill.referenceLedger = crash::wholeLedger(kill.referenceLedger, crash::printedEntries(r.output()));
+    }
     kill.killed.condition = crash::SaveState::Condition::Intact;
     kill.killed.balance = k.storedBalance;
     kill.killed.owedCoins = k.owed;
@@ -176,8 +198,8 @@ crash::Figures check(Kill const& k, std::vector<std::string>* problems = nullptr
     return figures;
 }
 
-TEST(CrashChecks, AKillAtARestOrInARoundTheRestartCompletesPasses) {
-    Kill const kills[] = {
+// Kills the restart completes as the reference played on.
+Kill const kPassingKills[] = {
         {"at a rest", 2, 1, 47'500, 0, 0, 0, 47'500, 0, 0},
         {"a win committed, not yet shown", 2, 2, 45'000, 5000, 0, 0, 50'000, 0, 0},
         {"a wheel won, not yet turned", 3, 3, 47'500, 0, 0, 0, 47'500, 0, 1},
@@ -189,12 +211,31 @@ TEST(CrashChecks, AKillAtARestOrInARoundTheRestartCompletesPasses) {
         {"the double-up's guess right, not yet taken", 7, 17, 46'000, 0, 2000, 0, 48'000, 0, 0},
         {"the double-up taken, not yet collected", 7, 18, 46'000, 2000, 0, 0, 48'000, 0, 0},
         {"a double-up to be lost, its stake in play, given back", 9, 20, 45'500, 0, 1000, 0, 46'500, 0, 0},
-    };
-    for (Kill const& k : kills) {
+};
+
+TEST(CrashChecks, AKillAtARestOrInARoundTheRestartCompletesPasses) {
+    for (Kill const& k : kPassingKills) {
         std::vector<std::string> problems;
         crash::Figures const figures = check(k, &problems);
         EXPECT_TRUE(figures.clean()) << k.name << ": " << (problems.empty() ? "" : problems.front());
     }
+}
+
+// A reference that wrote on long after the kill keeps only its newest entries in its save: the
+// entries its autoplay printed at its rests still place the kill and give what the restart owes.
+TEST(CrashChecks, AKillOlderThanTheReferencesSaveIsCheckedAgainstItsPrintedEntries) {
+    constexpr size_t kKept = 3; // entries 19 to 21 of 21 (the game's save keeps a hundred)
+    for (Kill const& k : kPassingKills) {
+        std::vector<std::string> problems;
+        crash::Figures const seen = check(k, &problems, {kKept, true});
+        EXPECT_TRUE(seen.clean()) << k.name << ": " << (problems.empty() ? "" : problems.front());
+        crash::Figures const blind = check(k, nullptr, {kKept, false});
+        EXPECT_EQ(blind.uncheckable, k.entries < 19 ? 1 : 0) << k.name << ": without them it is not checkable";
+    }
+    Kill const unpaid{"a win committed and not paid", 2, 2, 45'000, 0, 0, 0, 45'000, 0, 0, 5000};
+    crash::Figures const figures = check(unpaid, nullptr, {kKept, true});
+    EXPECT_EQ(figures.coinsLost, 5000) << "a fault there is still found";
+    EXPECT_EQ(figures.uncheckable, 0);
 }
 
 TEST(CrashChecks, CoinsOrFreeSpinsNotWhereTheLedgerPutsTheKillAreReported) {
@@ -318,6 +359,26 @@ TEST(CrashChecks, TheSettlementTheLedgerAndTheStoreAreCheckedToo) {
     figures = {};
     crash::checkKill(kill, figures);
     EXPECT_EQ(figures.uncheckable, 2) << "no ledger to place the kill in, none to compare";
+}
+
+TEST(CrashChecks, ThePrintedEntriesFillInWhatTheSaveLetGoOf) {
+    std::vector<crash::LedgerLine> const printed = crash::printedEntries(reference().output());
+    ASSERT_EQ(printed.size(), 21u) << "every entry after the first rest, once";
+    for (size_t i = 0; i < printed.size(); ++i) {
+        EXPECT_EQ(printed[i].number, static_cast<int64_t>(i) + 1);
+        EXPECT_EQ(printed[i].text, reference().saved()[printed.size() - 1 - i].text) << "as the save holds it";
+    }
+    EXPECT_EQ(crash::printedEntries(reference().output() + "AUTOPLAY entry L1|round|22|0|0").size(), 21u)
+        << "a line the kill cut short is left out, the others read";
+
+    std::vector<crash::LedgerLine> kept = reference().saved();
+    kept.resize(5); // 21 to 17
+    std::vector<crash::LedgerLine> const whole = crash::wholeLedger(kept, printed);
+    ASSERT_EQ(whole.size(), 21u);
+    for (size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(whole[i].number, 21 - static_cast<int64_t>(i)) << "newest first, none twice";
+    }
+    EXPECT_EQ(crash::wholeLedger(kept, {}).size(), 5u);
 }
 
 TEST(CrashChecks, ReadsTheGamesLines) {

@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/SettingsStoreSqlite.h"
+#include "state/CoinLedger.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -80,6 +82,17 @@ TEST(Autoplay, AKeptSeriesLongerThanFiveMinutesOfGameTimeIsPlayedToItsEnd) {
     EXPECT_EQ(field(rests.back(), "freespins"), 0) << rests.back();
     EXPECT_GE(field(rests.back(), "ledger"), field(rests.front(), "ledger") + kKept) << "one entry a spin at least";
     EXPECT_EQ(field(rests.back(), "wheels"), 0) << "no wheel left owed";
+
+    // Every entry written after the first rest follows a rest, once and in order, in the save's own
+    // form: the crash harness checks a kill against them after the save has let them go.
+    std::string const mark = "AUTOPLAY entry ";
+    long long number = field(rests.front(), "ledger");
+    for (std::string const& line : linesStartingWith(run.output, mark)) {
+        std::optional<CoinLedgerEntry> const entry = CoinLedger::decode(line.substr(mark.size()));
+        ASSERT_TRUE(entry.has_value()) << line;
+        EXPECT_EQ(entry->number, ++number) << line;
+    }
+    EXPECT_EQ(number, field(rests.back(), "ledger"));
 }
 
 } // namespace
