@@ -48,12 +48,9 @@ bool sendToPopups(eng::Node const* parent) {
 }
 
 bool sendConfirmToFrontPopup(eng::Node const* parent) {
-    bool acted = false;
-    frontToBack(parent, [&](BackKeyTarget* target) {
-        acted = target->onConfirmKey();
-        return true; // the front-most popup only
-    });
-    return acted;
+    BackKeyTarget* const front = frontTarget(parent); // the front-most popup only
+    eng::RefPtr<eng::Node> const keepAlive(dynamic_cast<eng::Node*>(front)); // its handler may remove it
+    return front != nullptr && front->onConfirmKey();
 }
 
 void ConfirmKey::pressed(eng::Node const* parent) {
