@@ -132,6 +132,7 @@ void HelperUI::addModalBackdrop(eng::Node* over, uint8_t opacity, int zOrder) {
     eng::Sprite* box = GraphicsExt::createSpriteSafely("box100black.png", false);
     box->setOpacity(opacity);
     auto* item = eng::MenuItemSprite::create(box, [](eng::MenuItem*) {});
+    item->setPointerButton(false); // it covers the screen for the mouse too, and is no button
     eng::Size const boxSize = box->contentSize();
     if (boxSize.width > 0 && boxSize.height > 0) {
         item->setScaleX(over->contentSize().width * 1.1f / boxSize.width);

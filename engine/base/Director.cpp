@@ -109,6 +109,7 @@ void Director::applySceneChange() {
     std::optional<FadeTransition> fade = pendingFade_;
     pendingFade_.reset();
     stage_ = incoming;
+    events_.notePointerChange();
 
     bool outgoingLeftStack = outgoing && !onStack(outgoing.get());
     if (fade && fade->duration > 0 && outgoing) {
@@ -130,6 +131,7 @@ void Director::applySceneChange() {
 void Director::finishFade() {
     Fade fade = std::move(*fade_);
     fade_.reset();
+    events_.notePointerChange(); // the stage takes input again
     leave(fade.outgoing.get(), fade.outgoingLeftStack && !onStack(fade.outgoing.get()));
     if (stage_) stage_->onEnterTransitionDidFinish();
 }
@@ -150,6 +152,7 @@ void Director::mainLoop(float dt) {
         speedCredit_ = 0;
     }
     for (int i = 0; i < steps; ++i) step(dt);
+    if (events_.pointerNeedsRefresh()) events_.refreshPointer(inputRoot());
     if (drawOnDemand_) {
         pendingDraw_ = renderer_;
     } else if (renderer_) {
@@ -252,12 +255,33 @@ void Director::handleKeyReleased(KeyCode key) {
     if (Node* root = inputRoot()) events_.keyReleased(root, key);
 }
 
+void Director::handlePointerMoved(Vec2 screenPoint) {
+    drawPendingFrame(); // the hover look may change
+    events_.pointerMoved(inputRoot(), screenToWorld(screenPoint));
+}
+
+void Director::handlePointerLeft() {
+    drawPendingFrame();
+    events_.pointerLeft();
+}
+
+void Director::handleWheel(Vec2 screenPoint, int steps) {
+    drawPendingFrame();
+    events_.wheel(inputRoot(), screenToWorld(screenPoint), steps);
+}
+
+void Director::setNotificationNodeTakesInput(bool takes) {
+    if (takes != notificationTakesInput_) events_.notePointerChange();
+    notificationTakesInput_ = takes;
+}
+
 // --- Notification node ---
 
 void Director::setNotificationNode(Node* node) {
     if (node == notification_.get()) return;
     RefPtr<Node> old = notification_;
     notification_ = node;
+    if (notificationTakesInput_) events_.notePointerChange();
     notificationTakesInput_ = false;
     if (old && old->isRunning()) old->onExit();
     if (notification_) {

@@ -10,6 +10,9 @@
 //   5. the scene on the stage (or the fade) is drawn through the renderer, if
 //      one is set, and the notification node over it;
 //   6. the end-of-frame pool releases the objects nobody retained.
+// Between 4 and 5, when the frame changed what may be under a still mouse
+// pointer (a scene change, a dialog, a button enabled or hidden), the pointer
+// is asked again (EventDispatcher::refreshPointer); otherwise it costs nothing.
 // stopAnimation() (the game entering the background) makes mainLoop do
 // nothing at all until startAnimation(). Input arrives between frames through
 // the handle…() functions, in screen points (origin top-left, y down); the
@@ -127,6 +130,11 @@ public:
     void handleTouchCancelled(Vec2 screenPoint);
     void handleKeyPressed(KeyCode key);
     void handleKeyReleased(KeyCode key);
+    // The mouse (not a finger) over the stage: motion, leaving the window and the wheel (`steps` whole
+    // notches, up positive). What is under a still pointer is asked again after a frame that changed it.
+    void handlePointerMoved(Vec2 screenPoint);
+    void handlePointerLeft();
+    void handleWheel(Vec2 screenPoint, int steps);
     Vec2 screenToWorld(Vec2 screenPoint) const { return {screenPoint.x, frameSize_.height - screenPoint.y}; }
 
     // --- Notification node ---
@@ -136,7 +144,7 @@ public:
     // scene (a modal dialog); otherwise it sees no input. Null removes it.
     void setNotificationNode(Node* node);
     Node* notificationNode() const { return notification_.get(); }
-    void setNotificationNodeTakesInput(bool takes) { notificationTakesInput_ = takes; }
+    void setNotificationNodeTakesInput(bool takes);
     bool notificationNodeTakesInput() const { return notificationTakesInput_; }
 
     // Takes every scene off the stage and the stack, drops every callback,

@@ -2,6 +2,7 @@
 #include "engine/base/EventDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -43,12 +44,16 @@ void EventDispatcher::detach(std::vector<RefPtr<L>>& list, L* listener) {
     });
 }
 
-void EventDispatcher::addTouchListener(TouchListener* listener, Node* node) { attach(touchListeners_, listener, node); }
+void EventDispatcher::addTouchListener(TouchListener* listener, Node* node) {
+    attach(touchListeners_, listener, node);
+    pointerDirty_ = true; // a new button or cover may be under the pointer
+}
 
 void EventDispatcher::addKeyListener(KeyListener* listener, Node* node) { attach(keyListeners_, listener, node); }
 
 void EventDispatcher::removeTouchListener(TouchListener* listener) {
     detach(touchListeners_, listener);
+    pointerDirty_ = true;
     std::erase_if(claimed_, [listener](RefPtr<TouchListener> const& l) { return l.get() == listener; });
 }
 
@@ -60,12 +65,15 @@ void EventDispatcher::removeListenersOf(Node* node) {
         l->node_ = nullptr;
         return true;
     };
-    std::erase_if(touchListeners_, ofNode);
+    if (std::erase_if(touchListeners_, ofNode) > 0) pointerDirty_ = true;
     std::erase_if(keyListeners_, ofNode);
     std::erase_if(claimed_, [](RefPtr<TouchListener> const& l) { return l->node_ == nullptr; });
 }
 
 void EventDispatcher::removeAll() {
+    setHovered(nullptr, Cursor::Arrow);
+    pointerInside_ = false;
+    pointerDirty_ = false;
     for (auto& l : touchListeners_) l->node_ = nullptr;
     for (auto& l : keyListeners_) l->node_ = nullptr;
     touchListeners_.clear();
@@ -159,6 +167,92 @@ void EventDispatcher::keyReleased(Node* root, KeyCode key) {
         if (!listener->node_ || !listener->enabled || !listener->onReleased) continue;
         RefPtr<Node> keepAlive(listener->node_);
         if (listener->node_->isRunning()) listener->onReleased(key);
+    }
+}
+
+// --- The pointer ---
+
+int WheelSteps::add(float notches) {
+    if (!std::isfinite(notches) || notches == 0) return 0;
+    if ((notches > 0) != (pending_ > 0) && pending_ != 0) pending_ = 0; // turned back: start again
+    pending_ += notches;
+    // A notch sent as many fractions adds up to a hair under one: count it whole.
+    constexpr float kSlack = 1e-3f;
+    float const whole = pending_ > 0 ? std::floor(pending_ + kSlack) : std::ceil(pending_ - kSlack);
+    pending_ -= whole;
+    if (std::fabs(pending_) < kSlack) pending_ = 0;
+    return static_cast<int>(whole);
+}
+
+float EventDispatcher::hoverScaleFor(Size drawnSize) {
+    // About ten pixels larger across: clear on a small button, no jump on a large tile.
+    constexpr float kGrowth = 10.0f;
+    constexpr float kLeast = 1.04f;
+    constexpr float kMost = 1.08f;
+    float const side = std::max(std::fabs(drawnSize.width), std::fabs(drawnSize.height));
+    if (side <= 0) return kMost;
+    return std::clamp(1.0f + kGrowth / side, kLeast, kMost);
+}
+
+Node* EventDispatcher::hoveredNode() const { return hovered_.get(); }
+
+PointerAnswer EventDispatcher::pointerAnswerAt(Node* root, Vec2 location) const {
+    if (!root) return {};
+    for (RefPtr<TouchListener> const& listener : inPriorityOrder(root, touchListeners_, true)) {
+        if (!listener->node_ || !listener->enabled || !listener->onPointer) continue;
+        if (!listener->node_->isRunning()) continue;
+        PointerAnswer const answer = listener->onPointer(location);
+        if (answer.hit != PointerHit::Nothing) return answer;
+    }
+    return {};
+}
+
+void EventDispatcher::setHovered(Node* node, Cursor cursor) {
+    cursor_ = cursor;
+    Node* const old = hovered_.get();
+    if (old == node) return;
+    if (old) old->setLookScale(1.0f);
+    hovered_ = WeakRef<Node>(node);
+    if (node) {
+        AffineTransform const world = node->nodeToWorldTransform();
+        Size const size = node->contentSize();
+        Size const drawn(size.width * std::hypot(world.a, world.b), size.height * std::hypot(world.c, world.d));
+        node->setLookScale(hoverScaleFor(drawn));
+    }
+}
+
+void EventDispatcher::pointerMoved(Node* root, Vec2 location) {
+    pointer_ = location;
+    pointerInside_ = true;
+    pointerDirty_ = false;
+    PointerAnswer const answer = pointerAnswerAt(root, location);
+    bool const button = answer.hit == PointerHit::Button;
+    setHovered(button ? answer.button : nullptr, button ? Cursor::Hand : Cursor::Arrow);
+}
+
+void EventDispatcher::pointerLeft() {
+    pointerInside_ = false;
+    pointerDirty_ = false;
+    setHovered(nullptr, Cursor::Arrow);
+}
+
+void EventDispatcher::refreshPointer(Node* root) {
+    if (!pointerDirty_) return;
+    pointerDirty_ = false;
+    if (pointerInside_) pointerMoved(root, pointer_);
+    else setHovered(nullptr, Cursor::Arrow);
+}
+
+void EventDispatcher::wheel(Node* root, Vec2 location, int steps) {
+    pointerMoved(root, location);
+    if (!root || steps == 0) return;
+    for (RefPtr<TouchListener>& listener : inPriorityOrder(root, touchListeners_, true)) {
+        if (!listener->node_ || !listener->enabled) continue;
+        RefPtr<Node> keepAlive(listener->node_);
+        if (!listener->node_->isRunning()) continue;
+        if (listener->onWheel && listener->onWheel(location, steps)) return;
+        if (!listener->node_ || !listener->onPointer) continue;
+        if (listener->onPointer(location).hit == PointerHit::Cover) return; // what is behind a cover is out of reach
     }
 }
 

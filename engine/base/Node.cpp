@@ -215,6 +215,15 @@ bool Node::hitTest(Vec2 worldPoint) const {
 
 // --- Looks ---
 
+void Node::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    // Only what takes input (a menu's item: its menu), or is lit up under the pointer, can change
+    // what the pointer is over.
+    bool const pointerMayCare = hasListeners_ || lookScale_ != 1.0f || (parent_ != nullptr && parent_->hasListeners_);
+    if (running_ && pointerMayCare) Director::instance().eventDispatcher().notePointerChange();
+}
+
 uint8_t Node::displayedOpacity() const {
     uint8_t parentOpacity = parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity() : 255;
     return cascade(parentOpacity, opacity_);
@@ -233,6 +242,7 @@ void Node::onEnter() {
     Director& director = Director::instance();
     director.scheduler().resumeTarget(this);
     if (!actions_.empty()) director.actionManager().track(this);
+    if (hasListeners_) director.eventDispatcher().notePointerChange(); // a button or cover may come under the pointer
     forEachChild(this, [](Node* child) {
         if (!child->running_) child->onEnter();
     });
@@ -254,7 +264,9 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     running_ = false;
     transitionFinished_ = false;
-    Director::instance().scheduler().pauseTarget(this);
+    Director& director = Director::instance();
+    director.scheduler().pauseTarget(this);
+    if (hasListeners_ || lookScale_ != 1.0f) director.eventDispatcher().notePointerChange();
     forEachChild(this, [](Node* child) {
         if (child->running_) child->onExit();
     });
@@ -388,8 +400,17 @@ void Node::removeAllListeners() {
 
 // --- Drawing ---
 
+AffineTransform Node::lookTransform() const {
+    // Scaled about the content's centre, in the node's own space.
+    float const cx = contentSize_.width * 0.5f;
+    float const cy = contentSize_.height * 0.5f;
+    return {lookScale_, 0, 0, lookScale_, cx - lookScale_ * cx, cy - lookScale_ * cy};
+}
+
 DrawState Node::childState(AffineTransform const& parentTransform, uint8_t parentOpacity, Color3B parentColor) const {
-    return {parentTransform * nodeToParentTransform(),
+    AffineTransform transform = parentTransform * nodeToParentTransform();
+    if (lookScale_ != 1.0f) transform = transform * lookTransform();
+    return {transform,
             {cascade(parentColor.r, color_.r), cascade(parentColor.g, color_.g), cascade(parentColor.b, color_.b),
              cascade(parentOpacity, opacity_)}};
 }

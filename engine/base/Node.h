@@ -104,8 +104,12 @@ public:
     bool hitTest(Vec2 worldPoint) const;
 
     // --- Looks ---
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible);
     bool isVisible() const { return visible_; }
+    // A scale about the content's centre that changes only how the node and its subtree are drawn:
+    // hit tests, bounding boxes and positions keep the node's own geometry (a button's hover look).
+    void setLookScale(float scale) { lookScale_ = scale; }
+    float lookScale() const { return lookScale_; }
     virtual void setColor(Color3B color) { color_ = color; }
     Color3B color() const { return color_; }
     virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
@@ -182,6 +186,7 @@ private:
     void detachChild(Node* child, bool cleanup);
     void stepActions(float dt);
     void markTransformDirty() { transformDirty_ = true; }
+    AffineTransform lookTransform() const;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_; // retained, sorted by (z, arrival)
@@ -198,6 +203,7 @@ private:
     mutable bool transformDirty_ = true;
 
     bool visible_ = true;
+    float lookScale_ = 1.0f;
     Color3B color_;
     uint8_t opacity_ = 255;
     bool cascadeOpacity_ = true;

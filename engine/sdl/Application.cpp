@@ -2,7 +2,9 @@
 //
 // One windowed frame:
 //   1. SDL events become engine input: the left mouse button drives the single
-//      touch (began / moved / ended), Escape is the back key, F11 toggles full
+//      touch (began / moved / ended); the mouse's motion (the last of the
+//      frame's) and its wheel (gathered into whole notches) go to the pointer,
+//      which picks the arrow or the hand cursor; Escape is the back key, F11 toggles full
 //      screen, other keys go to the key listeners; minimising the window sends the game to the
 //      background, restoring it brings it back; closing it ends the loop when
 //      the delegate lets it (applicationMayEnd), and SIGTERM, SIGINT and SIGHUP
@@ -175,12 +177,24 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& options, std::stri
     return true;
 }
 
+struct CursorDeleter {
+    void operator()(SDL_Cursor* cursor) const { SDL_FreeCursor(cursor); }
+};
+using CursorPtr = std::unique_ptr<SDL_Cursor, CursorDeleter>;
+
 struct Application::WindowedRun {
     SignalsAsClose signals;
     GameWindow window;
     bool rememberWindow = false;
     bool inBackground = false;
     bool mouseDown = false;
+    // The mouse as a pointer (touch screens send mouse events too: those are left to the touch).
+    Vec2 pointer;
+    bool pointerMoved = false; // since it was last handed on
+    bool pointerKnown = false; // a motion has told where it is
+    WheelSteps wheel;
+    CursorPtr handCursor; // made once the window is open (null when the system has none: the arrow stays)
+    Cursor shownCursor = Cursor::Arrow;
     Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = 0;       // when the last director frame began
     bool drawing = false;  // whether that frame was drawn (the game was not in the background)
@@ -245,6 +259,7 @@ int Application::runWindowed(LaunchOptions const& options) {
         endWindowed(false);
         return 1;
     }
+    run.handCursor.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
     Director& director = Director::instance();
     director.setFrameSize(Size(float(run.window.frameWidth()), float(run.window.frameHeight())));
     director.setRenderer(&run.window.renderer());
@@ -284,6 +299,21 @@ bool Application::stepFrame() {
             break;
         case SDL_MOUSEMOTION:
             if (run.mouseDown) director.handleTouchMoved(Vec2(float(e.motion.x), float(e.motion.y)));
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                run.pointer = Vec2(float(e.motion.x), float(e.motion.y));
+                run.pointerMoved = true;
+                run.pointerKnown = true;
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                float const notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                int const steps = run.wheel.add(notches);
+                if (steps != 0 && run.pointerKnown) { // at the pointer's last place (it moves there first)
+                    run.pointerMoved = false;
+                    director.handleWheel(run.pointer, steps);
+                }
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && run.mouseDown) {
@@ -312,6 +342,11 @@ bool Application::stepFrame() {
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && run.mouseDown) {
                 run.mouseDown = false;
                 director.handleTouchCancelled(Vec2());
+            } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                run.pointerMoved = false;
+                run.pointerKnown = false;
+                run.wheel.reset();
+                director.handlePointerLeft();
             }
             break;
         default: break;
@@ -322,6 +357,10 @@ bool Application::stepFrame() {
         quitRequested_ = true;
     }
     if (quitRequested_) return false;
+    if (run.pointerMoved) {
+        run.pointerMoved = false;
+        director.handlePointerMoved(run.pointer);
+    }
 
     // 2. One director frame (it does nothing while the game is in the background).
     Uint64 const now = SDL_GetPerformanceCounter();
@@ -330,8 +369,13 @@ bool Application::stepFrame() {
     run.drawing = director.isAnimating();
     director.mainLoop(float(dt));
 
-    // 3. Show it.
+    // 3. Show it, under the cursor the pointer asks for.
     if (run.drawing) run.window.present();
+    Cursor const cursor = director.eventDispatcher().cursor();
+    if (cursor != run.shownCursor) {
+        run.shownCursor = cursor;
+        SDL_SetCursor(cursor == Cursor::Hand && run.handCursor ? run.handCursor.get() : SDL_GetDefaultCursor());
+    }
     return true;
 }
 

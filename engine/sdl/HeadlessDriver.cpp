@@ -43,6 +43,11 @@ void HeadlessDriver::secondaryClick(Vec2 point) { Director::instance().handlePre
 void HeadlessDriver::touchMove(Vec2 point) { Director::instance().handleTouchMoved(toScreen(point)); }
 void HeadlessDriver::touchUp(Vec2 point) { Director::instance().handleTouchEnded(toScreen(point)); }
 
+void HeadlessDriver::moveMouse(Vec2 point) { Director::instance().handlePointerMoved(toScreen(point)); }
+void HeadlessDriver::mouseLeaves() { Director::instance().handlePointerLeft(); }
+void HeadlessDriver::wheel(Vec2 point, int steps) { Director::instance().handleWheel(toScreen(point), steps); }
+Cursor HeadlessDriver::cursor() const { return Director::instance().eventDispatcher().cursor(); }
+
 void HeadlessDriver::tap(Vec2 point) {
     touchDown(point);
     touchUp(point);

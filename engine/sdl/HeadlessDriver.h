@@ -43,6 +43,13 @@ public:
     void pressKey(KeyCode key);
     // The right mouse button at a work-area point.
     void secondaryClick(Vec2 point);
+    // The mouse pointer (no button down) moved to a work-area point, or out of the window.
+    void moveMouse(Vec2 point);
+    void mouseLeaves();
+    // The mouse wheel at a work-area point (the pointer moves there first), `steps` notches, up positive.
+    void wheel(Vec2 point, int steps);
+    // The cursor a window would show now: the hand over what can be clicked, else the arrow.
+    Cursor cursor() const;
 
     // Work-area point -> frame pixel (origin top-left, y down).
     Vec2 toScreen(Vec2 workAreaPoint) const;

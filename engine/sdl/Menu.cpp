@@ -1,9 +1,16 @@
 // Menu items and the menu's touch handling.
 #include "engine/sdl/Menu.h"
 
+#include "engine/base/Director.h"
+
 namespace eng {
 
 MenuItem::MenuItem() { setAnchorPoint({0.5f, 0.5f}); }
+
+void MenuItem::setEnabled(bool enabled) {
+    if (enabled != enabled_ && isRunning()) Director::instance().eventDispatcher().notePointerChange();
+    enabled_ = enabled;
+}
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
@@ -69,7 +76,13 @@ Menu::Menu(std::vector<MenuItem*> const& items) {
     listener->onMoved = [this](Touch const& t) { onTouchMoved(t); };
     listener->onEnded = [this](Touch const& t) { onTouchEnded(t); };
     listener->onCancelled = [this](Touch const& t) { onTouchCancelled(t); };
+    listener->onPointer = [this](Vec2 location) { return pointerAt(location); };
     addTouchListener(listener);
+}
+
+void Menu::setEnabled(bool enabled) {
+    if (enabled != enabled_ && isRunning()) Director::instance().eventDispatcher().notePointerChange();
+    enabled_ = enabled;
 }
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
@@ -104,25 +117,33 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
     }
 }
 
-MenuItem* Menu::itemAt(Touch const& touch) const {
+MenuItem* Menu::itemAt(Vec2 location) const {
     // Children are sorted back to front; the front-most item wins.
     for (auto it = children().rbegin(); it != children().rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (item && item->isVisible() && item->isEnabled() && item->hitTest(touch.location)) return item;
+        if (item && item->isVisible() && item->isEnabled() && item->hitTest(location)) return item;
     }
     return nullptr;
 }
 
+PointerAnswer Menu::pointerAt(Vec2 location) const {
+    // The item a tap there would press, as the touch finds it.
+    MenuItem* item = enabled_ ? itemAt(location) : nullptr;
+    if (!item) return {};
+    if (!item->isPointerButton()) return {PointerHit::Cover, nullptr};
+    return {PointerHit::Button, item};
+}
+
 bool Menu::onTouchBegan(Touch const& touch) {
     if (!enabled_ || tracked_) return false;
-    tracked_ = itemAt(touch);
+    tracked_ = itemAt(touch.location);
     if (!tracked_) return false;
     tracked_->selected();
     return true;
 }
 
 void Menu::onTouchMoved(Touch const& touch) {
-    MenuItem* now = itemAt(touch);
+    MenuItem* now = itemAt(touch.location);
     if (now == tracked_.get()) return;
     if (tracked_) tracked_->unselected();
     tracked_ = now;

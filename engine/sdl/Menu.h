@@ -10,6 +10,10 @@
 // front-most first, and swallows it; the item under the finger is selected
 // while the touch moves, and the one under it at the end is activated (its
 // callback runs). A touch that begins outside every item passes through.
+//
+// The mouse pointer over an enabled, visible item lights it up (the engine's
+// hover look) and shows the hand cursor; an item that is not a button (a
+// modal backdrop: setPointerButton(false)) covers what is under it instead.
 #pragma once
 
 #include <functional>
@@ -25,7 +29,7 @@ public:
     using Callback = std::function<void(MenuItem* sender)>;
 
     void setCallback(Callback callback) { callback_ = std::move(callback); }
-    virtual void setEnabled(bool enabled) { enabled_ = enabled; }
+    virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     bool isSelected() const { return selected_; }
 
@@ -33,6 +37,10 @@ public:
     virtual void unselected() { selected_ = false; }
     // Runs the callback of an enabled item.
     virtual void activate();
+    // False for an item that takes taps without being a button (a backdrop): the mouse over it
+    // lights nothing up and shows the arrow, and nothing behind it is reachable.
+    void setPointerButton(bool button) { pointerButton_ = button; }
+    bool isPointerButton() const { return pointerButton_; }
 
     MenuItem();
 
@@ -43,6 +51,7 @@ private:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
+    bool pointerButton_ = true;
 };
 
 class MenuItemSprite : public MenuItem {
@@ -92,7 +101,7 @@ public:
     void alignItemsVertically() { alignItemsVerticallyWithPadding(5); }
     void alignItemsVerticallyWithPadding(float padding);
 
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
     explicit Menu(std::vector<MenuItem*> const& items);
@@ -101,7 +110,8 @@ protected:
     ~Menu() override = default;
 
 private:
-    MenuItem* itemAt(Touch const& touch) const;
+    MenuItem* itemAt(Vec2 location) const;
+    PointerAnswer pointerAt(Vec2 location) const;
     bool onTouchBegan(Touch const& touch);
     void onTouchMoved(Touch const& touch);
     void onTouchEnded(Touch const& touch);

@@ -115,6 +115,15 @@ void RewardDailyBonusScene::listenForTodayTap(BigButtonNode* tile) {
             clickOnRewardButton();
         }
     };
+    listener->onPointer = [tile](eng::Vec2 location) -> eng::PointerAnswer {
+        eng::Vec2 const local = tile->convertToNodeSpace(location);
+        eng::Size const size = tile->contentSize();
+        bool const over = local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
+        if (!over || !tile->isVisible() || tile->opacity() == 0) {
+            return {};
+        }
+        return {eng::PointerHit::Button, tile};
+    };
     tile->addTouchListener(listener);
 }
 

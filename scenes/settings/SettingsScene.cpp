@@ -135,6 +135,25 @@ void SettingsScene::onCreate() {
         setVolumeAt(touch.location);
         SoundsManager::fxPlayButtonClick(); // at the new loudness
     };
+    // The mouse over the track: the hand cursor, and the wheel moves the knob a step a notch.
+    auto onTrackAt = [onTrack](eng::Vec2 world) {
+        eng::Touch at;
+        at.location = world;
+        return onTrack(at);
+    };
+    touches->onPointer = [this, onTrackAt](eng::Vec2 world) -> eng::PointerAnswer {
+        if (isModalPopupShown() || !onTrackAt(world)) {
+            return {};
+        }
+        return {eng::PointerHit::Button, nullptr};
+    };
+    touches->onWheel = [this, onTrackAt](eng::Vec2 world, int steps) {
+        if (isModalPopupShown() || !onTrackAt(world)) {
+            return false;
+        }
+        stepVolume(steps);
+        return true;
+    };
     volumeTrack_->addTouchListener(touches);
     showVolume();
     rule(y);
@@ -194,6 +213,16 @@ int SettingsScene::setVolumeAt(eng::Vec2 world) {
     float const share = std::clamp(local.x / kTrackWidth, 0.0f, 1.0f);
     SoundsManager::setEffectsVolumePercent(static_cast<int>(share * 100.0f + 0.5f));
     showVolume();
+    return SoundsManager::effectsVolumePercent();
+}
+
+int SettingsScene::stepVolume(int steps) {
+    int const percent = std::clamp(SoundsManager::effectsVolumePercent() + steps * kVolumeStep, 0, 100);
+    if (percent != SoundsManager::effectsVolumePercent()) {
+        SoundsManager::setEffectsVolumePercent(percent);
+        showVolume();
+        SoundsManager::fxPlayButtonClick(); // at the new loudness
+    }
     return SoundsManager::effectsVolumePercent();
 }
 

@@ -46,6 +46,9 @@ public:
 
     // Sets the volume from a point along the track (world space); the volume in per cent.
     int setVolumeAt(eng::Vec2 world);
+    // Moves the volume `steps` wheel notches of kVolumeStep (up louder), within 0-100; the volume in per cent.
+    int stepVolume(int steps);
+    static constexpr int kVolumeStep = 5;
 
 private:
     eng::MenuItemSprite* addRow(float y, std::string const& title, std::string const& value,

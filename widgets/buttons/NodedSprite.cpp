@@ -2,6 +2,7 @@
 #include "widgets/buttons/NodedSprite.h"
 
 #include "app/startup/Dim.h"
+#include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/sdl/Sprite.h"
 
@@ -38,6 +39,15 @@ void NodedSprite::initialize(bool withTouch) {
             onSpriteClick();
         }
     };
+    listener->onPointer = [this](eng::Vec2 location) -> eng::PointerAnswer {
+        if (!isVisible() || opacity() == 0 || !isInside(convertToNodeSpace(location))) {
+            return {};
+        }
+        if (!visualEnabled_) {
+            return {eng::PointerHit::Cover, nullptr};
+        }
+        return {eng::PointerHit::Button, this};
+    };
     addTouchListener(listener);
 }
 
@@ -54,6 +64,9 @@ void NodedSprite::onSpriteClick() {
 
 void NodedSprite::toggleVisualEnabledState() {
     visualEnabled_ = !visualEnabled_;
+    if (isRunning() && hasListeners()) {
+        eng::Director::instance().eventDispatcher().notePointerChange(); // lit up only while it looks enabled
+    }
     if (disabledSprite_ != nullptr) {
         if (enabledSprite_ != nullptr) {
             enabledSprite_->setVisible(visualEnabled_);

@@ -5,6 +5,8 @@
 // owner's clickCallback runs either way and checks its own conditions. With
 // touch on, a touch is claimed only inside the node's own rectangle while the
 // node is visible and not fully transparent, and fires when it ends inside.
+// Under the mouse pointer it lights up while its visual state is enabled; a
+// disabled-looking one covers what is under it (it still takes the tap).
 #pragma once
 
 #include <functional>

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "app/graphics/GraphicsExt.h"
@@ -136,6 +137,7 @@ void BottomBarInGameplayNode::initialize(GameEventsProtocol* eventsProtocol, kBo
         finishWinCountUp();
         return false;
     };
+    skip->onWheel = [this](eng::Vec2 world, int steps) { return wheelOnStakeBoxes(world, steps); };
     addTouchListener(skip);
     schedule([this](float dt) { updateVisualStatesByInterval(dt); }, kRefreshInterval, kRefreshKey);
     updateVisualStates();
@@ -335,6 +337,42 @@ bool BottomBarInGameplayNode::applyLines(int lines) {
     model->logic_linesCount = lines;
     updateVisualStates();
     SoundsManager::fxPlaySlotButtonClick();
+    return true;
+}
+
+eng::Rect BottomBarInGameplayNode::stakeBox(NodedSprite* dec, NodedSprite* inc, eng::Label* value) const {
+    // The box's value stands over its - and + buttons: from the left of - to the right of +, from under
+    // the buttons to over the value.
+    constexpr float kValueHalfHeight = 24.0f;
+    eng::Rect const left = dec->boundingBox();
+    eng::Rect const right = inc->boundingBox();
+    float const minX = std::min(left.minX(), right.minX());
+    float const maxX = std::max(left.maxX(), right.maxX());
+    float const minY = std::min(left.minY(), right.minY());
+    float const maxY = std::max({left.maxY(), right.maxY(), value->position().y + kValueHalfHeight});
+    return eng::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+eng::Rect BottomBarInGameplayNode::betBoxRect() const { return stakeBox(betDecButton, betIncButton, betLabel); }
+
+eng::Rect BottomBarInGameplayNode::linesBoxRect() const {
+    return stakeBox(linesDecButton, linesIncButton, linesLabel);
+}
+
+bool BottomBarInGameplayNode::wheelOnStakeBoxes(eng::Vec2 world, int steps) {
+    eng::Vec2 const local = convertToNodeSpace(world);
+    void (BottomBarInGameplayNode::*step)() = nullptr;
+    if (betBoxRect().containsPoint(local)) {
+        step = steps > 0 ? &BottomBarInGameplayNode::clickOnBetInc : &BottomBarInGameplayNode::clickOnBetDec;
+    } else if (linesBoxRect().containsPoint(local)) {
+        step = steps > 0 ? &BottomBarInGameplayNode::clickOnLinesInc : &BottomBarInGameplayNode::clickOnLinesDec;
+    } else {
+        return false;
+    }
+    // Each notch is a tap on the box's + or -, with its rules (a limit's hint, auto-spin ending).
+    for (int i = 0; i < std::abs(steps); ++i) {
+        (this->*step)();
+    }
     return true;
 }
 

@@ -7,6 +7,8 @@
 // second and whenever the scene refreshes its bars. Every button press ends
 // auto-spin; the buttons act only while the player may interact with the
 // machine (a button that merely looks disabled still reaches its handler).
+// The mouse wheel over the bet box (its value and its - and + buttons) or
+// the lines box is a tap on that box's + (up) or - (down), once a notch.
 #pragma once
 
 #include <functional>
@@ -37,6 +39,12 @@ public:
     void clickOnLinesInc();
     void clickOnMaxBet();
     void clickOnDoubleWin();
+
+    // The bet and lines boxes the wheel works on, in the bar's space.
+    eng::Rect betBoxRect() const;
+    eng::Rect linesBoxRect() const;
+    // The wheel at a world point: true when it was over a box (and worked it).
+    bool wheelOnStakeBoxes(eng::Vec2 world, int steps);
 
     eng::Rect getBarItemTotalBetRect() override { return totalBetRect; }
     eng::Rect getBarItemWinRect() override { return winRect; }
@@ -86,6 +94,7 @@ public:
 
 private:
     eng::Label* addLabel(eng::Vec2 offset, float scale, std::string const& text);
+    eng::Rect stakeBox(NodedSprite* dec, NodedSprite* inc, eng::Label* value) const;
     NodedSprite* makeButton(std::string const& frame, std::string const& disabledFrame, void (BottomBarInGameplayNode::*handler)());
     // Stores a new bet when the navigation found one (not zero); true on a change.
     bool applyBet(UserMoney const& bet);

@@ -38,6 +38,12 @@ void SpinButtonNode::initialize(GameEventsProtocol* eventsProtocol) {
         return true;
     };
     listener->onEnded = [this](eng::Touch const&) { pressEnded(); };
+    listener->onPointer = [this](eng::Vec2 location) -> eng::PointerAnswer {
+        if (!eng::Rect(0, 0, kWidth, kHeight).containsPoint(convertToNodeSpace(location))) {
+            return {};
+        }
+        return {eng::PointerHit::Button, this};
+    };
     listener->onSecondaryClick = [this](eng::Touch const& touch) {
         if (!eng::Rect(0, 0, kWidth, kHeight).containsPoint(convertTouchToNodeSpace(touch))) {
             return false;

@@ -197,6 +197,7 @@ void RewardNotificationNode::initialize(GameEventsProtocol* protocol) {
     backdrop_->setOpacity(kBackdropOpacity);
     backdrop_->setPosition(0, 0);
     auto* backdropItem = eng::MenuItemSprite::create(backdrop_, [this](eng::MenuItem*) { clickOnBackground(); });
+    backdropItem->setPointerButton(false);
     backdropItem->setScale(backdropCoverScale(backdrop_->contentSize(), position() + Dim::getSpriteCenter(this)));
     auto* backdropMenu = eng::Menu::createWithItems(backdropItem);
     backdropMenu->setPosition(Dim::getSpriteCenter(this));

@@ -2,12 +2,14 @@
 #include "widgets/rulesbook/RulesbookBarNode.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "app/graphics/GraphicsExt.h"
 #include "app/sounds/SoundsManager.h"
 #include "app/graphics/HelperLabel.h"
 #include "core/ModelBuilder_BasicGame.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/sdl/Label.h"
 #include "engine/sdl/Menu.h"
 #include "engine/sdl/Sprite.h"
@@ -40,9 +42,26 @@ void RulesbookBarNode::initialize(GameEventsProtocol* eventsProtocol, int page) 
     box->setPosition(0, 0);
     backdropItem_ = eng::MenuItemSprite::create(box, [this](eng::MenuItem*) { clickOnBackground(); });
     backdropItem_->setScale(kBackdropScale);
+    backdropItem_->setPointerButton(false);
     eng::Menu* backdrop = eng::Menu::createWithItems(backdropItem_);
     backdrop->setPosition(0, 0);
     addChild(backdrop, kZOrderBackdrop);
+
+    // The mouse wheel anywhere over the book turns its pages: down (towards the player) the next one.
+    eng::Node* wheel = eng::make<eng::Node>();
+    addChild(wheel, kZOrderButtons + 1); // asked before the page's buttons: over them too
+    auto* turning = eng::TouchListener::create();
+    turning->onWheel = [this](eng::Vec2, int steps) {
+        for (int i = 0; i < std::abs(steps); ++i) {
+            if (steps > 0) {
+                clickOnPrevPage();
+            } else {
+                clickOnNextPage();
+            }
+        }
+        return true;
+    };
+    wheel->addTouchListener(turning);
 
     showPage(currentPage_);
 }
@@ -103,6 +122,9 @@ void RulesbookBarNode::showPage(int page) {
                                             [this](eng::MenuItem*) { clickOnNextPage(); });
     prevItem_->setOpacity(currentPage_ == 1 ? kUnusableButtonOpacity : 255);
     nextItem_->setOpacity(currentPage_ == pagesCount_ ? kUnusableButtonOpacity : 255);
+    // The unusable one still takes its tap (so the backdrop under it does not close the book), but is no button.
+    prevItem_->setPointerButton(currentPage_ != 1);
+    nextItem_->setPointerButton(currentPage_ != pagesCount_);
     eng::Menu* turns = eng::Menu::createWithItems(prevItem_, nextItem_);
     turns->alignItemsHorizontallyWithPadding(0);
     turns->setPosition(kPageButtonsPoint);

@@ -3,7 +3,8 @@
 // The book is centred on its own origin (the main menu puts it at the middle
 // of the screen, above both bars). Previous and next buttons turn the pages;
 // the unusable direction is drawn all but invisible and its tap does nothing.
-// Under the last page the keyboard's keys are listed.
+// Under the last page the keyboard's keys are listed. The mouse wheel turns
+// the pages (up the previous, down the next).
 // It closes by its own close button, by the close button it puts on the top
 // bar, by a tap anywhere on the backdrop (the top bar's area included) or by
 // the back key.

@@ -41,6 +41,12 @@ public:
         eng::KeyListener* keys = eng::KeyListener::create();
         keys->onPressed = [this](eng::KeyCode k) { events += k == eng::KeyCode::Back ? "back;" : "key;"; };
         scene->addKeyListener(keys);
+        eng::TouchListener* wheel = eng::TouchListener::create();
+        wheel->onWheel = [this](eng::Vec2, int steps) {
+            events += "wheel " + std::to_string(steps) + ";";
+            return true;
+        };
+        scene->addTouchListener(wheel);
         scene->schedule([this](float) { ++frames; if (onFrame) onFrame(frames); }, 0, "count");
         eng::Director::instance().runWithScene(scene);
         return launchResult;
@@ -74,6 +80,26 @@ void pushMouse(Uint32 type, int x, int y) {
     e.button.x = x;
     e.button.y = y;
     e.button.windowID = 1;
+    SDL_PushEvent(&e);
+}
+
+void pushMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.windowID = 1;
+    SDL_PushEvent(&e);
+}
+
+void pushWheel(float preciseY, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = preciseY;
+    e.wheel.y = int(preciseY);
+    e.wheel.direction = direction;
+    e.wheel.windowID = 1;
     SDL_PushEvent(&e);
 }
 
@@ -183,6 +209,40 @@ TEST(ApplicationWindowed, EventsBecomeTouchesKeysAndLifecycleCalls) {
     EXPECT_EQ(app.run(options), 0);
     EXPECT_EQ(app.events, "launch;click;back;key;background;foreground;terminate;");
     EXPECT_EQ(app.frames, 6) << "the close ends the loop before another frame";
+}
+
+// The mouse without a button: its motion picks the cursor (the hand over the
+// button), its wheel arrives in whole notches, a finger's motion moves no
+// pointer, and leaving the window puts the arrow back.
+TEST(ApplicationWindowed, TheMouseMovesThePointerAndTheWheelComesInWholeNotches) {
+    RecordingApp app;
+    std::string cursors;
+    auto note = [&cursors] {
+        cursors += eng::Director::instance().eventDispatcher().cursor() == eng::Cursor::Hand ? "hand;" : "arrow;";
+    };
+    app.onFrame = [&](int n) {
+        switch (n) {
+        case 2: pushMotion(900, 100); break;            // over the green frame
+        case 3: note(); pushMotion(600, 100); pushMotion(100, 500); break; // two in one frame: onto the button
+        case 4: note(); pushMotion(900, 100, SDL_TOUCH_MOUSEID); break; // a finger: the pointer stays
+        case 5:
+            note();
+            pushWheel(0.5f);
+            pushWheel(0.5f); // a trackpad's two halves: one notch up
+            pushWheel(-1.0f, SDL_MOUSEWHEEL_FLIPPED); // a flipped notch down is one up
+            pushWheel(-3.0f);
+            break;
+        case 6: pushWindowEvent(SDL_WINDOWEVENT_LEAVE); break;
+        case 7: note(); app.quit(); break;
+        default:
+            if (n > 600) app.quit();
+            break;
+        }
+    };
+    eng::LaunchOptions options;
+    EXPECT_EQ(app.run(options), 0);
+    EXPECT_EQ(cursors, "arrow;hand;hand;arrow;");
+    EXPECT_EQ(app.events, "launch;wheel 1;wheel 1;wheel -3;terminate;") << "the pointer pressed nothing";
 }
 
 // The player's close and the game's exit ask the delegate first: while it says

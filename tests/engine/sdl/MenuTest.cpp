@@ -1,8 +1,12 @@
 // Menus on the headless driver: taps reach the item under them in a scaled
-// scene, the menu swallows what it claims, and images follow the item's state.
+// scene, the menu swallows what it claims, and images follow the item's state;
+// the mouse pointer lights up the enabled item under it.
 #include "engine/sdl/Menu.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 #include "engine/base/Scene.h"
 #include "engine/sdl/Sprite.h"
@@ -148,4 +152,103 @@ TEST_F(MenuTest, AnItemMayRemoveItsMenuFromItsCallback) {
     EXPECT_EQ(clicks_, "gone");
     driver().tap({540, 300});
     EXPECT_EQ(behindTouches_, 1);
+}
+
+TEST_F(MenuTest, ThePointerLightsTheEnabledItemUnderItWithTheHandCursor) {
+    struct Case {
+        eng::Vec2 at; // work-area point
+        eng::MenuItem* lit;
+        eng::Cursor cursor;
+    };
+    Case const cases[] = {
+        {{460, 300}, left_, eng::Cursor::Hand},
+        {{540, 310}, right_, eng::Cursor::Hand},
+        {{500, 340}, nullptr, eng::Cursor::Arrow}, // above both
+        {{100, 100}, nullptr, eng::Cursor::Arrow},
+    };
+    for (Case const& c : cases) {
+        driver().moveMouse(c.at);
+        EXPECT_EQ(eng::Director::instance().eventDispatcher().hoveredNode(), c.lit) << c.at.x;
+        EXPECT_EQ(driver().cursor(), c.cursor) << c.at.x;
+        EXPECT_EQ(left_->lookScale() > 1.0f, c.lit == left_) << c.at.x;
+        EXPECT_EQ(right_->lookScale() > 1.0f, c.lit == right_) << c.at.x;
+    }
+    EXPECT_EQ(clicks_, "") << "the pointer presses nothing";
+    EXPECT_EQ(behindTouches_, 0);
+}
+
+TEST_F(MenuTest, ADisabledItemOrMenuUnderAStillPointerGoesDark) {
+    struct Case {
+        char const* name;
+        std::function<void()> off;
+        std::function<void()> on;
+    };
+    Case const cases[] = {
+        {"item", [this] { left_->setEnabled(false); }, [this] { left_->setEnabled(true); }},
+        {"menu", [this] { menu_->setEnabled(false); }, [this] { menu_->setEnabled(true); }},
+        {"hidden item", [this] { left_->setVisible(false); }, [this] { left_->setVisible(true); }},
+    };
+    for (Case const& c : cases) {
+        driver().moveMouse({460, 300});
+        ASSERT_GT(left_->lookScale(), 1.0f) << c.name;
+        c.off();
+        driver().step();
+        EXPECT_EQ(left_->lookScale(), 1.0f) << c.name;
+        EXPECT_EQ(driver().cursor(), eng::Cursor::Arrow) << c.name;
+        c.on();
+        driver().step();
+        EXPECT_GT(left_->lookScale(), 1.0f) << c.name << ": lit again under the still pointer";
+        EXPECT_EQ(driver().cursor(), eng::Cursor::Hand) << c.name;
+    }
+}
+
+TEST_F(MenuTest, AnItemThatIsNoButtonCoversWithoutLightingUp) {
+    eng::MenuItemSprite* backdrop = eng::MenuItemSprite::create(box(10, 10), [](eng::MenuItem*) {});
+    backdrop->setPointerButton(false);
+    backdrop->setScale(100);
+    eng::Menu* backMenu = eng::Menu::createWithItems(backdrop);
+    backMenu->setPosition(568, 320);
+    scene_->addChild(backMenu, 5); // over the two items
+    int wheels = 0;
+    auto* wheel = eng::TouchListener::create();
+    wheel->onWheel = [&wheels](eng::Vec2, int) { return ++wheels > 0; };
+    behind_->addTouchListener(wheel);
+    driver().step();
+    driver().moveMouse({460, 300});
+    EXPECT_EQ(eng::Director::instance().eventDispatcher().hoveredNode(), nullptr);
+    EXPECT_EQ(left_->lookScale(), 1.0f);
+    EXPECT_EQ(backdrop->lookScale(), 1.0f);
+    EXPECT_EQ(driver().cursor(), eng::Cursor::Arrow);
+    driver().wheel({460, 300}, 1);
+    EXPECT_EQ(wheels, 0) << "the wheel does not reach what the backdrop covers";
+    backMenu->removeFromParent();
+    driver().step();
+    EXPECT_GT(left_->lookScale(), 1.0f) << "the backdrop gone, the item under the still pointer lights up";
+    driver().wheel({460, 300}, 1);
+    EXPECT_EQ(wheels, 1);
+}
+
+TEST_F(MenuTest, TheHoverLookIsDrawnLargerAboutTheItemsCentre) {
+    // The left item is grey on the frame's black: its drawn width, at half scale, widens with the look.
+    auto greyWidthOnRow = [this](int y) {
+        eng::RgbaImage const frame = driver().capture();
+        int count = 0;
+        for (int x = 0; x < frame.width; ++x) {
+            uint8_t const* p = &frame.pixels[(size_t(y) * size_t(frame.width) + size_t(x)) * 4];
+            count += p[0] == 200 ? 1 : 0;
+        }
+        return count;
+    };
+    int const row = 320 - 150; // the items' middle row in frame pixels
+    driver().step();
+    int const plain = greyWidthOnRow(row);
+    driver().moveMouse({460, 300});
+    driver().step();
+    int const lit = greyWidthOnRow(row);
+    EXPECT_EQ(plain, 100) << "two 100-wide items at half scale";
+    EXPECT_GE(lit, plain + 2) << "the left one reaches out on both sides";
+    EXPECT_LE(lit, plain + 6) << "a little larger, not a jump";
+    driver().mouseLeaves();
+    driver().step();
+    EXPECT_EQ(greyWidthOnRow(row), plain);
 }
