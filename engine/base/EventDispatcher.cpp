@@ -211,9 +211,13 @@ void EventDispatcher::setHovered(Node* node, Cursor cursor) {
     cursor_ = cursor;
     Node* const old = hovered_.get();
     if (old == node) return;
-    if (old) old->setLookScale(1.0f);
+    if (old) {
+        old->setLookScale(1.0f);
+        old->setLookGlow(0);
+    }
     hovered_ = WeakRef<Node>(node);
     if (node) {
+        node->setLookGlow(kHoverGlow);
         AffineTransform const world = node->nodeToWorldTransform();
         Size const size = node->contentSize();
         Size const drawn(size.width * std::hypot(world.a, world.b), size.height * std::hypot(world.c, world.d));

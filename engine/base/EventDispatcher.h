@@ -23,6 +23,7 @@
 // Handlers may remove their own node; it stays alive until they return.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -141,8 +142,10 @@ public:
     bool isPointerInside() const { return pointerInside_; }
     Vec2 pointerLocation() const { return pointer_; }
 
-    // How much larger a button of this drawn size (world units) looks under the pointer.
+    // How much larger a button of this drawn size (world units) looks under the pointer, and how much
+    // of its own light is added over it (Node::setLookGlow).
     static float hoverScaleFor(Size drawnSize);
+    static constexpr uint8_t kHoverGlow = 48;
 
 private:
     friend class Node; // attaching goes through the node, which then drops its listeners when it dies

@@ -431,6 +431,14 @@ void Node::visit(Renderer& renderer, AffineTransform const& parentTransform, uin
     visitChildren(renderer, state, true);
     draw(renderer, state);
     visitChildren(renderer, state, false);
+    if (lookGlow_ > 0 && !renderer.isAdditive()) {
+        renderer.setAdditive(true);
+        DrawState const glow = childState(parentTransform, cascade(parentOpacity, lookGlow_), parentColor);
+        visitChildren(renderer, glow, true);
+        draw(renderer, glow);
+        visitChildren(renderer, glow, false);
+        renderer.setAdditive(false);
+    }
 }
 
 void Node::draw(Renderer&, DrawState const&) {}

@@ -110,6 +110,10 @@ public:
     // hit tests, bounding boxes and positions keep the node's own geometry (a button's hover look).
     void setLookScale(float scale) { lookScale_ = scale; }
     float lookScale() const { return lookScale_; }
+    // Light over the node's own drawing: its subtree is drawn once more, additively, at this opacity
+    // (0, the default: not at all). The hover look's brightening.
+    void setLookGlow(uint8_t opacity) { lookGlow_ = opacity; }
+    uint8_t lookGlow() const { return lookGlow_; }
     virtual void setColor(Color3B color) { color_ = color; }
     Color3B color() const { return color_; }
     virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
@@ -204,6 +208,7 @@ private:
 
     bool visible_ = true;
     float lookScale_ = 1.0f;
+    uint8_t lookGlow_ = 0;
     Color3B color_;
     uint8_t opacity_ = 255;
     bool cascadeOpacity_ = true;

@@ -19,6 +19,12 @@ void Renderer::popClip() {
     setClip(currentClip());
 }
 
+void Renderer::setAdditive(bool additive) {
+    if (additive == additive_) return;
+    additive_ = additive;
+    applyAdditive(additive);
+}
+
 std::optional<Rect> Renderer::currentClip() const {
     if (clips_.empty()) return std::nullopt;
     return clips_.back();

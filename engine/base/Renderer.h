@@ -13,6 +13,8 @@
 //  - pushClip / popClip: an axis-aligned clip rectangle in world space. The
 //    base class keeps the stack and intersects nested clips; a backend only
 //    applies the rectangle it is told (setClip).
+//  - setAdditive: while on, what is drawn adds its light to what is under it
+//    (a glow) instead of covering it; a backend without it draws as usual.
 //
 // Colours carry the node's tint in rgb and its final (cascaded) opacity in a.
 #pragma once
@@ -48,12 +50,18 @@ public:
     // The clip now in force, if any.
     std::optional<Rect> currentClip() const;
 
+    void setAdditive(bool additive);
+    bool isAdditive() const { return additive_; }
+
 protected:
     // Applies the clip in force: a world rectangle, or none (draw everywhere).
     virtual void setClip(std::optional<Rect> const& worldRect) = 0;
+    // Switches additive drawing on or off (only called on a change).
+    virtual void applyAdditive(bool) {}
 
 private:
     std::vector<Rect> clips_;
+    bool additive_ = false;
 };
 
 } // namespace eng

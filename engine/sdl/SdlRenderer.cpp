@@ -259,6 +259,17 @@ void SdlRenderer::drawTexture(Texture const& texture, Rect const& source, Affine
     SDL_FRect const dst{ox, oy, size.width * sx, size.height * sy};
     int const flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (mirrored ? SDL_FLIP_VERTICAL : 0);
     bool const upright = k1y == 0 && k1x > 0;
+    if (adding_) {
+        applyState(tex.handle_, tex.state_, color, SDL_BLENDMODE_ADD);
+        if (upright && flip == 0) {
+            SDL_RenderCopyF(renderer_, tex.handle_, &src, &dst);
+        } else {
+            SDL_FPoint const corner{0, 0};
+            SDL_RenderCopyExF(renderer_, tex.handle_, &src, &dst, double(std::atan2(k1y, k1x) * kRadToDeg), &corner,
+                              SDL_RendererFlip(flip));
+        }
+        return;
+    }
     bool const tinted = color.r != 255 || color.g != 255 || color.b != 255;
     // SDL's software renderer draws whole pixels: the size it truncates the quad to.
     int const drawnW = int(dst.w), drawnH = int(dst.h);
@@ -346,7 +357,10 @@ void SdlRenderer::fillQuad(AffineTransform const& t, Size const& size, Color4B c
         float const x0 = std::min(t.tx, t.tx + t.a * size.width), x1 = std::max(t.tx, t.tx + t.a * size.width);
         float const y0 = std::min(t.ty, t.ty + t.d * size.height), y1 = std::max(t.ty, t.ty + t.d * size.height);
         SDL_FRect const rect{x0, H - y1, x1 - x0, y1 - y0};
-        SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_BlendMode const blend = adding_ ? SDL_BLENDMODE_ADD
+                                    : color.a == 255 ? SDL_BLENDMODE_NONE
+                                                     : SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &rect);
         return;

@@ -15,6 +15,8 @@
 //      it is asked for, bounded, dropped with its texture); quads wholly
 //      outside the clip or the frame are skipped; texture state is set only
 //      when it changes.
+//  [x] Additive drawing (a glow) with SDL_BLENDMODE_ADD, drawn the plain way
+//      (no shortcut copies); skewed quads draw blended as usual.
 //
 // World coordinates are frame pixels with y up; SDL's are y down, so every
 // point is flipped against the frame height here and nowhere else.
@@ -110,6 +112,7 @@ public:
 
 protected:
     void setClip(std::optional<Rect> const& worldRect) override;
+    void applyAdditive(bool additive) override { adding_ = additive; }
 
 private:
     friend class SdlTexture;
@@ -150,6 +153,7 @@ private:
     Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;
     Color4B clear_{0, 0, 0, 255};
     bool clipEmpty_ = false;
+    bool adding_ = false; // additive drawing is on
     int geometryDraws_ = 0;
     int culledDraws_ = 0;
     bool software_ = false;

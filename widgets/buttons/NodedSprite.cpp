@@ -40,11 +40,9 @@ void NodedSprite::initialize(bool withTouch) {
         }
     };
     listener->onPointer = [this](eng::Vec2 location) -> eng::PointerAnswer {
-        if (!isVisible() || opacity() == 0 || !isInside(convertToNodeSpace(location))) {
+        // A disabled-looking one is no button for the pointer (the wheel passes it to the box it sits in).
+        if (!visualEnabled_ || !isVisible() || opacity() == 0 || !isInside(convertToNodeSpace(location))) {
             return {};
-        }
-        if (!visualEnabled_) {
-            return {eng::PointerHit::Cover, nullptr};
         }
         return {eng::PointerHit::Button, this};
     };

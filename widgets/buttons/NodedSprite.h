@@ -6,7 +6,7 @@
 // touch on, a touch is claimed only inside the node's own rectangle while the
 // node is visible and not fully transparent, and fires when it ends inside.
 // Under the mouse pointer it lights up while its visual state is enabled; a
-// disabled-looking one covers what is under it (it still takes the tap).
+// disabled-looking one is passed over (it still takes the tap).
 #pragma once
 
 #include <functional>

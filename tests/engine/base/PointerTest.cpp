@@ -241,6 +241,38 @@ TEST(HoverScale, GrowsAButtonByAboutTenPixelsWithinBounds) {
     }
 }
 
+namespace {
+
+// Writes down when additive drawing goes on and off.
+class AddingRenderer : public RecordingRenderer {
+public:
+    std::vector<bool> switches;
+
+protected:
+    void applyAdditive(bool on) override { switches.push_back(on); }
+};
+
+} // namespace
+
+TEST_F(PointerTest, TheLookGlowDrawsTheSubtreeOnceMoreAdditively) {
+    AddingRenderer renderer;
+    director().setRenderer(&renderer);
+    auto* button = LayerColor::create(Color4B{200, 100, 50, 255}, Size(100, 50));
+    button->setOpacity(128);
+    button->addChild(LayerColor::create(Color4B{10, 20, 30, 255}, Size(10, 10)));
+    scene->addChild(button);
+    step(0.016f);
+    EXPECT_EQ(renderer.calls.size(), 2u);
+    EXPECT_TRUE(renderer.switches.empty());
+    button->setLookGlow(64);
+    step(0.016f);
+    ASSERT_EQ(renderer.calls.size(), 4u) << "the button and its child, twice";
+    EXPECT_EQ(renderer.calls[2].color.a, 32) << "the glow at its opacity times the button's";
+    EXPECT_EQ(renderer.calls[3].color.a, 32) << "the child cascades it";
+    EXPECT_EQ(renderer.switches, (std::vector<bool>{true, false}));
+    director().setRenderer(nullptr);
+}
+
 TEST_F(PointerTest, TheLookScaleChangesTheDrawingOnly) {
     RecordingRenderer renderer;
     director().setRenderer(&renderer);

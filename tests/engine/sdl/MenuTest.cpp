@@ -228,14 +228,14 @@ TEST_F(MenuTest, AnItemThatIsNoButtonCoversWithoutLightingUp) {
     EXPECT_EQ(wheels, 1);
 }
 
-TEST_F(MenuTest, TheHoverLookIsDrawnLargerAboutTheItemsCentre) {
-    // The left item is grey on the frame's black: its drawn width, at half scale, widens with the look.
+TEST_F(MenuTest, TheHoverLookIsDrawnLargerAndBrighterAboutTheItemsCentre) {
+    // The items are grey on the frame's black: their drawn width, at half scale, widens with the look.
     auto greyWidthOnRow = [this](int y) {
         eng::RgbaImage const frame = driver().capture();
         int count = 0;
         for (int x = 0; x < frame.width; ++x) {
             uint8_t const* p = &frame.pixels[(size_t(y) * size_t(frame.width) + size_t(x)) * 4];
-            count += p[0] == 200 ? 1 : 0;
+            count += p[0] >= 200 ? 1 : 0;
         }
         return count;
     };
@@ -248,6 +248,12 @@ TEST_F(MenuTest, TheHoverLookIsDrawnLargerAboutTheItemsCentre) {
     EXPECT_EQ(plain, 100) << "two 100-wide items at half scale";
     EXPECT_GE(lit, plain + 2) << "the left one reaches out on both sides";
     EXPECT_LE(lit, plain + 6) << "a little larger, not a jump";
+    eng::Color4B const left = driver().pixelAt(225, row);
+    eng::Color4B const right = driver().pixelAt(275, row);
+    EXPECT_EQ(right.r, 200) << "the other item as it was";
+    EXPECT_GT(left.r, 220) << "lit: brighter";
+    EXPECT_LT(left.r, 255) << "a little brighter, not white";
+    EXPECT_EQ(left.r, left.g) << "its own colour, lighter";
     driver().mouseLeaves();
     driver().step();
     EXPECT_EQ(greyWidthOnRow(row), plain);

@@ -126,8 +126,9 @@ TEST_F(PointerMenusTest, AButtonLitWhenTheSceneChangesIsNotLitAnyMore) {
 TEST_F(PointerMenusTest, TheWheelTurnsTheRulesBooksPages) {
     MainMenuScene* menu = openMenu();
     ASSERT_NE(menu, nullptr);
+    // Few frames with the book open: on the software renderer its backdrop (a box drawn 10000 pixels
+    // wide, mostly off the frame) costs a large temporary surface every frame.
     tapNode(menu->objPaytableItem());
-    runFor(0.5f);
     RulesbookBarNode* book = menu->objRulesbook();
     ASSERT_NE(book, nullptr);
     ASSERT_EQ(book->pagesCount(), 3);
