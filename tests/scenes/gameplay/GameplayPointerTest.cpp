@@ -25,6 +25,15 @@
 
 namespace {
 
+// A few frames drawn one after the other: the renderer's copies of scaled sprites are made on the
+// second frame that draws them, so a frame is compared with frames drawn the same way.
+void settle(eng::HeadlessDriver& driver) {
+    for (int i = 0; i < 3; ++i) {
+        driver.step();
+        driver.capture();
+    }
+}
+
 // The frame's pixels over a node's rectangle and a margin around it (the look grows past its edges).
 std::vector<uint8_t> pixelsAround(eng::HeadlessDriver& driver, eng::Node* node) {
     eng::Size const size = node->contentSize();
@@ -241,15 +250,15 @@ TEST_F(GameplayPointerArtTest, TheHoverLookInTheGamesArt) {
     };
     for (Shot const& shot : shots) {
         driver->mouseLeaves();
-        driver->step();
+        settle(*driver);
         std::vector<uint8_t> const plain = pixelsAround(*driver, shot.at);
         driver->moveMouse(pointOf(shot.at));
-        driver->step();
+        settle(*driver);
         EXPECT_TRUE(lit(shot.at)) << shot.name;
         EXPECT_NE(pixelsAround(*driver, shot.at), plain) << shot.name << ": the look shows";
         EXPECT_TRUE(driver->saveScreenshot(folder + "/" + shot.name + ".png"));
         driver->mouseLeaves();
-        driver->step();
+        settle(*driver);
         EXPECT_EQ(pixelsAround(*driver, shot.at), plain) << shot.name << ": left, it looks as it did";
     }
 }

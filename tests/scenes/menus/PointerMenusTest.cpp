@@ -27,6 +27,15 @@
 
 namespace {
 
+// A few frames drawn one after the other: the renderer's copies of scaled sprites are made on the
+// second frame that draws them, so a frame is compared with frames drawn the same way.
+void settle(eng::HeadlessDriver& driver) {
+    for (int i = 0; i < 3; ++i) {
+        driver.step();
+        driver.capture();
+    }
+}
+
 // The frame's pixels over a node's rectangle and a margin around it (the look grows past its edges).
 std::vector<uint8_t> pixelsAround(eng::HeadlessDriver& driver, eng::Node* node) {
     eng::Size const size = node->contentSize();
@@ -81,6 +90,7 @@ TEST_F(PointerMenusTest, TheMainMenusButtonsLightUpUnderThePointer) {
     MainMenuScene* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     runFor(0.5f);
+    settle(*driver);
     std::vector<uint8_t> const plain = pixelsAround(*driver, menu->objPlayItem());
     struct Case {
         char const* name;
@@ -102,6 +112,7 @@ TEST_F(PointerMenusTest, TheMainMenusButtonsLightUpUnderThePointer) {
             EXPECT_EQ(lit(other), other == c.item) << c.name;
         }
     }
+    settle(*driver);
     EXPECT_EQ(pixelsAround(*driver, menu->objPlayItem()), plain) << "not under the pointer: as without the mouse";
     driver->moveMouse(pointOf(menu->objPlayItem()));
     driver->step();
