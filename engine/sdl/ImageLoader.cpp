@@ -1,15 +1,17 @@
-// SDL2_image decoding and PNG encoding of RGBA pixel buffers.
+// SDL2_image decoding of image files and PNG writing of RGBA pixel buffers.
 #include "engine/sdl/ImageLoader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/sdl/PngEncoder.h"
 
 namespace eng {
 
@@ -98,13 +100,17 @@ std::optional<RgbaImage> loadImageFile(std::string const& path) {
 }
 
 bool saveImagePng(RgbaImage const& image, std::string const& path) {
-    initOnce();
-    // The surface only borrows the pixels for the write.
-    SurfacePtr const surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
-                                                                image.height, 32, image.width * 4,
-                                                                SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        log("IMAGE: cannot write %s (%s)", path.c_str(), SDL_GetError());
+    std::string const png = encodePng(image);
+    if (png.empty()) {
+        log("IMAGE: cannot write %s (an image of %d x %d with %zu bytes of pixels)", path.c_str(), image.width,
+            image.height, image.pixels.size());
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(png.data(), std::streamsize(png.size()));
+    file.close();
+    if (!file) {
+        log("IMAGE: cannot write %s (%s)", path.c_str(), std::strerror(errno));
         return false;
     }
     return true;

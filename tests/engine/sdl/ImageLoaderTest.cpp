@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/engine/sdl/LogCapture.h"
 #include "tests/engine/sdl/TempFolder.h"
@@ -99,6 +100,50 @@ TEST(JpegMarkers, StructureDecidesCompleteness) {
         {"a PNG", "\x89PNG\r\n\x1a\n"s, false},
     };
     for (auto const& c : cases) EXPECT_EQ(eng::jpegIsComplete(c.bytes), c.complete) << c.what;
+}
+
+// A written PNG reads back as the same pixels: straight alpha kept, every
+// width's rows (the Sub filter reaches back one pixel), any byte value.
+TEST_F(ImageLoaderTest, AWrittenPngReadsBackPixelForPixel) {
+    struct Case {
+        const char* what;
+        int width, height;
+    };
+    const Case cases[] = {{"one pixel", 1, 1}, {"odd sizes", 7, 3}, {"a column", 1, 9}, {"a frame's width", 1136, 4}};
+    for (Case const& c : cases) {
+        eng::RgbaImage image{c.width, c.height, std::vector<uint8_t>(size_t(c.width) * size_t(c.height) * 4)};
+        uint32_t state = 12345u + uint32_t(c.width);
+        for (uint8_t& byte : image.pixels) {
+            state = state * 1664525u + 1013904223u;
+            byte = uint8_t(state >> 24);
+        }
+        std::string const path = (folder_ / (std::to_string(c.width) + ".png")).string();
+        ASSERT_TRUE(eng::saveImagePng(image, path)) << c.what;
+        auto const back = eng::loadImageFile(path);
+        ASSERT_TRUE(back.has_value()) << c.what;
+        EXPECT_EQ(back->width, c.width) << c.what;
+        EXPECT_EQ(back->height, c.height) << c.what;
+        EXPECT_TRUE(back->pixels == image.pixels) << c.what;
+    }
+}
+
+TEST_F(ImageLoaderTest, AnImageWhosePixelsDoNotMatchItsSizeIsNotWritten) {
+    LogCapture log;
+    eng::RgbaImage const cases[] = {{0, 0, {}}, {2, 2, std::vector<uint8_t>(12)}, {-1, 4, {}}};
+    for (eng::RgbaImage const& image : cases) {
+        std::string const path = (folder_ / "bad.png").string();
+        EXPECT_FALSE(eng::saveImagePng(image, path)) << image.width;
+        EXPECT_FALSE(fs::exists(path)) << image.width;
+    }
+    EXPECT_EQ(log.lines.size(), 3u);
+}
+
+TEST_F(ImageLoaderTest, APngInAFolderThatIsNotThereIsReported) {
+    LogCapture log;
+    eng::RgbaImage const image{1, 1, {1, 2, 3, 4}};
+    EXPECT_FALSE(eng::saveImagePng(image, (folder_ / "missing" / "a.png").string()));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("IMAGE: cannot write"), std::string::npos);
 }
 
 } // namespace
