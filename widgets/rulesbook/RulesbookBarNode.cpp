@@ -7,6 +7,7 @@
 
 #include "app/graphics/GraphicsExt.h"
 #include "app/sounds/SoundsManager.h"
+#include "app/startup/Dim.h"
 #include "app/graphics/HelperLabel.h"
 #include "core/ModelBuilder_BasicGame.h"
 #include "engine/base/EventDispatcher.h"
@@ -18,8 +19,11 @@
 
 namespace {
 
-// The backdrop box is 100 x 100: scaled by 100 it covers any screen.
-constexpr float kBackdropScale = 100.0f;
+// The backdrop box is 100 x 100, scaled to twice the work area and a little more: it covers the screen
+// from wherever the book stands on it. Not more: a scaled copy reaching past the frame costs the software
+// renderer a temporary surface of its whole size every frame (a box 10000 pixels wide took 0.5 s a frame).
+constexpr float kBackdropBoxSize = 100.0f;
+constexpr float kBackdropCover = 2.1f;
 const eng::Vec2 kCloseButtonPoint(0, 200);
 const eng::Vec2 kPageButtonsPoint(0, -50);
 constexpr float kKeysScale = 0.44f;
@@ -41,7 +45,8 @@ void RulesbookBarNode::initialize(GameEventsProtocol* eventsProtocol, int page) 
     box->setOpacity(kBackdropOpacity);
     box->setPosition(0, 0);
     backdropItem_ = eng::MenuItemSprite::create(box, [this](eng::MenuItem*) { clickOnBackground(); });
-    backdropItem_->setScale(kBackdropScale);
+    eng::Size const area = Dim::getWorkareaSize();
+    backdropItem_->setScale(area.width * kBackdropCover / kBackdropBoxSize, area.height * kBackdropCover / kBackdropBoxSize);
     backdropItem_->setPointerButton(false);
     eng::Menu* backdrop = eng::Menu::createWithItems(backdropItem_);
     backdrop->setPosition(0, 0);

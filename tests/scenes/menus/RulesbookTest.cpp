@@ -69,6 +69,14 @@ TEST_F(RulesbookTest, OpensOnPageOneOfThreeAboveABackdropThatCoversTheScreen) {
     EXPECT_GE(covered.size.height, 640.0f * 2);
 }
 
+TEST_F(RulesbookTest, TheBackdropIsNoLargerThanCoveringTheScreenNeeds) {
+    // The software renderer pays for a scaled copy's whole size every frame when it reaches past the
+    // frame: a backdrop 10000 points wide cost half a second a frame.
+    eng::Rect const covered = book->backdropItem()->boundingBox();
+    EXPECT_LE(covered.size.width, 1136.0f * 2.2f);
+    EXPECT_LE(covered.size.height, 640.0f * 2.2f);
+}
+
 TEST_F(RulesbookTest, TheUnusableDirectionIsAllButInvisibleAndDoesNothing) {
     EXPECT_EQ(book->prevItem()->opacity(), 1);
     EXPECT_EQ(book->nextItem()->opacity(), 255);
