@@ -30,7 +30,8 @@ sources=(
 cache_root="${SLOTGAME_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/slotgame-web}"
 emver="$(emcc --version 2>/dev/null | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p')"
 [ -n "$emver" ] || { echo "web-deps: emcc not found (scripts/setup.sh installs emscripten)" >&2; exit 1; }
-recipe_hash="$( { printf '%s\n' "${sources[@]}"; cat "$0" "$root/scripts/web-node.sh"; } | sha256sum | cut -c1-12)"
+recipe_hash="$( { printf '%s\n' "${sources[@]}"; cat "$0" "$root/scripts/web-node.sh" "$root/scripts/web-sdl2-checks.cmake"; } |
+  sha256sum | cut -c1-12)"
 key="em${emver}-${recipe_hash}"
 prefix="$cache_root/$key"
 
@@ -79,8 +80,12 @@ cmake_dep() { # cmake_dep SRC BUILD [options...]
 }
 
 build_sdl2() {
-  local src; src="$(unpack libsdl2)"
-  cmake_dep "$src" "$work/sdl2-build" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  local src preload=(); src="$(unpack libsdl2)"
+  # The answers of SDL2's configure checks, recorded for this source and emcc (see the file).
+  if [ "$emver" = 3.1.6 ] && printf '%s\n' "${sources[@]}" | grep -qx 'libsdl2=2.26.5+dfsg-1'; then
+    preload=(-C "$root/scripts/web-sdl2-checks.cmake")
+  fi
+  cmake_dep "$src" "$work/sdl2-build" "${preload[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
   cmake --build "$work/sdl2-build" --parallel "$1"
   cmake --install "$work/sdl2-build"
 }
