@@ -4,7 +4,9 @@
 // software renderer with the asset build's art. The update should stay well
 // under 1 ms and the whole frame within 4 ms. The idle frames (the game screen
 // at rest, the main menu with nothing open) are what a player sitting at the
-// game costs: they should stay within 4 ms too.
+// game costs: they should stay within 4 ms too. The mouse: one motion over the
+// game screen (the pointer is asked on motion only), and the idle update with
+// the pointer resting on a lit button (the same as without it).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -29,6 +31,8 @@
 #include "state/PlayerManager.h"
 #include "state/SpinCycle.h"
 #include "state/UserVarsManager.h"
+#include "widgets/gameplaybar/BottomBarInGameplayNode.h"
+#include "widgets/gameplaybar/SpinButtonNode.h"
 #include "tests/support/BuiltArt.h"
 
 namespace {
@@ -163,7 +167,47 @@ void runIdleMenu(benchmark::State& state, bool draw) {
     timeFrames(state, draw, [] {});
 }
 
+// The screen point (y down) of a node's centre.
+eng::Vec2 screenPointOf(eng::Node* node) {
+    eng::Size const size = node->contentSize();
+    eng::Vec2 const world = node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+    return {world.x, eng::Director::instance().frameSize().height - world.y};
+}
+
+eng::Node* spinButtonOf(GameplayScene* scene) {
+    auto* bar = dynamic_cast<BottomBarInGameplayNode*>(scene->objBottomBar());
+    return bar != nullptr ? bar->objSpinButton() : static_cast<eng::Node*>(scene);
+}
+
+// One mouse motion, back and forth between the spin button (it lights up) and the middle of the reels.
+void BM_PointerMotionOverGame(benchmark::State& state) {
+    GameplayStage stage;
+    if (!stage.artLoaded) {
+        state.SkipWithError("the asset build is missing");
+        return;
+    }
+    eng::Director& director = eng::Director::instance();
+    director.setDrawOnDemand(false);
+    eng::Vec2 const points[2] = {screenPointOf(spinButtonOf(stage.scene)), {568, 300}};
+    size_t i = 0;
+    for (auto _ : state) {
+        director.handlePointerMoved(points[i++ % 2]);
+    }
+}
+
+// The idle update with the mouse resting on the lit spin button.
+void BM_IdleGameFrameUpdatePointerStill(benchmark::State& state) {
+    GameplayStage stage;
+    if (!stage.artLoaded) {
+        state.SkipWithError("the asset build is missing");
+        return;
+    }
+    eng::Director::instance().handlePointerMoved(screenPointOf(spinButtonOf(stage.scene)));
+    timeFrames(state, false, [] {});
+}
+
 void BM_IdleGameFrameWhole(benchmark::State& state) { runIdleGame(state, true); }
+void BM_IdleGameFrameUpdate(benchmark::State& state) { runIdleGame(state, false); }
 void BM_IdleMenuFrameUpdate(benchmark::State& state) { runIdleMenu(state, false); }
 void BM_IdleMenuFrameWhole(benchmark::State& state) { runIdleMenu(state, true); }
 
@@ -173,6 +217,9 @@ void BM_LineFrameUpdate(benchmark::State& state) { runDuringLine(state, false); 
 void BM_LineFrameWhole(benchmark::State& state) { runDuringLine(state, true); }
 
 BENCHMARK(BM_IdleGameFrameWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleGameFrameUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleGameFrameUpdatePointerStill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMotionOverGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleMenuFrameUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleMenuFrameWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpinFrameUpdate)->Unit(benchmark::kMicrosecond);
