@@ -7,6 +7,7 @@
 #include "engine/base/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/KeyboardFocus.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scene.h"
 #include "engine/sdl/Label.h"
@@ -48,10 +49,12 @@ eng::Vec2 worldCentre(eng::Node const* node) {
 } // namespace
 
 // The overlay's root: moves the simulator on every frame and takes the input
-// the director routes to it while something modal is up.
-class OverlayScreens::Root : public eng::Node {
+// the director routes to it while something modal is up; the layer of buttons
+// the keyboard focus moves over then.
+class OverlayScreens::Root : public eng::Node, public eng::FocusScope {
 public:
     explicit Root(OverlayScreens* owner) : owner_(owner) {}
+    eng::Node* preferredFocus() const override { return owner_ != nullptr ? owner_->alertSafeButton_.get() : nullptr; }
     void update(float dt) override {
         if (owner_) {
             owner_->tick(dt);
@@ -301,6 +304,18 @@ void OverlayScreens::openAlert(QueuedAlert alert) {
         }
     }
 
+    // Each button is one for the keyboard focus too. The focus starts on the answer Enter gives without it
+    // (Escape answers none: it dismisses), so showing the ring never changes what Enter does; a dialog's
+    // cancel is not always the careful answer ("Quit anyway").
+    alertSafeButton_ = nullptr;
+    int const enterCode = alert.choices.enterCode();
+    for (size_t i = 0; i < alertButtons_.size() && i < alertCodes_.size(); ++i) {
+        int const code = alertCodes_[i];
+        eng::Node* handle = eng::FocusHandle::attachTo(alertButtons_[i], [this, code] { answerAlert(code); });
+        if (code == enterCode) {
+            alertSafeButton_ = handle;
+        }
+    }
     alertChoices_ = alert.choices;
     alertAnswer_ = std::move(alert.answer);
     root_->addChild(screen, 10);

@@ -114,6 +114,7 @@ private:
     eng::Node* toast_ = nullptr;
     eng::Node* alert_ = nullptr;
     std::vector<eng::Node*> alertButtons_;
+    eng::WeakRef<eng::Node> alertSafeButton_; // the keyboard focus's start on the dialog (Enter's answer)
     std::vector<int> alertCodes_;
     AlertChoices alertChoices_{"", "", ""};
     std::function<void(int)> alertAnswer_;

@@ -133,6 +133,7 @@ void HelperUI::addModalBackdrop(eng::Node* over, uint8_t opacity, int zOrder) {
     box->setOpacity(opacity);
     auto* item = eng::MenuItemSprite::create(box, [](eng::MenuItem*) {});
     item->setPointerButton(false); // it covers the screen for the mouse too, and is no button
+    item->setTakesFocus(false); // it only catches the taps; no button for the keyboard
     eng::Size const boxSize = box->contentSize();
     if (boxSize.width > 0 && boxSize.height > 0) {
         item->setScaleX(over->contentSize().width * 1.1f / boxSize.width);

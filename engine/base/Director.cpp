@@ -209,6 +209,7 @@ void Director::draw(Renderer& renderer) {
         renderer.fillQuad(AffineTransform::identity(), frameSize_, {c.r, c.g, c.b, overlay});
     }
     if (notification_) notification_->visit(renderer, AffineTransform::identity(), 255, Color3B::WHITE);
+    if (Node* root = inputRoot()) focus_.drawRing(root, renderer);
     renderer.endFrame();
 }
 
@@ -221,6 +222,7 @@ Node* Director::inputRoot() const {
 
 void Director::handlePress(Vec2 screenPoint, PointerButton button) {
     drawPendingFrame();
+    focus_.pointerPressed(); // the mouse player sees no ring
     Node* root = inputRoot();
     if (root == nullptr) return;
     if (button == PointerButton::Primary) {
@@ -247,12 +249,16 @@ void Director::handleTouchCancelled(Vec2 screenPoint) {
 
 void Director::handleKeyPressed(KeyCode key) {
     drawPendingFrame();
-    if (Node* root = inputRoot()) events_.keyPressed(root, key);
+    Node* root = inputRoot();
+    if (root == nullptr || focus_.keyPressed(root, key)) return;
+    events_.keyPressed(root, key);
 }
 
 void Director::handleKeyReleased(KeyCode key) {
     drawPendingFrame();
-    if (Node* root = inputRoot()) events_.keyReleased(root, key);
+    Node* root = inputRoot();
+    if (root == nullptr || focus_.keyReleased(root, key)) return;
+    events_.keyReleased(root, key);
 }
 
 void Director::handlePointerMoved(Vec2 screenPoint) {
@@ -306,6 +312,7 @@ void Director::reset() {
     stage_ = nullptr;
     pendingFade_.reset();
     events_.removeAll();
+    focus_.reset();
     scheduler_.unscheduleEverything();
     AutoreleasePool::drain();
     frameSize_ = Size(1136, 640);

@@ -8,7 +8,8 @@
 //   3. a fade transition in progress advances;
 //   4. a scene change asked for during the frame takes effect (below);
 //   5. the scene on the stage (or the fade) is drawn through the renderer, if
-//      one is set, and the notification node over it;
+//      one is set, the notification node over it, and the keyboard focus's ring
+//      over both while it shows;
 //   6. the end-of-frame pool releases the objects nobody retained.
 // Between 4 and 5, when the frame changed what may be under a still mouse
 // pointer (a scene change, a dialog, a button enabled or hidden), the pointer
@@ -47,6 +48,7 @@
 #include "engine/base/ActionManager.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/KeyboardFocus.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
 
@@ -120,10 +122,14 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     ActionManager& actionManager() { return actions_; }
     EventDispatcher& eventDispatcher() { return events_; }
+    // The keyboard focus (KeyboardFocus.h): keys reach it before the key listeners, a press hides its ring,
+    // and its ring is drawn over the frame.
+    KeyboardFocus& keyboardFocus() { return focus_; }
 
     // --- Input, in screen points ---
     // Presses and keys go to a notification node that takes input, else to the
-    // scene on the stage; during a fade the scene gets none.
+    // scene on the stage; during a fade the scene gets none. Keys go to the
+    // keyboard focus first, and no further when it takes them.
     void handlePress(Vec2 screenPoint, PointerButton button);
     void handleTouchMoved(Vec2 screenPoint);
     void handleTouchEnded(Vec2 screenPoint);
@@ -191,6 +197,7 @@ private:
     Scheduler scheduler_;
     ActionManager actions_;
     EventDispatcher events_;
+    KeyboardFocus focus_;
 };
 
 } // namespace eng

@@ -75,8 +75,9 @@ private:
     Node* node_ = nullptr;
 };
 
-// Letters and F11 are the game's shortcut keys (bet, lines, auto-spin, turbo...).
-enum class KeyCode { Unknown, Back, Enter, Space, Left, Right, Up, Down, A, D, H, M, T, F11 };
+// Letters and F11 are the game's shortcut keys (bet, lines, auto-spin, turbo...). Tab and BackTab
+// (Shift-Tab) move the keyboard focus (KeyboardFocus.h).
+enum class KeyCode { Unknown, Back, Enter, Space, Left, Right, Up, Down, A, D, H, M, T, F11, Tab, BackTab };
 
 class KeyListener : public Ref {
 public:

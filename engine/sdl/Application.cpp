@@ -5,7 +5,8 @@
 //      touch (began / moved / ended); the mouse's motion (the last of the
 //      frame's) and its wheel (gathered into whole notches) go to the pointer,
 //      which picks the arrow or the hand cursor; Escape is the back key, F11 toggles full
-//      screen, other keys go to the key listeners; minimising the window sends the game to the
+//      screen, other keys (and a game controller's buttons, GameControllers.h) go to the keyboard
+//      focus and the key listeners; minimising the window sends the game to the
 //      background, restoring it brings it back; closing it ends the loop when
 //      the delegate lets it (applicationMayEnd), and SIGTERM, SIGINT and SIGHUP
 //      (a closed terminal) end it without asking: the game ends as from its
@@ -38,6 +39,8 @@
 #include "engine/base/NumberText.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/sdl/AudioEngine.h"
+#include "engine/sdl/FocusRing.h"
+#include "engine/sdl/GameControllers.h"
 #include "engine/sdl/GameWindow.h"
 #include "engine/sdl/HeadlessDriver.h"
 #include "engine/sdl/Label.h"
@@ -105,8 +108,9 @@ char const* signalName(int signal) {
     }
 }
 
-KeyCode keyCodeOf(SDL_Keycode key) {
-    switch (key) {
+KeyCode keyCodeOf(SDL_Keysym const& keysym) {
+    switch (keysym.sym) {
+    case SDLK_TAB: return (keysym.mod & KMOD_SHIFT) != 0 ? KeyCode::BackTab : KeyCode::Tab;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: return KeyCode::Back;
     case SDLK_RETURN:
@@ -185,6 +189,7 @@ using CursorPtr = std::unique_ptr<SDL_Cursor, CursorDeleter>;
 struct Application::WindowedRun {
     SignalsAsClose signals;
     GameWindow window;
+    GameControllers controllers; // closed before the window
     bool rememberWindow = false;
     bool inBackground = false;
     bool mouseDown = false;
@@ -264,6 +269,8 @@ int Application::runWindowed(LaunchOptions const& options) {
     director.setFrameSize(Size(float(run.window.frameWidth()), float(run.window.frameHeight())));
     director.setRenderer(&run.window.renderer());
     TextureCache::instance().setRenderer(&run.window.renderer());
+    installFocusRing();
+    run.controllers.open();
     AudioEngine::instance().init();
     if (!applicationDidFinishLaunching()) {
         endWindowed(false);
@@ -325,11 +332,11 @@ bool Application::stepFrame() {
             if (e.key.keysym.sym == SDLK_F11) {
                 if (!e.key.repeat) toggleFullScreen();
             } else if (!e.key.repeat) {
-                director.handleKeyPressed(keyCodeOf(e.key.keysym.sym));
+                director.handleKeyPressed(keyCodeOf(e.key.keysym));
             }
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym != SDLK_F11) director.handleKeyReleased(keyCodeOf(e.key.keysym.sym));
+            if (e.key.keysym.sym != SDLK_F11) director.handleKeyReleased(keyCodeOf(e.key.keysym));
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !run.inBackground) {
@@ -349,7 +356,7 @@ bool Application::stepFrame() {
                 director.handlePointerLeft();
             }
             break;
-        default: break;
+        default: run.controllers.handleEvent(e); break;
         }
     }
     if (gEndSignal != 0) {

@@ -3,6 +3,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Scene.h"
+#include "engine/sdl/FocusRing.h"
 #include "engine/sdl/ImageLoader.h"
 #include "engine/sdl/Label.h"
 #include "engine/sdl/SpriteFrame.h"
@@ -18,6 +19,7 @@ HeadlessDriver::HeadlessDriver(int width, int height) : surface_(width, height) 
     director.setRenderer(&surface_.renderer());
     director.setDrawOnDemand(true);
     TextureCache::instance().setRenderer(&surface_.renderer());
+    installFocusRing();
 }
 
 HeadlessDriver::~HeadlessDriver() {
@@ -76,6 +78,43 @@ SdlRenderer& HeadlessDriver::renderer() {
 RgbaImage HeadlessDriver::capture() {
     Director::instance().drawPendingFrame();
     return surface_.capture();
+}
+
+void HeadlessDriver::keyDown(KeyCode key) { Director::instance().handleKeyPressed(key); }
+void HeadlessDriver::keyUp(KeyCode key) { Director::instance().handleKeyReleased(key); }
+
+namespace {
+
+SDL_Event padEvent(Uint32 type, int pad, SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_CONTROLLERDEVICEREMOVED) {
+        e.cdevice.which = pad;
+    } else {
+        e.cbutton.which = pad;
+        e.cbutton.button = Uint8(button);
+        e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    return e;
+}
+
+} // namespace
+
+void HeadlessDriver::padButtonDown(SDL_GameControllerButton button, int pad) {
+    pads_.handleEvent(padEvent(SDL_CONTROLLERBUTTONDOWN, pad, button));
+}
+
+void HeadlessDriver::padButtonUp(SDL_GameControllerButton button, int pad) {
+    pads_.handleEvent(padEvent(SDL_CONTROLLERBUTTONUP, pad, button));
+}
+
+void HeadlessDriver::padButton(SDL_GameControllerButton button, int pad) {
+    padButtonDown(button, pad);
+    padButtonUp(button, pad);
+}
+
+void HeadlessDriver::padRemoved(int pad) {
+    pads_.handleEvent(padEvent(SDL_CONTROLLERDEVICEREMOVED, pad, SDL_CONTROLLER_BUTTON_INVALID));
 }
 
 Color4B HeadlessDriver::pixelAt(int x, int y) {

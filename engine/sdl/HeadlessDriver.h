@@ -4,7 +4,8 @@
 // and the texture cache; destroying it resets the director and empties the
 // sprite-frame, font and texture caches. Input is given at work-area points,
 // the coordinates a scene lays itself out in: they go through the running
-// scene's transform (its scale) to frame pixels. One driver at a time.
+// scene's transform (its scale) to frame pixels. One driver at a time. The
+// keyboard focus draws its ring (FocusRing.h) as in the window.
 //
 // A frame's pixels are made only when someone looks at them (capture, a pixel,
 // a screenshot, the renderer), and always show the frame as it was drawn:
@@ -15,6 +16,7 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Geometry.h"
+#include "engine/sdl/GameControllers.h"
 #include "engine/sdl/HeadlessSurface.h"
 
 namespace eng {
@@ -41,6 +43,15 @@ public:
     // Down at `from`, `moves` moves evenly to `to` with a frame after each, up at `to`.
     void swipe(Vec2 from, Vec2 to, int moves = 5);
     void pressKey(KeyCode key);
+    // A key going down and coming up on their own (a hold: steps between them).
+    void keyDown(KeyCode key);
+    void keyUp(KeyCode key);
+    // A game controller's button, through the same mapping as the window's pads (GameControllers.h):
+    // down, up, or both at once; `pad` tells two pads apart. Pulling a pad out releases what it held.
+    void padButtonDown(SDL_GameControllerButton button, int pad = 0);
+    void padButtonUp(SDL_GameControllerButton button, int pad = 0);
+    void padButton(SDL_GameControllerButton button, int pad = 0);
+    void padRemoved(int pad = 0);
     // The right mouse button at a work-area point.
     void secondaryClick(Vec2 point);
     // The mouse pointer (no button down) moved to a work-area point, or out of the window.
@@ -61,6 +72,7 @@ public:
 
 private:
     HeadlessSurface surface_;
+    GameControllers pads_;
 };
 
 } // namespace eng

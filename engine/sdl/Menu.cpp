@@ -19,6 +19,18 @@ void MenuItem::activate() {
     callback(this);
 }
 
+bool MenuItem::acceptsFocus() const {
+    if (!takesFocus_ || !enabled_ || !callback_) return false; // an item with no callback is a decoration
+    auto const* menu = dynamic_cast<Menu const*>(parent());
+    return menu == nullptr || menu->isEnabled();
+}
+
+void MenuItem::focusPressEnded() {
+    RefPtr<MenuItem> const keepAlive(this);
+    unselected();
+    activate();
+}
+
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
     MenuItemSprite* item = make<MenuItemSprite>(normal, selected, disabled);
     item->setCallback(std::move(callback));

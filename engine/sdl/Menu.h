@@ -14,17 +14,22 @@
 // The mouse pointer over an enabled, visible item lights it up (the engine's
 // hover look) and shows the hand cursor; an item that is not a button (a
 // modal backdrop: setPointerButton(false)) covers what is under it instead.
+// Every item is a button for the keyboard focus (KeyboardFocus.h) while it and
+// its menu are enabled: Enter or Space going down select it (its pressed
+// look) and coming up activate it, as a tap does. A full-screen item that only
+// catches taps (a backdrop) is marked with setTakesFocus(false).
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/KeyboardFocus.h"
 #include "engine/base/Node.h"
 
 namespace eng {
 
-class MenuItem : public Node {
+class MenuItem : public Node, public FocusTarget {
 public:
     using Callback = std::function<void(MenuItem* sender)>;
 
@@ -42,6 +47,13 @@ public:
     void setPointerButton(bool button) { pointerButton_ = button; }
     bool isPointerButton() const { return pointerButton_; }
 
+    // The keyboard focus: an enabled item with a callback in an enabled menu, unless it is marked as no button.
+    void setTakesFocus(bool takes) { takesFocus_ = takes; }
+    bool acceptsFocus() const override;
+    void focusPressBegan() override { selected(); }
+    void focusPressEnded() override;
+    void focusPressCancelled() override { unselected(); }
+
     MenuItem();
 
 protected:
@@ -52,6 +64,7 @@ private:
     bool enabled_ = true;
     bool selected_ = false;
     bool pointerButton_ = true;
+    bool takesFocus_ = true;
 };
 
 class MenuItemSprite : public MenuItem {

@@ -4,6 +4,7 @@
 #include "app/bridges/BellwickGateway.h"
 #include "app/startup/Dim.h"
 #include "core/ModelLevel.h"
+#include "engine/sdl/Menu.h"
 #include "minigames/MiniGameScenes.h"
 #include "minigames/doubleup/DoubleGameCardGuessNode.h"
 
@@ -48,4 +49,9 @@ void DoubleGameScene::onEnter() {
 
 void DoubleGameScene::autoCloseScene() {
     MiniGameScenes::popOneScene();
+}
+
+eng::Node* DoubleGameScene::preferredFocus() const {
+    auto const* cards = dynamic_cast<DoubleGameCardGuessNode const*>(gameNode_);
+    return cards != nullptr ? cards->takeRewardItem() : nullptr;
 }

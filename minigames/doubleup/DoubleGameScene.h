@@ -21,6 +21,8 @@ public:
     void onCreate() override;
     void onEnter() override;
     void autoCloseScene();
+    // The keyboard focus starts on taking the reward, never on a guess that stakes it.
+    eng::Node* preferredFocus() const override;
 
     // The game on the table; null for a double-game type without a variant.
     DoubleGameDummyNode* objGameNode() const { return gameNode_; }

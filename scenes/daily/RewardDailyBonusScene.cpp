@@ -125,6 +125,7 @@ void RewardDailyBonusScene::listenForTodayTap(BigButtonNode* tile) {
         return {eng::PointerHit::Button, tile};
     };
     tile->addTouchListener(listener);
+    tile->keyPress = [this] { clickOnRewardButton(); };
 }
 
 bool RewardDailyBonusScene::onBackKey() {

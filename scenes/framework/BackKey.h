@@ -6,15 +6,19 @@
 // none takes it, to its own DummyScene::onBackKey(). While a popup that is
 // modal is up, the controls below it (the top bar's close buttons, the game's
 // keys) do nothing.
+//
+// A popup is also a layer of buttons for the keyboard focus (KeyboardFocus.h):
+// while a modal one is up, the focus stays among its buttons.
 #pragma once
 
+#include "engine/base/KeyboardFocus.h"
 #include "engine/base/Ref.h"
 
 namespace eng {
 class Node;
 }
 
-class BackKeyTarget {
+class BackKeyTarget : public eng::FocusScope {
 public:
     virtual ~BackKeyTarget() = default;
     // Escape while this popup is the front-most one: true when it acted.
@@ -24,6 +28,7 @@ public:
     // Enter or Space while this popup is the front-most one: presses its one plain answer
     // (a notification's button); true when it acted. Most popups have none.
     virtual bool onConfirmKey() { return false; }
+    bool capturesFocus() const override { return isModalPopup(); }
 };
 
 namespace BackKey {

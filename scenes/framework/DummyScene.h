@@ -8,9 +8,11 @@
 // Escape is the back key: it goes to the front-most popup over the scene
 // (BackKey.h), and when no popup takes it, to onBackKey(). Enter and Space
 // press the front-most popup's one plain answer when they are let go on the
-// popup they went down on.
+// popup they went down on. The screen is the keyboard focus's layer of buttons
+// below its popups (KeyboardFocus.h).
 #pragma once
 
+#include "engine/base/KeyboardFocus.h"
 #include "engine/base/Scene.h"
 #include "scenes/framework/BackKey.h"
 #include "scenes/framework/GameEventsProtocol.h"
@@ -19,7 +21,7 @@ namespace eng {
 class Scene;
 }
 
-class DummyScene : public eng::Layer, public GameEventsProtocol {
+class DummyScene : public eng::Layer, public GameEventsProtocol, public eng::FocusScope {
 public:
     // Work-area size, anchor and position (0, 0), work-area scale, the back key. Subclasses call it first.
     virtual void onCreate();

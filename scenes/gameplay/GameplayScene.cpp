@@ -243,6 +243,8 @@ bool GameplayScene::onBackKey() {
     return true;
 }
 
+eng::Node* GameplayScene::preferredFocus() const { return spinButton(); }
+
 GameDialogNode* GameplayScene::objLeaveDialog() const {
     for (eng::Node* child : children()) {
         if (auto* dialog = dynamic_cast<GameDialogNode*>(child)) {

@@ -67,6 +67,11 @@ public:
     void leaveGameplay();
     // Escape with no popup up: the leave question.
     bool onBackKey() override;
+    // The keyboard focus on the game screen: Tab moves it (starting on the spin button); the arrows stay
+    // the bet and line keys and Space the spin key; Enter presses the focused button while the ring shows.
+    bool arrowsMoveFocus() const override { return false; }
+    bool spacePressesFocus() const override { return false; }
+    eng::Node* preferredFocus() const override;
     void askToLeave();
     GameDialogNode* objLeaveDialog() const;
     // Where leaving goes (the main menu once it exists); installed by the start-up code.

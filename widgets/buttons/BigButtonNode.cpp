@@ -136,3 +136,10 @@ void BigButtonNode::setEnabled(bool enabled) {
         drawClickableState(enabled);
     }
 }
+
+void BigButtonNode::focusPressEnded() {
+    if (keyPress) {
+        std::function<void()> const press = keyPress; // the press may remove the tile
+        press();
+    }
+}

@@ -6,10 +6,12 @@
 // a replaced reward amount pops to draw the eye.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/UserMoney.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/KeyboardFocus.h"
 #include "engine/base/Node.h"
 #include "widgets/amount/RewardAmountNode.h"
 
@@ -20,7 +22,7 @@ class Label;
 class Sprite;
 } // namespace eng
 
-class BigButtonNode : public eng::Node {
+class BigButtonNode : public eng::Node, public eng::FocusTarget {
 public:
     static constexpr int kClickStateOffTag = 100;
     static constexpr int kClickStateOnTag = 101;
@@ -37,6 +39,12 @@ public:
     void setMiddleText(std::string const& text, eng::Color3B color);
     void drawClickableState(bool on);
     void setEnabled(bool enabled);
+
+    // A tile that takes its own taps (the daily bonus's tile of today) sets what a tap does here too, and
+    // is then a button for the keyboard focus (KeyboardFocus.h): Enter or Space coming up on it is that tap.
+    std::function<void()> keyPress;
+    bool acceptsFocus() const override { return static_cast<bool>(keyPress) && opacity() != 0; }
+    void focusPressEnded() override;
 
     // The title's scale for a text: long titles are drawn smaller.
     static float titleBaseScale(std::string const& text);

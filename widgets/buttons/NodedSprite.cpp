@@ -26,6 +26,7 @@ void NodedSprite::initialize(bool withTouch) {
         disabledSprite_->setVisible(false);
     }
     visualEnabled_ = true;
+    withTouch_ = withTouch;
     if (!withTouch) {
         return;
     }
@@ -52,6 +53,10 @@ void NodedSprite::initialize(bool withTouch) {
 bool NodedSprite::isInside(eng::Vec2 localPoint) const {
     eng::Size const size = contentSize();
     return eng::Rect(0, 0, size.width, size.height).containsPoint(localPoint);
+}
+
+bool NodedSprite::acceptsFocus() const {
+    return withTouch_ && clickCallback && opacity() != 0 && (visualEnabled_ || focusWhenOff);
 }
 
 void NodedSprite::onSpriteClick() {

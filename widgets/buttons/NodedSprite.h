@@ -7,17 +7,20 @@
 // node is visible and not fully transparent, and fires when it ends inside.
 // Under the mouse pointer it lights up while its visual state is enabled; a
 // disabled-looking one is passed over (it still takes the tap).
+// With touch it is also a button for the keyboard focus (KeyboardFocus.h):
+// Enter or Space coming up on it is a tap.
 #pragma once
 
 #include <functional>
 
+#include "engine/base/KeyboardFocus.h"
 #include "engine/base/Node.h"
 
 namespace eng {
 class Sprite;
 }
 
-class NodedSprite : public eng::Node {
+class NodedSprite : public eng::Node, public eng::FocusTarget {
 public:
     // `disabledSprite` may be null.
     static NodedSprite* create(eng::Sprite* enabledSprite, eng::Sprite* disabledSprite, bool withTouch);
@@ -33,6 +36,12 @@ public:
 
     // Called on a tap; the owner assigns it right after create().
     std::function<void()> clickCallback;
+    // Whether the keyboard focus may rest on it while its visual state is off. True where the
+    // off image is a state the button toggles (sound off); false where it means disabled.
+    bool focusWhenOff = true;
+
+    bool acceptsFocus() const override;
+    void focusPressEnded() override { onSpriteClick(); }
 
 private:
     bool isInside(eng::Vec2 localPoint) const;
@@ -40,4 +49,5 @@ private:
     eng::Sprite* enabledSprite_ = nullptr;
     eng::Sprite* disabledSprite_ = nullptr;
     bool visualEnabled_ = true;
+    bool withTouch_ = false;
 };

@@ -120,6 +120,10 @@ void GameDialogNode::press(size_t index) {
     }
 }
 
+eng::Node* GameDialogNode::preferredFocus() const {
+    return backButton_ < items_.size() ? items_[backButton_] : nullptr;
+}
+
 bool GameDialogNode::onBackKey() {
     press(backButton_);
     return true;

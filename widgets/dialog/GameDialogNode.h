@@ -35,6 +35,8 @@ public:
     // Presses a button: the dialog goes, then the button's action runs. Out of range does nothing.
     void press(size_t index);
     bool onBackKey() override;
+    // The keyboard focus starts on the way back (the button Escape presses), so Enter never takes the other answer unasked.
+    eng::Node* preferredFocus() const override;
 
     eng::Sprite* panel() const { return panel_; }
     eng::Label* titleLabel() const { return titleLabel_; }

@@ -157,6 +157,7 @@ NodedSprite* BottomBarInGameplayNode::makeButton(std::string const& frame, std::
     NodedSprite* button = NodedSprite::create(GraphicsExt::createSpriteSafely(frame),
                                               GraphicsExt::createSpriteSafely(disabledFrame), true);
     button->clickCallback = [this, handler] { (this->*handler)(); };
+    button->focusWhenOff = false; // off is disabled here: the keyboard focus passes it by
     return button;
 }
 

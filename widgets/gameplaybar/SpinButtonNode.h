@@ -8,9 +8,11 @@
 // switches auto-spin off, a hold switches it on (the next spin starts when
 // the presentation ends), and a line being shown is cut short. The game
 // screen hands the desktop's Space key to pressBegan() and pressEnded(), so
-// it works the button exactly like a finger.
+// it works the button exactly like a finger; so does Enter while the keyboard
+// focus is on the button (KeyboardFocus.h).
 #pragma once
 
+#include "engine/base/KeyboardFocus.h"
 #include "engine/base/Scene.h"
 
 class GameEventsProtocol;
@@ -21,7 +23,7 @@ class Label;
 class Sprite;
 } // namespace eng
 
-class SpinButtonNode : public eng::Layer {
+class SpinButtonNode : public eng::Layer, public eng::FocusTarget {
 public:
     static SpinButtonNode* create();
 
@@ -34,6 +36,12 @@ public:
     // A press of the button (a touch down inside it, or the Space key) and its release.
     void pressBegan();
     void pressEnded();
+
+    // The keyboard focus: always a button (what a press does depends on the machine, as for a finger).
+    bool acceptsFocus() const override { return true; }
+    void focusPressBegan() override { pressBegan(); }
+    void focusPressEnded() override { pressEnded(); }
+    void focusPressCancelled() override { pressEnded(); } // a release always resolves the press, as a finger's does
 
     bool isPressed() const { return pressed; }
     bool isHeld() const { return held; }

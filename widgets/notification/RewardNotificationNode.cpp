@@ -199,6 +199,7 @@ void RewardNotificationNode::initialize(GameEventsProtocol* protocol) {
     auto* backdropItem = eng::MenuItemSprite::create(backdrop_, [this](eng::MenuItem*) { clickOnBackground(); });
     backdropItem->setPointerButton(false);
     backdropItem->setScale(backdropCoverScale(backdrop_->contentSize(), position() + Dim::getSpriteCenter(this)));
+    backdropItem->setTakesFocus(false); // it only catches the taps
     auto* backdropMenu = eng::Menu::createWithItems(backdropItem);
     backdropMenu->setPosition(Dim::getSpriteCenter(this));
     layers_[layerIndex(kZOrderBackdrop)]->addChild(backdropMenu);
@@ -240,7 +241,8 @@ void RewardNotificationNode::initialize(GameEventsProtocol* protocol) {
     }
     if (params_.hasCloseButton) {
         closeButton_ = GameButtonNode::create(params_.closeButtonTitle, 0);
-        items.push_back(eng::MenuItemSprite::create(closeButton_, [this](eng::MenuItem*) { clickOnClose(); }));
+        closeItem_ = eng::MenuItemSprite::create(closeButton_, [this](eng::MenuItem*) { clickOnClose(); });
+        items.push_back(closeItem_);
     }
     buttonsMenu_ = eng::Menu::create(items);
     buttonsMenu_->alignItemsHorizontallyWithPadding(items.size() <= 2 ? 50.0f : 10.0f);
@@ -328,6 +330,8 @@ bool RewardNotificationNode::onBackKey() {
     }
     return true; // modal: Escape never reaches what lies below
 }
+
+eng::Node* RewardNotificationNode::preferredFocus() const { return closeItem_; }
 
 bool RewardNotificationNode::onConfirmKey() {
     // With a second answer beside it (an action button) the key does not choose for the player.

@@ -25,6 +25,7 @@ class RewardAmountNode;
 
 namespace eng {
 class Menu;
+class MenuItemSprite;
 class Sprite;
 } // namespace eng
 
@@ -48,6 +49,9 @@ public:
     bool onBackKey() override;
     // Enter or Space press the notification's one button, as Escape does (not when it has two).
     bool onConfirmKey() override;
+    // The keyboard focus: the buttons once they are live, starting on the close button (Escape's answer).
+    bool focusReady() const override { return buttonsLive_ && !dismissed_; }
+    eng::Node* preferredFocus() const override;
     // The buttons have started to come in: the close button may be pressed.
     bool areButtonsLive() const { return buttonsLive_; }
 
@@ -89,6 +93,7 @@ private:
     eng::Menu* buttonsMenu_ = nullptr;
     GameButtonNode* actionButton_ = nullptr;
     GameButtonNode* closeButton_ = nullptr;
+    eng::MenuItemSprite* closeItem_ = nullptr;
     std::array<eng::Sprite*, 4> sunSprites_{};
     bool showInterstitial_ = true;
     bool forceInterstitial_ = false;

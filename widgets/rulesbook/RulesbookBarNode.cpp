@@ -48,6 +48,7 @@ void RulesbookBarNode::initialize(GameEventsProtocol* eventsProtocol, int page) 
     eng::Size const area = Dim::getWorkareaSize();
     backdropItem_->setScale(area.width * kBackdropCover / kBackdropBoxSize, area.height * kBackdropCover / kBackdropBoxSize);
     backdropItem_->setPointerButton(false);
+    backdropItem_->setTakesFocus(false); // it only catches the taps
     eng::Menu* backdrop = eng::Menu::createWithItems(backdropItem_);
     backdrop->setPosition(0, 0);
     addChild(backdrop, kZOrderBackdrop);

@@ -160,7 +160,8 @@ TEST_F(RulesbookTest, TheKeysAreListedUnderTheLastPageOnly) {
         if (last) {
             std::string const keys = book->keysLabel()->getString();
             for (char const* key : {"Space", "Enter", "A auto-spin", "T turbo", "Up / Down bet", "Left / Right lines",
-                                    "M max bet", "D double-up", "H history", "F11 full screen", "Escape back"}) {
+                                    "M max bet", "D double-up", "H history", "F11 full screen", "Escape back",
+                                    "Tab / Shift-Tab", "Controller: A Enter", "Start spin", "LB / RB bet"}) {
                 EXPECT_NE(keys.find(key), std::string::npos) << key;
             }
         }
