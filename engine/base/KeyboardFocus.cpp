@@ -151,8 +151,14 @@ Node* KeyboardFocus::resolve(Node* scope) {
     std::vector<Node*> const targets = targetsIn(scope);
     if (targets.empty()) return nullptr;
     Node* chosen = nullptr;
-    if (focusedScope_.get() == scope && lastBox_) {
-        // The focused button went (disabled, hidden, removed): the nearest one in the same layer takes over.
+    bool const sameLayer = focusedScope_.get() == scope && lastBox_;
+    Node* const preferred = layer != nullptr ? layer->preferredFocus() : nullptr;
+    bool const preferredTakes = std::find(targets.begin(), targets.end(), preferred) != targets.end();
+    if (sameLayer && preferredTakes) {
+        // The focused button went (disabled, hidden, removed): the layer's own start takes over (the game
+        // screen's spin button while a spin dims the bar), else the nearest button.
+        chosen = preferred;
+    } else if (sameLayer) {
         Vec2 const from = centreOf(*lastBox_);
         float best = std::numeric_limits<float>::max();
         for (Node* t : targets) {
@@ -171,10 +177,7 @@ Node* KeyboardFocus::resolve(Node* scope) {
             }
         }
     }
-    if (chosen == nullptr && layer != nullptr) {
-        Node* preferred = layer->preferredFocus();
-        if (std::find(targets.begin(), targets.end(), preferred) != targets.end()) chosen = preferred;
-    }
+    if (chosen == nullptr && preferredTakes) chosen = preferred;
     if (chosen == nullptr) chosen = targets.front();
     focus(scope, chosen);
     return chosen;

@@ -22,7 +22,8 @@
 // focus there (on the game screen they stay the game's keys) and which of its
 // buttons the focus starts on (a question's safe answer). Each layer keeps the
 // button it had: closing a dialog gives the focus back to the button that
-// opened it.
+// opened it. When the focused button goes (disabled, hidden, removed), the
+// focus goes to the layer's start, or without one to the nearest button.
 //
 // The ring is a node given by the platform layer (setRing); the director
 // draws it over everything, sized to the focused button's box in frame

@@ -73,6 +73,9 @@ TEST_F(GameplayFocusTest, TabStartsOnTheSpinButtonAndTheGamesKeysStayTheirs) {
     EXPECT_EQ(coins(), coinsBefore - totalBet());
     EXPECT_EQ(bet(), before) << "Space did not press the focused bet +";
     EXPECT_EQ(machine->getState(), SlotMachineNode::Spinning);
+    runFor(1.0f);
+    EXPECT_FALSE(bar->objBetIncButton()->acceptsFocus()) << "the spin dims the bar";
+    EXPECT_EQ(focused(), bar->objSpinButton()) << "the ring goes to the spin button, not to a stranger";
 }
 
 TEST_F(GameplayFocusTest, EnterPressesTheFocusedButtonOnlyWhileTheRingShows) {
