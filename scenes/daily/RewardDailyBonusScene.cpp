@@ -128,6 +128,8 @@ void RewardDailyBonusScene::listenForTodayTap(BigButtonNode* tile) {
     tile->keyPress = [this] { clickOnRewardButton(); };
 }
 
+eng::Node* RewardDailyBonusScene::preferredFocus() const { return rewardTile_; }
+
 bool RewardDailyBonusScene::onBackKey() {
     // Like the top bar's close button, which is there only when nothing is due.
     if (closable_) {

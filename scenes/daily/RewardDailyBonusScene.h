@@ -27,6 +27,8 @@ public:
     void onEnter() override;
     // Escape closes the calendar when nothing is due (as its close button does).
     bool onBackKey() override;
+    // The keyboard focus starts on today's prize.
+    eng::Node* preferredFocus() const override;
     void showMagicState(float dt);
     void clickOnRewardButton();
     bool clickOnContinue(RewardNotificationNode* notification, RewardResultStruct const& result);

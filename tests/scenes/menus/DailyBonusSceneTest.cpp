@@ -145,6 +145,28 @@ TEST_F(DailyBonusSceneTest, ADoubleTapOnTodayPaysOnceAndCollectPopsTheScene) {
     EXPECT_EQ(topLayer(), below);
 }
 
+// Without a mouse: the first Tab puts the ring on today's prize, Enter collects it, and once the
+// notification's button has come in Enter presses it (Collect) and the calendar goes.
+TEST_F(DailyBonusSceneTest, TheKeysFindTodaysPrizeAndCollectIt) {
+    goalDueToday(2);
+    RewardDailyBonusScene* scene = openCalendar();
+    ASSERT_NE(scene, nullptr);
+    long long const start = balance();
+    eng::KeyboardFocus& focus = eng::Director::instance().keyboardFocus();
+    driver->pressKey(eng::KeyCode::Tab);
+    EXPECT_EQ(focus.focusedIn(eng::Director::instance().runningScene()), scene->objRewardTile());
+    driver->pressKey(eng::KeyCode::Enter);
+    EXPECT_EQ(scene->objRewardTile(), nullptr) << "collected";
+    RewardNotificationNode* shown = shownNotification();
+    ASSERT_NE(shown, nullptr);
+    runFor(3.0f);
+    ASSERT_TRUE(shown->areButtonsLive());
+    driver->pressKey(eng::KeyCode::Enter);
+    driver->step();
+    EXPECT_EQ(balance(), start + ModelBuilder::DailyRewardForDay(2).amount);
+    EXPECT_EQ(topLayer(), below);
+}
+
 TEST_F(DailyBonusSceneTest, TappingAnotherDayDoesNothing) {
     goalDueToday(2);
     RewardDailyBonusScene* scene = openCalendar();
