@@ -195,8 +195,9 @@ void KeyboardFocus::move(Node* scope, KeyCode key) {
         focus(scope, targets[key == KeyCode::Tab ? (i + 1) % n : (i + n - 1) % n]);
         return;
     }
-    // The nearest button whose centre lies that way: the distance along the key's axis, and three times the gap
-    // across it, so a button in the same row (or column) wins over a nearer one off to the side.
+    // The nearest button whose centre lies that way (and not more off to the side than half as far as it lies that
+    // way): the distance along the key's axis and three times the gap across it, so a button in the same row (or
+    // column) wins over a nearer one off to the side.
     Rect const a = worldBox(from);
     Vec2 const ca = centreOf(a);
     Node* best = nullptr;
@@ -215,7 +216,7 @@ void KeyboardFocus::move(Node* scope, KeyCode key) {
         case KeyCode::Down: along = ca.y - cb.y; cross = gapBetween(a.minX(), a.maxX(), b.minX(), b.maxX()); break;
         default: return;
         }
-        if (along < 1.0f) continue;
+        if (along < 1.0f || along < 2 * cross) continue; // not that way, or too far off to the side
         float const score = along + 3 * cross;
         float const centres = (key == KeyCode::Left || key == KeyCode::Right) ? std::abs(cb.y - ca.y) : std::abs(cb.x - ca.x);
         if (score < bestScore || (score == bestScore && centres < bestCross)) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kTextureKey[] = "focus-ring";
 // The outline's edge lies this far outside the button; the glow reaches the picture's edge beyond it.
-constexpr float kGap = 4.0f;
+constexpr float kGap = 6.0f;
 constexpr float kGlow = FocusRingNode::kReach - kGap;
 constexpr float kRadius = 14.0f;
 
@@ -55,15 +55,16 @@ RgbaImage FocusRingNode::picture() {
             // The glow outside, fading to nothing at the picture's edge.
             if (d > 0) {
                 float const t = 1 - std::clamp(d / kGlow, 0.0f, 1.0f);
-                c = over({1.0f, 0.78f, 0.25f, 0.42f * t * t}, c);
+                c = over({1.0f, 0.82f, 0.32f, 0.7f * t * t}, c);
             }
-            // A thin dark line just inside, for the light buttons.
-            float const dark = 1 - smooth(0.6f, 1.4f, std::abs(d + 2.6f));
-            c = over({0.22f, 0.12f, 0.0f, 0.55f * dark}, c);
-            // The gold line: 3 pixels, lighter along its middle.
-            float const line = 1 - smooth(1.1f, 2.0f, std::abs(d));
-            float const shine = 1 - smooth(0.0f, 1.2f, std::abs(d));
-            c = over({1.0f, 0.80f + 0.14f * shine, 0.33f + 0.35f * shine, line}, c);
+            // Thin dark lines on both sides of the gold, so it stands out on the gold art as on the dark panels.
+            float const darkIn = 1 - smooth(0.6f, 1.5f, std::abs(d + 3.6f));
+            float const darkOut = 1 - smooth(0.5f, 1.3f, std::abs(d - 3.3f));
+            c = over({0.18f, 0.08f, 0.0f, 0.6f * darkIn + 0.45f * darkOut}, c);
+            // The gold line, about 5 pixels: deep gold at its edges, nearly white along its middle.
+            float const line = 1 - smooth(2.0f, 2.8f, std::abs(d));
+            float const shine = 1 - smooth(0.0f, 2.0f, std::abs(d));
+            c = over({1.0f, 0.74f + 0.22f * shine, 0.18f + 0.6f * shine, line}, c);
 
             uint8_t* p = &image.pixels[(size_t(y) * size_t(n) + size_t(x)) * 4];
             p[0] = uint8_t(std::lround(c.r * 255));

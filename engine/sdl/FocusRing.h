@@ -19,11 +19,11 @@ public:
     void draw(Renderer& renderer, DrawState const& state) override;
 
     // How far the picture reaches outside the button's box, in frame pixels.
-    static constexpr float kReach = 10.0f;
+    static constexpr float kReach = 15.0f;
     // The picture itself (square, kPictureSize pixels).
     static RgbaImage picture();
     static constexpr int kPictureSize = 64;
-    static constexpr int kCorner = 24; // the corner pieces that keep their size
+    static constexpr int kCorner = 30; // the corner pieces that keep their size
 };
 
 // Gives the director's keyboard focus this ring (the window and the headless driver do it at start).

@@ -286,8 +286,8 @@ TEST_F(KeyboardFocusTest, ALayerMayKeepTheArrowsAndSpaceAsItsOwnKeys) {
 
 TEST_F(KeyboardFocusTest, TheRingIsDrawnAroundTheFocusedButtonOnlyWhileItShows) {
     // Frame pixels (y down): the button B spans x 160..240 and y 40..80 on screen.
-    auto ringPixel = [this] { return driver().pixelAt(156, 60); }; // the gold line, 4 pixels left of B's edge
-    auto isGold = [](eng::Color4B c) { return c.r > 200 && c.g > 150 && c.b < 170 && c.r > c.b + 80; };
+    auto ringPixel = [this] { return driver().pixelAt(154, 60); }; // the gold line, 6 pixels left of B's edge
+    auto isGold = [](eng::Color4B c) { return c.r > 200 && c.g > 150 && c.r > c.b + 40; };
     driver().step();
     EXPECT_FALSE(isGold(ringPixel()));
     focusOn('B');
@@ -297,7 +297,7 @@ TEST_F(KeyboardFocusTest, TheRingIsDrawnAroundTheFocusedButtonOnlyWhileItShows) 
     eng::Color4B const inside = driver().pixelAt(200, 60);
     EXPECT_EQ(inside.r, kFocusButton.r) << "the button's own look is unchanged";
     EXPECT_EQ(inside.b, kFocusButton.b);
-    EXPECT_FALSE(isGold(driver().pixelAt(36, 60))) << "no ring on the other buttons";
+    EXPECT_FALSE(isGold(driver().pixelAt(34, 60))) << "no ring on the other buttons";
 #ifdef SLOTGAME_SCREENSHOT_DIR
     std::filesystem::create_directories(SLOTGAME_SCREENSHOT_DIR "/focus");
     EXPECT_TRUE(driver().saveScreenshot(SLOTGAME_SCREENSHOT_DIR "/focus/ring-plain.png"));
@@ -315,13 +315,14 @@ TEST(FocusRingPicture, IsATransparentMiddleInsideAGoldOutline) {
     EXPECT_EQ(at(mid, mid)[3], 0) << "the button shows through";
     EXPECT_EQ(at(0, 0)[3], 0) << "the corner outside the rounding";
     // Along the middle row from the left: faint glow, then the opaque gold line, then the dark line, then nothing.
-    int const line = int(eng::FocusRingNode::kReach - 4.0f); // the outline's edge
+    int const line = int(eng::FocusRingNode::kReach - 6.0f); // the outline's edge
     EXPECT_LT(at(1, mid)[3], 60);
     EXPECT_GT(at(line, mid)[3], 240);
     EXPECT_GT(at(line, mid)[0], 240);
     EXPECT_GT(at(line, mid)[1], 190);
-    EXPECT_LT(at(line + 3, mid)[0], 120) << "the dark line inside the gold";
-    EXPECT_EQ(at(line + 8, mid)[3], 0);
+    EXPECT_LT(at(line + 4, mid)[0], 120) << "the dark line inside the gold";
+    EXPECT_LT(at(line - 4, mid)[0], 200) << "and the darker line outside it";
+    EXPECT_EQ(at(line + 9, mid)[3], 0);
 }
 
 // --- Game controllers ---

@@ -14,6 +14,7 @@
 #include "slotmachine/SlotMachineNode.h"
 #include "state/PlayerManager.h"
 #include "tests/scenes/gameplay/GameplayTestSupport.h"
+#include "widgets/buttons/GameButtonNode.h"
 #include "widgets/buttons/NodedSprite.h"
 #include "widgets/dialog/GameDialogNode.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
@@ -52,39 +53,39 @@ TEST_F(GameplayFocusTest, TabStartsOnTheSpinButtonAndTheGamesKeysStayTheirs) {
     ASSERT_TRUE(focus().isRingShown());
     EXPECT_EQ(focused(), bar->objSpinButton()) << "the game screen's focus starts on the spin button";
 
-    // With the ring on the bet +, the arrows still change the bet and the lines and move no focus.
-    ASSERT_TRUE(tabTo(bar->objBetIncButton()));
-    int64_t const before = bet();
+    // With the ring on the bet -, the arrows still change the bet and the lines and move no focus.
+    ASSERT_TRUE(tabTo(bar->objBetDecButton()));
+    int64_t const before = bet(); // the highest stake of the level
     int const lines = model->logic_linesCount;
-    driver->pressKey(eng::KeyCode::Up);
-    EXPECT_GT(bet(), before);
     driver->pressKey(eng::KeyCode::Down);
+    EXPECT_LT(bet(), before);
+    driver->pressKey(eng::KeyCode::Up);
     EXPECT_EQ(bet(), before);
     driver->pressKey(eng::KeyCode::Left);
     EXPECT_LT(model->logic_linesCount, lines);
     driver->pressKey(eng::KeyCode::Right);
     EXPECT_EQ(model->logic_linesCount, lines);
-    EXPECT_EQ(focused(), bar->objBetIncButton());
+    EXPECT_EQ(focused(), bar->objBetDecButton());
 
     // Space stays the spin key wherever the ring is.
     int64_t const coinsBefore = coins();
     forceNextGrid(TestGrids::kNoWin);
     driver->pressKey(eng::KeyCode::Space);
     EXPECT_EQ(coins(), coinsBefore - totalBet());
-    EXPECT_EQ(bet(), before) << "Space did not press the focused bet +";
+    EXPECT_EQ(bet(), before) << "Space did not press the focused bet -";
     EXPECT_EQ(machine->getState(), SlotMachineNode::Spinning);
     runFor(1.0f);
-    EXPECT_FALSE(bar->objBetIncButton()->acceptsFocus()) << "the spin dims the bar";
+    EXPECT_FALSE(bar->objBetDecButton()->acceptsFocus()) << "the spin dims the bar";
     EXPECT_EQ(focused(), bar->objSpinButton()) << "the ring goes to the spin button, not to a stranger";
 }
 
 TEST_F(GameplayFocusTest, EnterPressesTheFocusedButtonOnlyWhileTheRingShows) {
     openGameplay();
-    ASSERT_TRUE(tabTo(bar->objBetIncButton()));
+    ASSERT_TRUE(tabTo(bar->objBetDecButton()));
     int64_t const before = bet();
     int const spins = model->logic_spinsCount;
     driver->pressKey(eng::KeyCode::Enter);
-    EXPECT_GT(bet(), before) << "Enter pressed the bet +";
+    EXPECT_LT(bet(), before) << "Enter pressed the bet -";
     EXPECT_EQ(model->logic_spinsCount, spins) << "and spun nothing";
 
     tapAside();
@@ -182,18 +183,19 @@ TEST_F(GameplayFocusTest, ANotificationWithTwoButtonsStartsOnItsCloseButton) {
 // A pad: X the auto-spin panel, the shoulders the bet, holding A or Start for half a second auto-spin.
 TEST_F(GameplayFocusTest, AGameControllerPlaysTheGameScreen) {
     openGameplay();
-    int64_t const before = bet();
-    driver->padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-    EXPECT_GT(bet(), before);
+    int64_t const before = bet(); // the highest stake of the level
     driver->padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    EXPECT_LT(bet(), before);
+    driver->padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
     EXPECT_EQ(bet(), before);
 
     for (SDL_GameControllerButton const button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START}) {
         SCOPED_TRACE(int(button));
-        PlayerManager::manager()->setAutoSpinState(false);
+        scene->disableAutoSpinIfRequired();
         ASSERT_TRUE(runUntil([&] { return machine->getState() == SlotMachineNode::Idle &&
                                           scene->isAllowUserInteractWithSlotMachineUI(); },
                              30.0f));
+        forceNextGrid(TestGrids::kNoWin);
         int const spins = model->logic_spinsCount;
         driver->padButtonDown(button);
         runFor(0.6f);
@@ -219,7 +221,7 @@ TEST_F(GameplayFocusArtTest, TheRingInTheGamesArt) {
     driver->pressKey(eng::KeyCode::Tab);
     runFor(0.2f);
     EXPECT_TRUE(driver->saveScreenshot(SLOTGAME_SCREENSHOT_DIR "/focus/game-screen.png"));
-    ASSERT_TRUE(tabTo(bar->objBetIncButton()));
+    ASSERT_TRUE(tabTo(bar->objBetDecButton()));
     runFor(0.2f);
     EXPECT_TRUE(driver->saveScreenshot(SLOTGAME_SCREENSHOT_DIR "/focus/game-screen-bet.png"));
     driver->pressKey(eng::KeyCode::Back);

@@ -87,10 +87,13 @@ TEST_F(MainMenuFocusTest, ArrowsGoBetweenPlayAndThePagesAndEnterOpensOne) {
     EXPECT_TRUE(below == menu->objPageItems()[0] || below == menu->objPageItems()[1]) << "down to the pages' row";
     driver->pressKey(eng::KeyCode::Left);
     EXPECT_EQ(focused(), menu->objPageItems()[0]);
+    driver->pressKey(eng::KeyCode::Left);
+    EXPECT_EQ(focused(), menu->objPageItems()[0]) << "nothing further left in the row: the focus stays";
     driver->pressKey(eng::KeyCode::Up);
     EXPECT_TRUE(focused() == menu->objPlayItem() || focused() == menu->objPaytableItem());
     driver->pressKey(eng::KeyCode::Down);
     driver->pressKey(eng::KeyCode::Left);
+    ASSERT_EQ(focused(), menu->objPageItems()[0]);
     driver->pressKey(eng::KeyCode::Space);
     EXPECT_EQ(opened, (std::vector<std::string>{"statistics"}));
 }
