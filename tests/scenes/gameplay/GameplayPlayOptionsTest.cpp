@@ -198,19 +198,29 @@ TEST_F(GameplayPlayOptionsTest, TTogglesTurboInTheSave) {
     EXPECT_FALSE(PlaySettings::turbo());
 }
 
+// The game's keys never reach the screen under a dialog. The arrows move the keyboard focus among the
+// dialog's own buttons instead, and once its ring shows Space presses the dialog's focused button (its safe
+// answer first), never the spin.
 TEST_F(GameplayPlayOptionsTest, TheKeysWaitWhileADialogCoversTheScreen) {
     openGameplay();
     scene->askToLeave();
-    ASSERT_NE(scene->objLeaveDialog(), nullptr);
+    GameDialogNode* dialog = scene->objLeaveDialog();
+    ASSERT_NE(dialog, nullptr);
     UserMoney const bet = model->logic_betValue;
     int64_t const before = coins();
-    for (eng::KeyCode key : {eng::KeyCode::Down, eng::KeyCode::Left, eng::KeyCode::Space, eng::KeyCode::Enter,
-                             eng::KeyCode::T, eng::KeyCode::A}) {
+    for (eng::KeyCode key : {eng::KeyCode::Space, eng::KeyCode::Enter, eng::KeyCode::T, eng::KeyCode::A,
+                             eng::KeyCode::Down, eng::KeyCode::Left}) {
         press(key);
     }
     EXPECT_EQ(model->logic_betValue, bet);
     EXPECT_EQ(coins(), before);
     EXPECT_FALSE(PlaySettings::turbo());
+    ASSERT_EQ(scene->objLeaveDialog(), dialog) << "the question still waits";
+    EXPECT_EQ(eng::Director::instance().keyboardFocus().focusedIn(eng::Director::instance().runningScene()),
+              dialog->buttonItems()[dialog->backButton()]);
+    press(eng::KeyCode::Space);
+    EXPECT_EQ(scene->objLeaveDialog(), nullptr) << "Space pressed the focused Stay";
+    EXPECT_EQ(coins(), before) << "and spun nothing";
 }
 
 // --- Turbo ---
