@@ -1,6 +1,8 @@
 // The reel: drawing the column, the strip animation and its stop.
 #include "slotmachine/SlotMachineLineNode.h"
 
+#include <algorithm>
+
 #include "app/sounds/SoundsManager.h"
 #include "core/GameplayUI.h"
 #include "core/ModelLevel.h"
@@ -10,6 +12,7 @@
 #include "scenes/framework/GameEventsProtocol.h"
 #include "slotmachine/ReelStripNode.h"
 #include "slotmachine/SlotMachineIconNode.h"
+#include "slotmachine/SlotMachineNode.h"
 
 namespace {
 
@@ -179,6 +182,17 @@ void SlotMachineLineNode::doSpinWithLength(int length, bool upward, float timePe
     spiningInProcess = true;
 }
 
+double SlotMachineLineNode::secondsToStop() const {
+    if (!spiningInProcess || iconsLayer == nullptr) {
+        return 0;
+    }
+    auto const* spin = dynamic_cast<eng::IntervalAction const*>(iconsLayer->getActionByTag(kSpinActionTag));
+    if (spin == nullptr) {
+        return 0;
+    }
+    return std::max(0.0, spin->duration() - spin->elapsed());
+}
+
 void SlotMachineLineNode::onSpinAnimationComplete() {
     redrawCurrentIconsStates(true, true);
     iconsLayer->setPosition(0, 0);
@@ -188,6 +202,14 @@ void SlotMachineLineNode::onSpinAnimationComplete() {
 
 void SlotMachineLineNode::playStopSounds() {
     ModelLevel* machine = model();
+    // Reels that land in one drawn frame sound once: the machine node keeps count.
+    SlotMachineNode* node = protocol != nullptr ? protocol->objSlotMachine() : nullptr;
+    auto const stopSound = [node](bool bonus) {
+        if (node != nullptr) {
+            return node->playReelStopSound(bonus);
+        }
+        return bonus ? SoundsManager::fxPlaySlotSpinStopReelBonus() : SoundsManager::fxPlaySlotSpinStopReel();
+    };
     bool bonusSoundPlayed = false;
     if (machine != nullptr && !machine->logic_symbolBonus.empty()) {
         for (int r = 0; r < machine->logic_slotRowsCount && !bonusSoundPlayed; ++r) {
@@ -195,7 +217,7 @@ void SlotMachineLineNode::playStopSounds() {
                 continue;
             }
             enableHighlight("bonus");
-            if (SoundsManager::fxPlaySlotSpinStopReelBonus() == 0) {
+            if (stopSound(true) == 0) {
                 continue;
             }
             bonusSoundPlayed = true;
@@ -207,7 +229,7 @@ void SlotMachineLineNode::playStopSounds() {
         }
     }
     if (!bonusSoundPlayed) {
-        SoundsManager::fxPlaySlotSpinStopReel();
+        stopSound(false);
     }
     if (machine != nullptr && column == machine->logic_slotColsCount - 1) {
         SoundsManager::fxPlaySlotSpinStopAll();

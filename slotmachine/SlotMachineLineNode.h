@@ -40,6 +40,8 @@ public:
     void doSpinWithLength(int length, bool upward, float timePerCell, float delay);
     void onSpinAnimationComplete();
     virtual bool getIsSpiningInProcess() const { return spiningInProcess; }
+    // Game time until the running strip stops (0 at rest).
+    double secondsToStop() const;
 
     void playActionMoveForIcon(int row, eng::Vec2 offset, float duration, float delay);
     void playActionMoveForAllIcons(eng::Vec2 offset, float duration, float delay);

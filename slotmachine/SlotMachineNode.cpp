@@ -1,5 +1,7 @@
-// The machine node: layout, reel lengths and timing, the end-of-spin check and the fx bounce.
+// The machine node: layout, reel lengths and timing, the end-of-spin check, the quick stop and the fx bounce.
 #include "slotmachine/SlotMachineNode.h"
+
+#include <algorithm>
 
 #include "app/graphics/GraphicsExt.h"
 #include "app/sounds/SoundsManager.h"
@@ -10,6 +12,7 @@
 #include "core/SpinSequenceManager.h"
 #include "engine/base/Actions.h"
 #include "engine/base/ClippingNode.h"
+#include "engine/base/Director.h"
 #include "engine/base/Ease.h"
 #include "engine/sdl/Sprite.h"
 #include "scenes/framework/GameEventsProtocol.h"
@@ -249,6 +252,7 @@ void SlotMachineNode::startSpinAnimation() {
         protocol->blockUserInteractWithSlotMachineUI();
     }
     state = Spinning;
+    landing = false;
     schedule([this](float dt) { fireCheckSpinAnimationComplete(dt); }, kSpinCheckInterval, kSpinCheckKey);
     SoundsManager::fxPlaySlotSpinStart(fresh);
     showCycle = 1;
@@ -263,6 +267,7 @@ void SlotMachineNode::fireCheckSpinAnimationComplete(float) {
     }
     unschedule(kSpinCheckKey);
     state = Idle;
+    landing = false;
     if (protocol != nullptr) {
         protocol->spinActionDidComplete();
     }
@@ -275,6 +280,47 @@ void SlotMachineNode::closeLastSpinAnimationIfRequired() {
         autoExecuteOnShowLastWinState_endShow();
     }
     state = Idle;
+    landing = false;
+}
+
+bool SlotMachineNode::landReelsNow() {
+    if (state != Spinning) {
+        return false;
+    }
+    if (!landing) {
+        double left = 0;
+        for (SlotMachineLineNode* reel : reels) {
+            left = std::max(left, reel->secondsToStop());
+        }
+        // The end-of-spin check comes at most one interval after the last stop.
+        left += kSpinCheckInterval;
+        landingSpeed_ = std::clamp(left / kLandingSeconds, kLandingMinSpeed, kLandingMaxSpeed);
+        landing = true;
+    }
+    return true;
+}
+
+bool SlotMachineNode::isOnReelWindow(eng::Vec2 point) const {
+    UiSize const window = GameplayUI::I().reelWindowSize;
+    eng::Vec2 const centre = getMachineCentre();
+    return eng::Rect(centre.x - window.width * 0.5f, centre.y - window.height * 0.5f, window.width, window.height)
+        .containsPoint(point);
+}
+
+unsigned SlotMachineNode::playReelStopSound(bool bonus) {
+    uint64_t const frame = eng::Director::instance().frameCount();
+    if (!stopSounds.any || stopSounds.frame != frame) {
+        stopSounds = StopSoundsOfFrame{};
+        stopSounds.frame = frame;
+        stopSounds.any = true;
+    }
+    bool& played = bonus ? stopSounds.bonusPlayed : stopSounds.stopPlayed;
+    unsigned& id = bonus ? stopSounds.bonusId : stopSounds.stopId;
+    if (!played) {
+        played = true;
+        id = bonus ? SoundsManager::fxPlaySlotSpinStopReelBonus() : SoundsManager::fxPlaySlotSpinStopReel();
+    }
+    return id;
 }
 
 void SlotMachineNode::redrawCurrentIconsStates() {

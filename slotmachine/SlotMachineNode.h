@@ -9,7 +9,8 @@
 // credit of the total win, then the winning lines cell by cell, cycling
 // until the player acts, or once when auto-spin is on. The push-right and
 // cascade machines rearrange the grid after a winning step and continue the
-// spin.
+// spin. A tap while the reels run lands them at once (landReelsNow): the
+// screen plays the rest of the run fast, the presentation at its own speed.
 //
 // The coin side of the presentation (free spins accepted, the credit, the
 // streak bookkeeping) goes through the scene's SpinCycle, the same code the
@@ -17,6 +18,7 @@
 // setSpinCycle() before the first spin.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -80,6 +82,27 @@ public:
 
     // The travel of each reel for the grid now in the model (random per spin; asks for a long spin).
     std::vector<int> computeReelLengths();
+
+    // --- Quick stop: a tap while the reels run lands them at once ---
+    // The rest of the run plays at landingSpeed() (the game screen's speed source asks it): many
+    // ordinary steps per drawn frame, nothing shortened, so every draw and outcome stays the same.
+    // Does nothing unless the reels are running; answers whether they are landing now.
+    bool landReelsNow();
+    // From landReelsNow() until the end-of-spin check has found every reel stopped.
+    bool isLandingNow() const { return landing && state == Spinning; }
+    // How many times faster than normal the landing runs: the rest of the run in about
+    // kLandingSeconds, never slower than kLandingMinSpeed nor faster than kLandingMaxSpeed.
+    double landingSpeed() const { return landingSpeed_; }
+    // A point in the node's space on the reel window.
+    bool isOnReelWindow(eng::Vec2 point) const;
+    // A reel's stop sound (the bonus one or the ordinary one). Reels that land in the same drawn
+    // frame sound once: a second stop of the same kind in that frame plays nothing and answers the
+    // first one's id.
+    unsigned playReelStopSound(bool bonus);
+
+    static constexpr double kLandingSeconds = 0.3;
+    static constexpr double kLandingMinSpeed = 8.0;
+    static constexpr double kLandingMaxSpeed = 40.0;
 
     // --- Win presentation ---
     void autoExecuteOnShowLastWinState_startToShow();
@@ -160,6 +183,17 @@ private:
 
     SpinCycle* spinCycle = nullptr;
     eng::ClippingNode* reelWindow = nullptr;
+    bool landing = false;
+    double landingSpeed_ = 1.0;
+    // The stop sounds of the drawn frame the last reel landed in.
+    struct StopSoundsOfFrame {
+        uint64_t frame = 0;
+        bool any = false;
+        bool stopPlayed = false;
+        unsigned stopId = 0;
+        bool bonusPlayed = false;
+        unsigned bonusId = 0;
+    } stopSounds;
     int decorationsCount = 0;
     eng::WeakRef<eng::Node> coinShower; // a CoinShowerNode
 };

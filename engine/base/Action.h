@@ -49,6 +49,8 @@ class IntervalAction : public Action {
 public:
     explicit IntervalAction(float duration);
     double duration() const { return duration_; }
+    // The time run so far (from 0 to the duration).
+    double elapsed() const { return elapsed_; }
 
     void start(Node* target) override;
     void step(float dt) override;

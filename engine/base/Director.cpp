@@ -151,7 +151,15 @@ void Director::mainLoop(float dt) {
     } else {
         speedCredit_ = 0;
     }
-    for (int i = 0; i < steps; ++i) step(dt);
+    for (int i = 0; i < steps; ++i) {
+        step(dt);
+        // The fast part can end inside the frame (say the reels have landed): what
+        // follows it waits for the next frame and its own speed.
+        if (i + 1 < steps && (speedSource_ ? speedSource_() : 1.0) < speed) {
+            speedCredit_ = 0;
+            break;
+        }
+    }
     if (events_.pointerNeedsRefresh()) events_.refreshPointer(inputRoot());
     if (drawOnDemand_) {
         pendingDraw_ = renderer_;

@@ -113,7 +113,8 @@ public:
     // average `speed` of them; 2.5 alternates 2 and 3) and draws once: the game
     // goes through exactly the steps it would at normal speed, only more of them
     // per drawn frame, so every timer, action and draw comes in the same order.
-    // Null (the default) is normal speed.
+    // The source is asked again after each step of a fast frame: when it answers
+    // less, the frame ends there and draws. Null (the default) is normal speed.
     void setSpeedSource(std::function<double()> source);
     // The steps run since the start (equal to frameCount() without fast play).
     uint64_t stepCount() const { return steps_; }

@@ -158,9 +158,16 @@ void GameplayScene::attachInput() {
     touches->swallowTouches = false;
     touches->onBegan = [this](eng::Touch const& touch) {
         touchStart = convertTouchToNodeSpace(touch);
+        touchOnReels = slotMachine != nullptr && slotMachine->isOnReelWindow(slotMachine->convertTouchToNodeSpace(touch));
         return true;
     };
     auto const ended = [this](eng::Touch const& touch) {
+        // A touch on the running reels lands them (auto-spin goes on); it starts nothing else.
+        if (touchOnReels && slotMachine->landReelsNow()) {
+            touchOnReels = false;
+            return;
+        }
+        touchOnReels = false;
         if (isSpinSwipe(touchStart, convertTouchToNodeSpace(touch)) && isAllowUserInteractWithSlotMachineUI()) {
             spinActionStart(false);
         }
@@ -224,6 +231,14 @@ void GameplayScene::onGameKeyPressed(eng::KeyCode key) {
     case eng::KeyCode::D: bar->clickOnDoubleWin(); break;
     default: break;
     }
+}
+
+double GameplayScene::playSpeed() const {
+    double const speed = isTurboRunning() ? PlaySettings::kTurboSpeed : 1.0;
+    if (slotMachine != nullptr && slotMachine->isLandingNow()) {
+        return std::max(speed, slotMachine->landingSpeed());
+    }
+    return speed;
 }
 
 bool GameplayScene::isTurboRunning() const {
@@ -315,11 +330,11 @@ void GameplayScene::onEnter() {
     DummyScene::onEnter();
     BellwickGateway::gateway()->logAppView("PlaySlot");
     playSound_Background();
-    // Turbo: while the reels run, the lines show or auto-spin plays, the screen runs faster.
+    // Turbo (while the reels run, the lines show or auto-spin plays) and reels landing: the screen runs faster.
     eng::WeakRef<GameplayScene> self(this);
     eng::Director::instance().setSpeedSource([self] {
         GameplayScene* scene = self.get();
-        return scene != nullptr && scene->isTurboRunning() ? PlaySettings::kTurboSpeed : 1.0;
+        return scene != nullptr ? scene->playSpeed() : 1.0;
     });
 }
 

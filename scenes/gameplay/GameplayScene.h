@@ -9,7 +9,8 @@
 // scene adds the reels, the notifications and the screens in between.
 //
 // Input: a swipe of at least 80 units straight down spins like the button;
-// Space and Enter work the spin button; Up/Down change the bet, Left/Right
+// a tap on the running reels lands them at once (as a tap of the button
+// does, which also ends auto-spin); Space and Enter work the spin button; Up/Down change the bet, Left/Right
 // the lines, M is the maximum bet, D the double-up, A opens the auto-spin
 // panel, T switches turbo, H opens the history page. The Escape (back) key closes the
 // front-most popup; with none up it asks "Leave the game?" ("Stay", or
@@ -86,6 +87,8 @@ public:
     void onGameKeyPressed(eng::KeyCode key);
     // Turbo is on and the machine is busy (reels, presentation or auto-spin): the screen runs fast.
     bool isTurboRunning() const;
+    // How many times faster than normal the screen runs now: turbo, or the reels landing.
+    double playSpeed() const;
 
     SpinCycle& objSpinCycle() { return *spinCycle; }
     eng::Sprite* objBackground() const { return background; }
@@ -118,4 +121,5 @@ private:
     eng::Sprite* background = nullptr;
     float introScale = 0;
     eng::Vec2 touchStart;
+    bool touchOnReels = false; // the current touch began on the reel window
 };

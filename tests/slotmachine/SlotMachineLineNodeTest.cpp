@@ -1,6 +1,9 @@
 // The reel: cells from the model, the strip animation, held cells and the stop.
 #include "slotmachine/SlotMachineLineNode.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/sounds/SoundsManager.h"
 #include "core/GameplayUI.h"
 #include "core/ModelLevel.h"
@@ -62,10 +65,12 @@ TEST_F(ReelTest, DownwardSpinFollowsItsTimeline) {
     reel->doSpinWithLength(12, false, 0.1f, 0.2f);
     EXPECT_TRUE(reel->getIsSpiningInProcess());
     EXPECT_EQ(blurredCells(reel), 12 - 3 + 4) << "fillers for rows 3 to 11 and the result rows 0 to 3";
+    EXPECT_NEAR(reel->secondsToStop(), 1.65, 1e-4);
 
     float const dt = 0.05f;
     runFor(0.2f, dt);
     EXPECT_NEAR(strip->position().y, 0, 0.5f);
+    EXPECT_NEAR(reel->secondsToStop(), 1.45, 1e-4);
     runFor(1.2f, dt);
     EXPECT_NEAR(strip->position().y, -2000, 0.5f);
     EXPECT_TRUE(reel->getIsSpiningInProcess());
@@ -76,6 +81,7 @@ TEST_F(ReelTest, DownwardSpinFollowsItsTimeline) {
     EXPECT_EQ(strip->position(), eng::Vec2(0, 0));
     EXPECT_EQ(blurredCells(reel), 0);
     EXPECT_TRUE(reelsShowModel(stage->machine, model));
+    EXPECT_EQ(reel->secondsToStop(), 0);
 }
 
 TEST_F(ReelTest, ResultCellsArriveExactlyOnTheirRows) {
@@ -172,6 +178,59 @@ TEST_F(ReelTest, OnlyTheLowerBonusBouncesAndOnlyWithItsSound) {
     ASSERT_FALSE(reel->getIsSpiningInProcess());
     EXPECT_FLOAT_EQ(reel->getSlotIconAtRowIndex(0)->scale(), 1.0f) << "no bonus sound, no bounce";
     SoundsManager::setIsSoundsEnabled(true);
+}
+
+// Reels that land in the same drawn frame sound once: one ordinary stop, and one bonus stop when
+// bonus symbols landed (each of their reels still bounces its bonus).
+TEST_F(ReelTest, ReelsLandingInOneFrameSoundOnce) {
+    struct Case {
+        char const* name;
+        std::vector<float> delays;  // each reel's start delay (frames of 0.05 s)
+        std::vector<int> bonusReels;
+        int stops;
+        int bonusStops;
+    };
+    std::vector<Case> const cases = {
+        {"all in one frame", {0, 0, 0, 0, 0}, {}, 1, 0},
+        {"each in its own frame", {0, 0.1f, 0.2f, 0.3f, 0.4f}, {}, 5, 0},
+        {"in two frames", {0, 0, 0, 0.2f, 0.2f}, {}, 2, 0},
+        {"two bonus reels among them", {0, 0, 0, 0, 0}, {1, 3}, 1, 1},
+        {"bonus reels in frames of their own", {0, 0, 0.2f, 0.2f, 0.4f}, {2, 4}, 2, 2},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int column = 0; column < 5; ++column) {
+            bool const bonus = std::find(c.bonusReels.begin(), c.bonusReels.end(), column) != c.bonusReels.end();
+            setColumn(column, bonus ? "B234" : "1234");
+        }
+        audio.played.clear();
+        for (int column = 0; column < 5; ++column) {
+            stage->machine->objReel(column)->doSpinWithLength(3, false, 0.1f, c.delays[static_cast<size_t>(column)]);
+        }
+        std::vector<float> smallestBonusScale(c.bonusReels.size(), 1.0f);
+        ASSERT_TRUE(runUntil(
+            [&] {
+                for (size_t i = 0; i < c.bonusReels.size(); ++i) {
+                    SlotMachineIconNode* cell = stage->machine->objReel(c.bonusReels[i])->getSlotIconAtRowIndex(0);
+                    smallestBonusScale[i] = std::min(smallestBonusScale[i], cell->scale());
+                }
+                bool moving = false;
+                for (int column = 0; column < 5; ++column) {
+                    moving = moving || stage->machine->objReel(column)->getIsSpiningInProcess();
+                }
+                return !moving;
+            },
+            2.0f, 0.05f));
+        runFor(0.1f, 0.05f);
+        for (size_t i = 0; i < c.bonusReels.size(); ++i) {
+            SlotMachineIconNode* cell = stage->machine->objReel(c.bonusReels[i])->getSlotIconAtRowIndex(0);
+            EXPECT_LT(std::min(smallestBonusScale[i], cell->scale()), 1.0f) << "reel " << c.bonusReels[i]
+                                                                            << " bounces its bonus";
+        }
+        EXPECT_EQ(audio.count("slot-spin-stop-reel"), c.stops);
+        EXPECT_EQ(audio.count("slot-spin-stop-reel-bonus"), c.bonusStops);
+        runFor(0.5f, 0.05f);
+    }
 }
 
 TEST_F(ReelTest, MovesAndDropsOfCells) {

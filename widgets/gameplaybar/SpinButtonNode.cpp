@@ -10,6 +10,8 @@
 #include "state/PlaySettings.h"
 #include "app/sounds/SoundsManager.h"
 #include "core/ModelLevel.h"
+#include "engine/base/Action.h"
+#include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "scenes/framework/GameEventsProtocol.h"
 #include "slotmachine/SlotMachineNode.h"
@@ -19,7 +21,6 @@
 namespace {
 
 constexpr char kHoldKey[] = "spinButtonHold";
-constexpr char kPanelHoldKey[] = "spinButtonPanelHold";
 
 } // namespace
 
@@ -104,22 +105,38 @@ void SpinButtonNode::updateVisualStates() {
 void SpinButtonNode::pressBegan() {
     pressed = true;
     held = true;
-    scheduleOnce([this](float) { startSpinAction(kHoldSeconds); }, kHoldSeconds, kHoldKey);
+    holdLeft = kHoldSeconds;
+    panelHoldLeft = kPanelHoldSeconds;
+    holdFrame = eng::Director::instance().frameCount();
+    schedule([this](float dt) { holdTick(dt); }, 0, kHoldKey);
+}
+
+void SpinButtonNode::holdTick(float dt) {
+    // A hold is the player's time: one drawn frame counts once, however many steps the
+    // screen runs in it (turbo, reels landing).
+    uint64_t const frame = eng::Director::instance().frameCount();
+    if (frame == holdFrame) {
+        return;
+    }
+    holdFrame = frame;
+    holdLeft -= dt;
+    panelHoldLeft -= dt;
+    if (pressed && holdLeft <= eng::kActionTimeEpsilon) {
+        startSpinAction(kHoldSeconds);
+    }
     // Still down at 1 s: the plain auto-spin the half-second started gives way to the panel.
-    scheduleOnce(
-        [this](float) {
-            held = false;
-            if (protocol != nullptr) {
-                protocol->openAutoSpinPanel();
-            }
-        },
-        kPanelHoldSeconds, kPanelHoldKey);
+    if (panelHoldLeft <= eng::kActionTimeEpsilon) {
+        unschedule(kHoldKey);
+        held = false;
+        if (protocol != nullptr) {
+            protocol->openAutoSpinPanel();
+        }
+    }
 }
 
 void SpinButtonNode::pressEnded() {
     held = false;
     unschedule(kHoldKey);
-    unschedule(kPanelHoldKey);
     startSpinAction(0);
 }
 
@@ -140,7 +157,8 @@ void SpinButtonNode::startSpinAction(float dt) {
         return;
     }
 
-    // A spin or a continued sequence is running: the press only steers auto-spin.
+    // A spin or a continued sequence is running: the press steers auto-spin, and a tap
+    // lands running reels at once (during auto-spin it does both).
     PlayerManager* player = PlayerManager::manager();
     if (player->isAutoSpinEnabled()) {
         protocol->disableAutoSpinIfRequired();
@@ -149,6 +167,9 @@ void SpinButtonNode::startSpinAction(float dt) {
         protocol->updateVisualStatesOfBars();
     }
     SlotMachineNode* machine = protocol->objSlotMachine();
+    if (machine != nullptr && !held) {
+        machine->landReelsNow();
+    }
     ModelLevel* model = protocol->objModel();
     if (machine != nullptr && model != nullptr && machine->getState() == SlotMachineNode::ShowWinRule) {
         // The presentation ends after the line being shown.

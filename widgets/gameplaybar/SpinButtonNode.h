@@ -5,12 +5,16 @@
 // count while turbo is on.
 //
 // While a spin is running the button does not start another one: a tap then
-// switches auto-spin off, a hold switches it on (the next spin starts when
-// the presentation ends), and a line being shown is cut short. The game
-// screen hands the desktop's Space key to pressBegan() and pressEnded(), so
-// it works the button exactly like a finger; so does Enter while the keyboard
-// focus is on the button (KeyboardFocus.h).
+// lands the running reels at once and switches auto-spin off, a hold
+// switches it on (the next spin starts when the presentation ends), and a
+// line being shown is cut short. The game screen hands the desktop's Space
+// key to pressBegan() and pressEnded(), so it works the button exactly like
+// a finger; so does Enter while the keyboard focus is on the button
+// (KeyboardFocus.h). Holds are timed in drawn frames, so a fast screen
+// (turbo, reels landing) does not make a tap a hold.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/base/KeyboardFocus.h"
 #include "engine/base/Scene.h"
@@ -56,11 +60,16 @@ public:
 
 private:
     eng::Sprite* addBadge(eng::Vec2 centre, eng::Size size);
+    // Every step while pressed: counts the hold once per drawn frame.
+    void holdTick(float dt);
 
     GameEventsProtocol* protocol = nullptr;
     NodedSprite* image = nullptr;
     bool pressed = false;
     bool held = false; // down and not yet released (the panel's long press)
+    double holdLeft = 0;      // seconds to the hold's auto-spin
+    double panelHoldLeft = 0; // seconds to the panel
+    uint64_t holdFrame = 0;   // the drawn frame the hold was last counted in
     eng::Label* countLabel = nullptr;
     eng::Label* turboLabel = nullptr;
     eng::Sprite* countBadge = nullptr;

@@ -199,3 +199,38 @@ TEST_F(SchedulerTest, AFastFrameRunsWholeStepsAndTheCallbacksComeAtTheSameSteps)
     step(1.0f / 60, 3);
     EXPECT_EQ(director().stepCount(), before + 3) << "without a source, one step a frame";
 }
+
+// A fast frame whose source slows down after one of its steps ends with that step and draws; the
+// next frame runs at the new speed.
+TEST_F(SchedulerTest, AFastFrameEndsAtTheStepAfterWhichItsSourceSlowsDown) {
+    struct Case {
+        double fast;
+        double after;
+        uint64_t slowAfterStep; // counted from the first step of the case
+        uint64_t firstFrame;    // steps of the first and the second frame
+        uint64_t secondFrame;
+    };
+    for (Case const c : {Case{10, 1, 4, 4, 1}, Case{10, 2.5, 3, 3, 2}, Case{10, 10, 4, 10, 10}, Case{10, 1, 12, 10, 2},
+                         Case{10, 1, 10, 10, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.fast << " -> " << c.after << " after step " << c.slowAfterStep);
+        director().setSpeedSource(nullptr);
+        uint64_t const start = director().stepCount();
+        bool slow = false;
+        Node* node = addNode();
+        node->schedule(
+            [&](float) {
+                if (Director::instance().stepCount() - start == c.slowAfterStep) {
+                    slow = true;
+                }
+            },
+            0, "speed");
+        director().setSpeedSource([&] { return slow ? c.after : c.fast; });
+        step(1.0f / 60);
+        EXPECT_EQ(director().stepCount() - start, c.firstFrame);
+        uint64_t const second = director().stepCount();
+        step(1.0f / 60);
+        EXPECT_EQ(director().stepCount() - second, c.secondFrame);
+        director().setSpeedSource(nullptr);
+        node->removeFromParent();
+    }
+}

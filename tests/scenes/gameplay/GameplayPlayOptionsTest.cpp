@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "app/startup/Dim.h"
 #include "core/ModelLevel.h"
 #include "engine/base/Director.h"
@@ -228,31 +225,16 @@ TEST_F(GameplayPlayOptionsTest, TheKeysWaitWhileADialogCoversTheScreen) {
 // The process-wide rules keep state between screens, so the normal session is played by a copy of this
 // process made right here: both sessions start from exactly the same state.
 TEST_F(GameplayPlayOptionsTest, TurboPlaysTheSameSeededSessionToTheSameBalanceInLessTime) {
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    pid_t const child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(channel[0]);
+    std::string const text = playInACopyOfThisProcess([this] {
         Session const normal = playAutoSpinSession(false);
-        std::string text = std::to_string(normal.spins) + "\n" + std::to_string(normal.balance) + "\n" +
-                           std::to_string(normal.frames) + "\n";
+        std::string played = std::to_string(normal.spins) + "\n" + std::to_string(normal.balance) + "\n" +
+                             std::to_string(normal.frames) + "\n";
         for (std::string const& line : normal.gridOfEachSpin) {
-            text += line + "\n";
+            played += line + "\n";
         }
-        ssize_t const written = write(channel[1], text.data(), text.size());
-        _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
-    }
-    close(channel[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the normal session's process failed";
+        return played;
+    });
+    ASSERT_FALSE(text.empty()) << "the normal session's process failed";
     std::istringstream lines(text);
     Session normal;
     lines >> normal.spins >> normal.balance >> normal.frames;

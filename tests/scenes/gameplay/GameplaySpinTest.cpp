@@ -131,7 +131,7 @@ TEST_F(GameplaySpinTest, HoldingSpinsWithAutoSpinOnUntilATapSwitchesItOff) {
         60.0f));
     EXPECT_EQ(coins(), before - 3 * bet);
 
-    // A tap while the reels run only ends auto-spin; the running spin finishes.
+    // A tap while the reels run ends auto-spin (and lands them); the running spin finishes, no other starts.
     ASSERT_TRUE(runUntil([&] { return machine->getState() == SlotMachineNode::Spinning; }, 20.0f));
     int const spinsNow = model->logic_spinsCount;
     tapSpinButton();

@@ -3,6 +3,11 @@
 
 #include <cstdlib>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
 #include "app/graphics/SpriteBatchesManager.h"
 #include "app/startup/Dim.h"
 #include "core/GameClock.h"
@@ -38,6 +43,41 @@ bool loadBuiltArt() {
 }
 
 } // namespace
+
+std::string playInACopyOfThisProcess(std::function<std::string()> const& play) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        ADD_FAILURE() << "no pipe to the copy";
+        return "";
+    }
+    pid_t const child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "the process could not be copied";
+        close(channel[0]);
+        close(channel[1]);
+        return "";
+    }
+    if (child == 0) {
+        close(channel[0]);
+        std::string const text = play();
+        ssize_t const written = write(channel[1], text.data(), text.size());
+        _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "the copy of the process failed";
+        return "";
+    }
+    return text;
+}
 
 void GameplayTest::SetUp() {
     HudTest::SetUp();

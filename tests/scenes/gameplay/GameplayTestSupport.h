@@ -32,6 +32,11 @@ inline constexpr char kSmallWinAndScatters[] = "11123S4S5S78934";
 inline constexpr char kThreeScatters[] = "S3S8S1469225713";
 } // namespace TestGrids
 
+// Runs `play` in a copy of this process made right here and answers the text it returned. The
+// process-wide rules keep state between screens, so of two sessions to compare one is played so:
+// both start from exactly the same state. A copy that failed is a failed expectation and answers "".
+std::string playInACopyOfThisProcess(std::function<std::string()> const& play);
+
 class GameplayTest : public HudTest {
 protected:
     // Tests that draw the game's own art (built by the asset generator) answer true.
