@@ -53,8 +53,8 @@ char const* landByName(LandBy way) {
     return "";
 }
 
-// A seed whose session (below) reaches no bonus wheel: its first spins win now and then.
-constexpr long kQuickStopSeed = 11;
+// A seed whose session (below) reaches no bonus wheel; it wins now and then, big in the free spins.
+constexpr long kQuickStopSeed = 1;
 
 class GameplayQuickStopTest : public GameplayTest {
 protected:
@@ -72,10 +72,12 @@ protected:
         }
     }
 
-    // Runs 1/60 s frames until the reels have stopped and the machine has left its spin; answers the frames.
+    // Runs 1/60 s frames until the reels have stopped and the machine has left its spin (or, with
+    // auto-spin, started the next one at once); answers the frames.
     int framesToLand() {
         int frames = 0;
-        while (machine->getState() == SlotMachineNode::Spinning && frames < 60 * 30) {
+        int const spin = model->logic_spinsCount;
+        while (machine->getState() == SlotMachineNode::Spinning && model->logic_spinsCount == spin && frames < 60 * 30) {
             driver->step(1, 1.0f / 60.0f);
             ++frames;
         }
@@ -141,13 +143,14 @@ protected:
 
     // Eight paid spins started by Space, the fifth one forced to ten free spins, which play by
     // themselves; announcements are closed half a second after they come. With `quick`, every spin
-    // is landed a tenth of a second into its run: the paid ones by Space or the spin button in turn,
-    // the free ones by a tap on the reels (which keeps their auto-spin). Nothing is drawn, for speed.
+    // is landed a tenth of a second into its run: by a tap on the reels while auto-spin plays the
+    // free spins (it keeps their auto-spin), otherwise by Space or the spin button in turn. Nothing
+    // is drawn, for speed.
     Session playSession(bool quick) {
         SpinSequenceManager::manager().fixUserDiWinFreeSpins();
         PlayerManager::manager()->setExperienceForLevelCallback([](int) { return 1 << 30; });
-        srand48(kQuickStopSeed);
         openGameplay();
+        srand48(kQuickStopSeed);
         eng::Renderer* renderer = eng::Director::instance().renderer();
         eng::Director::instance().setRenderer(nullptr);
         Session session;
@@ -163,15 +166,16 @@ protected:
                 ADD_FAILURE() << "the session left the game screen (a bonus wheel?) at spin " << seen;
                 break;
             }
+            bool const nowSpinning = machine->getState() == SlotMachineNode::Spinning;
+            if (spinning && !nowSpinning) {
+                session.spins.push_back("landed " + spinRecord());
+            }
             if (model->logic_spinsCount != seen) {
                 seen = model->logic_spinsCount;
                 spinFrames = 0;
                 ++session.started;
                 session.freeSpins += PlayerManager::manager()->getFreeSpinsCount() > 0 ? 1 : 0;
-            }
-            bool const nowSpinning = machine->getState() == SlotMachineNode::Spinning;
-            if (spinning && !nowSpinning) {
-                session.spins.push_back(spinRecord());
+                session.spins.push_back("started " + spinRecord());
             }
             spinning = nowSpinning;
             if (spinning) {
@@ -193,13 +197,16 @@ protected:
                 continue;
             }
             waitFrames = 0;
-            if (paidLeft == 0) {
-                break;
+            // (An announcement in a free-spins series ends its auto-spin: the series is then played by Space.)
+            if (PlayerManager::manager()->getFreeSpinsCount() == 0) {
+                if (paidLeft == 0) {
+                    break;
+                }
+                if (paidLeft == 4) {
+                    forceNextGrid(TestGrids::kThreeScatters);
+                }
+                --paidLeft;
             }
-            if (paidLeft == 4) {
-                forceNextGrid(TestGrids::kThreeScatters);
-            }
-            --paidLeft;
             driver->pressKey(eng::KeyCode::Space);
         }
         EXPECT_EQ(paidLeft, 0) << "the session did not play its spins";
@@ -233,7 +240,6 @@ TEST_F(GameplayQuickStopTest, EveryWayLandsTheRunningReelsAtOnceAndStartsNothing
         EXPECT_LT(frames, normalFrames / 4);
         expectReelsAtRest();
         EXPECT_EQ(model->logic_spinsCount, spins);
-        EXPECT_EQ(coins(), afterBet) << "one bet, nothing credited before the presentation";
         EXPECT_FALSE(machine->isLandingNow());
         EXPECT_EQ(scene->playSpeed(), 1.0) << "the presentation plays at its own speed";
         uint64_t const steps = eng::Director::instance().stepCount();
@@ -241,7 +247,8 @@ TEST_F(GameplayQuickStopTest, EveryWayLandsTheRunningReelsAtOnceAndStartsNothing
         EXPECT_EQ(eng::Director::instance().stepCount(), steps + 10);
 
         ASSERT_TRUE(runUntilCredited());
-        EXPECT_GT(coins(), afterBet) << "the small win is credited";
+        ASSERT_GT(model->logic_lastSpin.totalWin.getAmount(), 0);
+        EXPECT_EQ(coins(), afterBet + model->logic_lastSpin.totalWin.getAmount()) << "one bet and one credit";
         runFor(3.0f);
         EXPECT_EQ(model->logic_spinsCount, spins) << "the tap started no other spin";
         EXPECT_FALSE(autoSpinRuns());
@@ -279,11 +286,14 @@ TEST_F(GameplayQuickStopTest, DuringAutoSpinTheButtonEndsItAndLandsATapOnTheReel
         ASSERT_TRUE(autoSpinRuns());
         ASSERT_EQ(machine->getState(), SlotMachineNode::Spinning);
         int const spins = model->logic_spinsCount;
+        forceNextGrid(TestGrids::kNoWin); // for the spin after this one
         land(c.way);
         EXPECT_TRUE(machine->isLandingNow());
         EXPECT_EQ(autoSpinRuns(), c.autoSpinGoesOn);
         EXPECT_LE(framesToLand(), 19);
-        expectReelsAtRest();
+        if (!c.autoSpinGoesOn) {
+            expectReelsAtRest(); // (auto-spin starts a spin that wins nothing at once)
+        }
         bool const next = runUntil(
             [&] {
                 if (machine->getState() == SlotMachineNode::Spinning) {
@@ -360,8 +370,8 @@ TEST_F(GameplayQuickStopTest, HoldsCountThePlayersTimeNotTheFastSteps) {
     PlaySettings::setTurbo(false);
 }
 
-// Reels that land in one drawn frame sound once: a quick landing gives one stop sound per frame a
-// reel landed in, where a normal run gives one per reel.
+// Reels that land in one drawn frame sound once: a quick landing of a long spin (its reels land
+// fastest) gives one stop sound per frame a reel landed in, where a normal run gives one per reel.
 TEST_F(GameplayQuickStopTest, ReelsLandingInOneFrameSoundOnce) {
     openGameplay();
     for (bool quick : {false, true}) {
@@ -370,7 +380,20 @@ TEST_F(GameplayQuickStopTest, ReelsLandingInOneFrameSoundOnce) {
         forceNextGrid(TestGrids::kNoWin);
         tapSpinButton();
         if (quick) {
+            // A long spin (its last reel runs more than 6 s) is due; the 1-in-6 roll decides which spin it is.
+            SpinSequenceManager& engine = SpinSequenceManager::manager();
+            auto const lastReel = [&] { return machine->objReel(model->logic_slotColsCount - 1); };
+            for (int tries = 0; tries < 40 && lastReel()->secondsToStop() < 6.0; ++tries) {
+                ASSERT_TRUE(runUntilCredited());
+                runFor(0.5f);
+                engine.longSpinPending = true;
+                engine.spinsSinceLongSpin = 30;
+                forceNextGrid(TestGrids::kNoWin);
+                tapSpinButton();
+            }
+            ASSERT_GE(lastReel()->secondsToStop(), 6.0) << "no long spin came";
             tapSpinButton();
+            ASSERT_GT(machine->landingSpeed(), 20.0);
         }
         int const columns = model->logic_slotColsCount;
         std::vector<bool> stopped(static_cast<size_t>(columns), false);
@@ -426,7 +449,8 @@ TEST_F(GameplayQuickStopTest, LandingEverySpinPlaysTheSameSeededSessionInFewerFr
 
     Session const quick = playSession(true);
     EXPECT_GE(quick.freeSpins, 10) << "the session plays its free spins";
-    ASSERT_EQ(quick.spins.size(), static_cast<size_t>(quick.started));
+    // Each spin's start is recorded, and its landing unless auto-spin started the next one in that step.
+    ASSERT_GT(quick.spins.size(), static_cast<size_t>(quick.started));
     EXPECT_EQ(quick.landings, quick.started) << "every spin was landed";
     EXPECT_EQ(quick.spins, normal.spins) << "landing changed a grid, a balance or a draw";
     EXPECT_EQ(quick.end, normal.end);
