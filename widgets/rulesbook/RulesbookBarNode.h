@@ -48,8 +48,8 @@ public:
     // The keyboard's keys, under the last page (null on the others).
     eng::Label* keysLabel() const { return keysLabel_; }
     static constexpr char kKeysText[] =
-        "Keys:  Space or Enter spin (hold for auto-spin)    A auto-spin options    T turbo    Up / Down bet\n"
-        "Left / Right lines    M max bet    D double-up    H history    F11 full screen    Escape back\n"
+        "Keys:  Space or Enter spin or land the running reels (hold for auto-spin)    A auto-spin options    T turbo\n"
+        "Up / Down bet    Left / Right lines    M max bet    D double-up    H history    F11 full screen    Escape back\n"
         "Tab / Shift-Tab move the focus, Enter presses    Controller: A Enter  B back  X auto-spin  Y turbo  Start spin  LB / RB bet";
     eng::MenuItemSprite* backdropItem() const { return backdropItem_; }
     eng::MenuItemSprite* closeItem() const { return closeItem_; }

@@ -161,7 +161,8 @@ TEST_F(RulesbookTest, TheKeysAreListedUnderTheLastPageOnly) {
             std::string const keys = book->keysLabel()->getString();
             for (char const* key : {"Space", "Enter", "A auto-spin", "T turbo", "Up / Down bet", "Left / Right lines",
                                     "M max bet", "D double-up", "H history", "F11 full screen", "Escape back",
-                                    "Tab / Shift-Tab", "Controller: A Enter", "Start spin", "LB / RB bet"}) {
+                                    "Tab / Shift-Tab", "Controller: A Enter", "Start spin", "LB / RB bet",
+                                    "land the running reels"}) {
                 EXPECT_NE(keys.find(key), std::string::npos) << key;
             }
         }
