@@ -463,9 +463,11 @@ class GameplayQuickStopArtTest : public GameplayQuickStopTest {
 protected:
     bool usesBuiltArt() const override { return true; }
 
-    // A seeded spin of a small win, landed or not, drawn at the frame its reels are seen landed.
+    // A seeded spin of a small win, landed or not, drawn at the frame its reels are seen landed. Every
+    // frame is drawn, as on a screen (the renderer's copies depend on the frames drawn before).
     eng::RgbaImage landedFrame(bool quick) {
         srand48(kQuickStopSeed);
+        eng::Director::instance().setDrawOnDemand(false);
         openGameplay();
         forceNextGrid(TestGrids::kSmallWin);
         spinAndLand(LandBy::Space, quick ? 6 : -1);
