@@ -27,7 +27,9 @@ constexpr float kBackdropCover = 2.1f;
 const eng::Vec2 kCloseButtonPoint(0, 200);
 const eng::Vec2 kPageButtonsPoint(0, -50);
 constexpr float kKeysScale = 0.44f;
-constexpr float kKeysGap = 26.0f;
+constexpr float kKeysTopGap = 4.0f;       // between the page and the keys' first line
+constexpr float kKeysBottomMargin = 3.0f; // between the last line and the screen's edge
+constexpr float kKeysSmallestScale = 0.3f;
 constexpr float kKeysStripWidth = 1400.0f;
 constexpr uint8_t kKeysStripOpacity = 215;
 
@@ -99,13 +101,23 @@ void RulesbookBarNode::showPage(int page) {
     pageLayer_->addChild(image);
     if (currentPage_ == pagesCount_) {
         // Under the last page, the keyboard's keys.
+        // They hang under the page, drawn smaller when their lines would run past the screen's bottom edge.
         keysLabel_ = HelperLabel::create(kKeysText, kKeysScale);
-        keysLabel_->setPosition(0, -image->contentSize().height * 0.5f - kKeysGap);
+        float const pageBottom = -image->contentSize().height * 0.5f;
+        float const lines = keysLabel_->contentSize().height;
+        float scale = kKeysScale;
+        if (parent() != nullptr && lines > 0) {
+            float const screenBottom = convertToNodeSpace(eng::Vec2(0, 0)).y;
+            float const room = pageBottom - kKeysTopGap - kKeysBottomMargin - screenBottom;
+            scale = std::clamp(room / lines, kKeysSmallestScale, kKeysScale);
+        }
+        keysLabel_->setScale(scale);
+        keysLabel_->setPosition(0, pageBottom - kKeysTopGap - lines * scale * 0.5f);
         pageLayer_->addChild(keysLabel_, kZOrderButtons);
         // On a dark strip, so the bar under the book does not show through the letters.
         eng::Sprite* strip = GraphicsExt::createSpriteSafely("box100black.png");
         strip->setOpacity(kKeysStripOpacity);
-        strip->setScale(kKeysStripWidth / 100.0f, (keysLabel_->contentSize().height * kKeysScale + 8.0f) / 100.0f);
+        strip->setScale(kKeysStripWidth / 100.0f, (lines * scale + 8.0f) / 100.0f);
         strip->setPosition(keysLabel_->position());
         pageLayer_->addChild(strip, kZOrderButtons - 1);
     } else {

@@ -14,6 +14,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Renderer.h"
 #include "engine/base/Scene.h"
+#include "engine/sdl/Label.h"
 #include "scenes/gameplay/GameplayScene.h"
 #include "slotmachine/SlotMachineIconNode.h"
 #include "slotmachine/SlotMachineLineNode.h"
@@ -25,6 +26,7 @@
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
 #include "widgets/gameplaybar/SpinButtonNode.h"
 #include "widgets/notification/RewardNotificationNode.h"
+#include "widgets/rulesbook/RulesbookBarNode.h"
 
 namespace {
 
@@ -495,6 +497,28 @@ TEST_F(GameplayQuickStopArtTest, TheLandedReelsLookExactlyAsAfterAFullRun) {
         differing += static_cast<uint8_t>(normal[i]) != quick.pixels[i] ? 1 : 0;
     }
     EXPECT_EQ(differing, 0u) << "bytes of the landed frame differ from a full run's";
+}
+
+// The rules book's key list names the quick stop, and all its lines stay on the screen under the
+// last page, placed as the main menu places the book (build/screenshots/menus/menus-07-rulesbook-page3.png).
+TEST_F(GameplayQuickStopArtTest, TheRulesBookKeysNameTheQuickStopAndStayOnTheScreen) {
+    if (!builtArtLoaded) {
+        GTEST_SKIP() << "the asset build is missing: " << SLOTGAME_ASSET_ROOT;
+    }
+    openGameplay();
+    RulesbookBarNode* book = RulesbookBarNode::create();
+    book->initialize(scene, 1);
+    book->setPosition(568, 320 - 40);
+    scene->addChild(book, 10000);
+    book->showPage(book->pagesCount());
+    eng::Label* keys = book->keysLabel();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_NE(keys->getString().find("land the running reels"), std::string::npos);
+    float const bottom = keys->convertToWorldSpace(eng::Vec2(0, 0)).y;
+    float const top = keys->convertToWorldSpace(eng::Vec2(0, keys->contentSize().height)).y;
+    EXPECT_GE(bottom, 0.0f) << "the last line runs past the screen's edge";
+    EXPECT_LE(top, book->convertToWorldSpace(eng::Vec2(0, -230)).y) << "the keys cover the page";
+    EXPECT_GT(top - bottom, 30.0f) << "drawn too small to read";
 }
 
 } // namespace
