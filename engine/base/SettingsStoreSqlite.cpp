@@ -595,14 +595,7 @@ void SqliteSettingsStore::noteReadFailure(int rc) {
     // What the transaction wrote so far belongs with what it writes next: it all waits.
     unsavedBeforeFailure_ = transactionDepth_ > 0 ? unsavedAtBegin_ : unsaved_;
     if (sqliteTransaction_) {
-        if (sqlite3_get_autocommit(db_) == 0) {
-            runStatement(db_, "ROLLBACK");
-        }
-        sqliteTransaction_ = false;
-        for (auto& [key, value] : transactionWrites_) {
-            unsaved_.insert_or_assign(std::move(key), std::move(value));
-        }
-        transactionWrites_.clear();
+        rollBackSqliteTransaction();
     }
     eng::log("STORE: cannot read %s: %s (%s); nothing is saved until it can be read again", path_.c_str(),
              readProblem_.c_str(), sqlite3_errstr(rc));
@@ -975,6 +968,11 @@ void SqliteSettingsStore::write(int kind, std::string_view key, Value value) {
 }
 
 void SqliteSettingsStore::abandonSqliteTransaction(int rc) {
+    rollBackSqliteTransaction();
+    noteWriteFailure(rc);
+}
+
+void SqliteSettingsStore::rollBackSqliteTransaction() {
     if (sqlite3_get_autocommit(db_) == 0) {
         runStatement(db_, "ROLLBACK");
     }
@@ -983,7 +981,6 @@ void SqliteSettingsStore::abandonSqliteTransaction(int rc) {
         unsaved_.insert_or_assign(std::move(key), std::move(value));
     }
     transactionWrites_.clear();
-    noteWriteFailure(rc);
 }
 
 bool SqliteSettingsStore::saveUnsaved() {

@@ -179,6 +179,8 @@ private:
     Value const* findUnsaved(int kind, std::string_view key) const;
     bool saveUnsaved();
     void abandonSqliteTransaction(int rc);
+    // Rolls the SQLite transaction back; what it wrote joins the unsaved values.
+    void rollBackSqliteTransaction();
     bool reopenForWriting();
     void swapConnection(SqliteSettingsStore& other);
     void noteWriteFailure(int rc);

@@ -17,6 +17,7 @@
 #include "scenes/gameplay/GameplayScene.h"
 #include "slotmachine/SlotMachineNode.h"
 #include "tests/scenes/gameplay/GameplayTestSupport.h"
+#include "tests/support/FramePixels.h"
 #include "widgets/buttons/NodedSprite.h"
 #include "widgets/dialog/GameDialogNode.h"
 #include "widgets/gameplaybar/BottomBarInGameplayNode.h"
@@ -24,34 +25,6 @@
 #include "widgets/topbar/TopBarNode.h"
 
 namespace {
-
-// A few frames drawn one after the other: the renderer's copies of scaled sprites are made on the
-// second frame that draws them, so a frame is compared with frames drawn the same way.
-void settle(eng::HeadlessDriver& driver) {
-    for (int i = 0; i < 3; ++i) {
-        driver.step();
-        driver.capture();
-    }
-}
-
-// The frame's pixels over a node's rectangle and a margin around it (the look grows past its edges).
-std::vector<uint8_t> pixelsAround(eng::HeadlessDriver& driver, eng::Node* node) {
-    eng::Size const size = node->contentSize();
-    eng::Vec2 const a = node->convertToWorldSpace({0, 0});
-    eng::Vec2 const b = node->convertToWorldSpace({size.width, size.height});
-    eng::RgbaImage const frame = driver.capture();
-    constexpr int kMargin = 8;
-    int const x0 = std::max(0, int(std::min(a.x, b.x)) - kMargin);
-    int const x1 = std::min(frame.width, int(std::max(a.x, b.x)) + kMargin);
-    int const y0 = std::max(0, frame.height - int(std::max(a.y, b.y)) - kMargin);
-    int const y1 = std::min(frame.height, frame.height - int(std::min(a.y, b.y)) + kMargin);
-    std::vector<uint8_t> pixels;
-    for (int y = y0; y < y1; ++y) {
-        auto const row = frame.pixels.begin() + (ptrdiff_t(y) * frame.width + x0) * 4;
-        pixels.insert(pixels.end(), row, row + ptrdiff_t(x1 - x0) * 4);
-    }
-    return pixels;
-}
 
 // The middle of the reels, in work-area points: nothing to click there.
 const eng::Vec2 kOverTheReels(568, 330);
@@ -250,15 +223,15 @@ TEST_F(GameplayPointerArtTest, TheHoverLookInTheGamesArt) {
     };
     for (Shot const& shot : shots) {
         driver->mouseLeaves();
-        settle(*driver);
+        settleDrawnFrames(*driver);
         std::vector<uint8_t> const plain = pixelsAround(*driver, shot.at);
         driver->moveMouse(pointOf(shot.at));
-        settle(*driver);
+        settleDrawnFrames(*driver);
         EXPECT_TRUE(lit(shot.at)) << shot.name;
         EXPECT_NE(pixelsAround(*driver, shot.at), plain) << shot.name << ": the look shows";
         EXPECT_TRUE(driver->saveScreenshot(folder + "/" + shot.name + ".png"));
         driver->mouseLeaves();
-        settle(*driver);
+        settleDrawnFrames(*driver);
         EXPECT_EQ(pixelsAround(*driver, shot.at), plain) << shot.name << ": left, it looks as it did";
     }
 }

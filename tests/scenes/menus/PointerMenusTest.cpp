@@ -23,37 +23,10 @@
 #include "state/RewardsManager.h"
 #include "tests/scenes/menus/MenusInBuiltArt.h"
 #include "tests/scenes/menus/MenusTestSupport.h"
+#include "tests/support/FramePixels.h"
 #include "widgets/rulesbook/RulesbookBarNode.h"
 
 namespace {
-
-// A few frames drawn one after the other: the renderer's copies of scaled sprites are made on the
-// second frame that draws them, so a frame is compared with frames drawn the same way.
-void settle(eng::HeadlessDriver& driver) {
-    for (int i = 0; i < 3; ++i) {
-        driver.step();
-        driver.capture();
-    }
-}
-
-// The frame's pixels over a node's rectangle and a margin around it (the look grows past its edges).
-std::vector<uint8_t> pixelsAround(eng::HeadlessDriver& driver, eng::Node* node) {
-    eng::Size const size = node->contentSize();
-    eng::Vec2 const a = node->convertToWorldSpace({0, 0});
-    eng::Vec2 const b = node->convertToWorldSpace({size.width, size.height});
-    eng::RgbaImage const frame = driver.capture();
-    constexpr int kMargin = 8;
-    int const x0 = std::max(0, int(std::min(a.x, b.x)) - kMargin);
-    int const x1 = std::min(frame.width, int(std::max(a.x, b.x)) + kMargin);
-    int const y0 = std::max(0, frame.height - int(std::max(a.y, b.y)) - kMargin);
-    int const y1 = std::min(frame.height, frame.height - int(std::min(a.y, b.y)) + kMargin);
-    std::vector<uint8_t> pixels;
-    for (int y = y0; y < y1; ++y) {
-        auto const row = frame.pixels.begin() + (ptrdiff_t(y) * frame.width + x0) * 4;
-        pixels.insert(pixels.end(), row, row + ptrdiff_t(x1 - x0) * 4);
-    }
-    return pixels;
-}
 
 class PointerMenusTest : public MenusInBuiltArt<MenusTest> {
 protected:
@@ -90,7 +63,7 @@ TEST_F(PointerMenusTest, TheMainMenusButtonsLightUpUnderThePointer) {
     MainMenuScene* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     runFor(0.5f);
-    settle(*driver);
+    settleDrawnFrames(*driver);
     std::vector<uint8_t> const plain = pixelsAround(*driver, menu->objPlayItem());
     struct Case {
         char const* name;
@@ -112,7 +85,7 @@ TEST_F(PointerMenusTest, TheMainMenusButtonsLightUpUnderThePointer) {
             EXPECT_EQ(lit(other), other == c.item) << c.name;
         }
     }
-    settle(*driver);
+    settleDrawnFrames(*driver);
     EXPECT_EQ(pixelsAround(*driver, menu->objPlayItem()), plain) << "not under the pointer: as without the mouse";
     driver->moveMouse(pointOf(menu->objPlayItem()));
     driver->step();
