@@ -1,6 +1,7 @@
 // Escape (and Enter or Space) to the front-most popup.
 #include "scenes/framework/BackKey.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/base/Node.h"
@@ -53,17 +54,27 @@ bool sendConfirmToFrontPopup(eng::Node const* parent) {
     return front != nullptr && front->onConfirmKey();
 }
 
-void ConfirmKey::pressed(eng::Node const* parent) {
-    pressedOn_ = eng::WeakRef<eng::Node>(dynamic_cast<eng::Node*>(frontTarget(parent)));
+void HeldKey::pressed(eng::Node const* parent) {
+    auto* front = dynamic_cast<eng::Node*>(frontTarget(parent));
+    down_ = true;
+    onPopup_ = front != nullptr;
+    pressedOn_ = eng::WeakRef<eng::Node>(front);
+}
+
+bool HeldKey::releasedOnItsFront(eng::Node const* parent) {
+    bool const down = std::exchange(down_, false);
+    eng::Node const* const pressedOn = pressedOn_.get();
+    pressedOn_.reset();
+    if (!down) {
+        return false;
+    }
+    auto const* front = dynamic_cast<eng::Node const*>(frontTarget(parent));
+    // A popup gone since the press is not the nothing that is in front now.
+    return onPopup_ ? pressedOn != nullptr && front == pressedOn : front == nullptr;
 }
 
 bool ConfirmKey::released(eng::Node const* parent) {
-    eng::Node const* const pressedOn = pressedOn_.get();
-    pressedOn_.reset();
-    if (pressedOn == nullptr || dynamic_cast<eng::Node const*>(frontTarget(parent)) != pressedOn) {
-        return false;
-    }
-    return sendConfirmToFrontPopup(parent);
+    return key_.releasedOnItsFront(parent) && frontTarget(parent) != nullptr && sendConfirmToFrontPopup(parent);
 }
 
 bool isModalPopupShown(eng::Node const* parent) {

@@ -45,19 +45,32 @@ bool isModalPopupShown(eng::Node const* parent);
 // popup above that z-order covers what lies there with its own backdrop.
 bool isModalPopupShownBelow(eng::Node const* parent, int zOrder);
 
-// Enter or Space for a scene's popups: answered on release, and only by the popup that was
-// the front-most one when the key went down. A key pressed before the popup came in (on the
-// screen below it, or on the screen before) and let go after confirms nothing.
+// A key answered on release, and only by what was in front when it went down: the same popup,
+// or the screen itself when no popup was up then and none is now. A key pressed before a popup
+// came in (on the screen below it, or on the screen before) and let go after answers nothing.
+class HeldKey {
+public:
+    // The key went down: remembers the front-most popup, or that there was none.
+    void pressed(eng::Node const* parent);
+    // The key came up: true when it went down here and what is in front is what it went down on.
+    bool releasedOnItsFront(eng::Node const* parent);
+
+private:
+    bool down_ = false;
+    bool onPopup_ = false;
+    eng::WeakRef<eng::Node> pressedOn_; // the front-most popup at the press
+};
+
+// Enter or Space for a scene's popups: the front-most popup's one plain answer, on release,
+// when that popup is the one the key went down on.
 class ConfirmKey {
 public:
-    // The key went down: remembers the front-most popup (none is remembered too).
-    void pressed(eng::Node const* parent);
-    // The key came up: hands it to the front-most popup when that is the one it went down on;
-    // false when nothing acted.
+    void pressed(eng::Node const* parent) { key_.pressed(parent); }
+    // The key came up: hands it to the front-most popup under the rule above; false when nothing acted.
     bool released(eng::Node const* parent);
 
 private:
-    eng::WeakRef<eng::Node> pressedOn_; // the front-most popup at the press; empty for none
+    HeldKey key_;
 };
 
 } // namespace BackKey

@@ -13,16 +13,20 @@ void DummyScene::onCreate() {
     setPosition(0, 0);
     setScale(Dim::getWorkareaScale());
 
-    // Answered on release, like the dialog over the game; Enter and Space only by the popup they went down on.
+    // Answered on release, like the dialog over the game, and only by the popup (or the screen) they went down on.
     eng::KeyListener* keys = eng::KeyListener::create();
     keys->onPressed = [this](eng::KeyCode key) {
-        if (key == eng::KeyCode::Enter || key == eng::KeyCode::Space) {
+        if (key == eng::KeyCode::Back) {
+            backKey_.pressed(this);
+        } else if (key == eng::KeyCode::Enter || key == eng::KeyCode::Space) {
             confirmKey_.pressed(this);
         }
     };
     keys->onReleased = [this](eng::KeyCode key) {
         if (key == eng::KeyCode::Back) {
-            handleBackKey();
+            if (backKey_.releasedOnItsFront(this)) {
+                handleBackKey();
+            }
         } else if (key == eng::KeyCode::Enter || key == eng::KeyCode::Space) {
             confirmKey_.released(this);
         }

@@ -42,4 +42,5 @@ public:
 
 private:
     BackKey::ConfirmKey confirmKey_; // Enter or Space, from its press to its release
+    BackKey::HeldKey backKey_;       // Escape, from its press to its release
 };

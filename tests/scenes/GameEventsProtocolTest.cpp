@@ -208,4 +208,79 @@ TEST_F(GameEventsProtocolTest, AConfirmKeyAnswersOnlyThePopupItWentDownOn) {
     }
 }
 
+// A popup that counts the Escapes it takes, on a screen that counts the ones left to it.
+class BackCountingPopup : public eng::Node, public BackKeyTarget {
+public:
+    bool onBackKey() override {
+        ++backs;
+        return true;
+    }
+    int backs = 0;
+};
+
+class BackCountingScene : public StageScene {
+public:
+    static BackCountingScene* create() {
+        auto* layer = eng::make<BackCountingScene>();
+        layer->onCreate();
+        return layer;
+    }
+    bool onBackKey() override {
+        ++backs;
+        return true;
+    }
+    int backs = 0;
+};
+
+// Escape answers on release, and only what was in front when it went down: pressed on the screen
+// and let go after a popup came in, it neither closes the popup nor reaches the screen.
+TEST_F(GameEventsProtocolTest, EscapeAnswersOnlyWhatWasInFrontWhenItWentDown) {
+    enum class Before { SamePopup, NoPopup, PopupGone, PopupCovered, ScreenOnly };
+    struct Case {
+        const char* name;
+        Before before;
+        int frontBacks;  // of the popup in front at the release
+        int screenBacks; // of the screen
+    };
+    Case const cases[] = {
+        {"down and up on the popup", Before::SamePopup, 1, 0},
+        {"down on the screen, a popup came in", Before::NoPopup, 0, 0},
+        {"down on a popup that went", Before::PopupGone, 0, 0},
+        {"down on a popup covered since", Before::PopupCovered, 0, 0},
+        {"down and up on the screen", Before::ScreenOnly, 0, 1},
+    };
+    BackCountingScene* layer = BackCountingScene::create();
+    runFirstScene(DummyScene::wrapInScene(layer));
+    eng::Director& director = eng::Director::instance();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer->backs = 0;
+        auto* earlier = eng::make<BackCountingPopup>();
+        if (c.before != Before::NoPopup && c.before != Before::ScreenOnly) {
+            layer->addChild(earlier);
+        }
+        director.handleKeyPressed(eng::KeyCode::Back);
+        if (c.before == Before::PopupGone) {
+            earlier->removeFromParent();
+        }
+        BackCountingPopup* front = earlier;
+        if (c.before == Before::NoPopup || c.before == Before::PopupCovered) {
+            front = eng::make<BackCountingPopup>();
+            layer->addChild(front);
+        }
+        director.handleKeyReleased(eng::KeyCode::Back);
+        EXPECT_EQ(front->backs, c.frontBacks);
+        EXPECT_EQ(layer->backs, c.screenBacks);
+        if (c.before != Before::ScreenOnly && c.before != Before::PopupGone) {
+            driver->pressKey(eng::KeyCode::Back);
+            EXPECT_EQ(front->backs, c.frontBacks + 1) << "a press and release on it closes it";
+        }
+        earlier->removeFromParent();
+        front->removeFromParent();
+    }
+    layer->backs = 0;
+    director.handleKeyReleased(eng::KeyCode::Back);
+    EXPECT_EQ(layer->backs, 0) << "a release without its press answers nothing";
+}
+
 } // namespace
