@@ -265,7 +265,8 @@ void Director::handleKeyPressed(KeyCode key) {
 void Director::handleKeyReleased(KeyCode key) {
     drawPendingFrame();
     Node* root = inputRoot();
-    if (root == nullptr || focus_.keyReleased(root, key)) return;
+    // The focus hears every release, so a press it took ends even when nothing takes input now (a fade).
+    if (focus_.keyReleased(root, key) || root == nullptr) return;
     events_.keyReleased(root, key);
 }
 

@@ -74,7 +74,7 @@ bool HeldKey::releasedOnItsFront(eng::Node const* parent) {
 }
 
 bool ConfirmKey::released(eng::Node const* parent) {
-    return key_.releasedOnItsFront(parent) && frontTarget(parent) != nullptr && sendConfirmToFrontPopup(parent);
+    return key_.releasedOnItsFront(parent) && sendConfirmToFrontPopup(parent);
 }
 
 bool isModalPopupShown(eng::Node const* parent) {

@@ -60,12 +60,11 @@ void RulesbookBarNode::initialize(GameEventsProtocol* eventsProtocol, int page) 
     addChild(wheel, kZOrderButtons + 1); // asked before the page's buttons: over them too
     auto* turning = eng::TouchListener::create();
     turning->onWheel = [this](eng::Vec2, int steps) {
-        for (int i = 0; i < std::abs(steps); ++i) {
-            if (steps > 0) {
-                clickOnPrevPage();
-            } else {
-                clickOnNextPage();
-            }
+        // A flick of several notches turns to its page at once: one page built, one click.
+        int const page = std::clamp(currentPage_ - steps, 1, pagesCount_);
+        if (page != currentPage_) {
+            showPage(page);
+            SoundsManager::fxPlayButtonClick();
         }
         return true;
     };

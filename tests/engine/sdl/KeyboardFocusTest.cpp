@@ -199,6 +199,29 @@ TEST_F(KeyboardFocusTest, EnterAndSpacePressTheFocusedButtonOnTheirRelease) {
     EXPECT_FALSE(buttons_['B']->isSelected());
 }
 
+// A key let go during a fade (when nothing takes input) still ends its press: the next
+// press of that key is the next screen's, not swallowed as the end of the old one.
+TEST_F(KeyboardFocusTest, AKeyLetGoDuringAFadeEndsItsPress) {
+    focusOn('B');
+    driver().keyDown(eng::KeyCode::Enter);
+    eng::Scene* next = eng::Scene::create();
+    std::vector<std::string> heardNext;
+    auto* keys = eng::KeyListener::create();
+    keys->onPressed = [&heardNext](eng::KeyCode key) { heardNext.push_back("down:" + focusKeyName(key)); };
+    next->addKeyListener(keys);
+    eng::Director::instance().pushScene(next, eng::FadeTransition{0.5f});
+    driver().step();
+    ASSERT_TRUE(eng::Director::instance().isInTransition());
+    driver().keyUp(eng::KeyCode::Enter);
+    EXPECT_EQ(pressed_, "") << "let go off the screen it went down on";
+    EXPECT_FALSE(buttons_['B']->isSelected());
+    driver().step(60);
+    ASSERT_FALSE(eng::Director::instance().isInTransition());
+    driver().keyDown(eng::KeyCode::Enter);
+    EXPECT_EQ(heardNext, std::vector<std::string>{"down:" + focusKeyName(eng::KeyCode::Enter)});
+    driver().keyUp(eng::KeyCode::Enter);
+}
+
 TEST_F(KeyboardFocusTest, AClickHidesTheRingAndTheKeysGoBackToTheScreen) {
     focusOn('C');
     driver().step();
